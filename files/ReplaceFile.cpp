@@ -7,6 +7,9 @@
 #include <QTemporaryFile>
 
 #include <filesystem>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <system_error>
 
 namespace dover {
@@ -20,6 +23,63 @@ constexpr QFileDevice::Permissions NewFilePermissions =
 
 std::filesystem::path NativePath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// The longest file name QSaveFile can replace: it needs seven bytes more for
+// the new file's name, within the file systems' 255.
+constexpr qsizetype LongestSaveFileName = 255 - 7;
+
+bool SyncToDisk(QFileDevice& file) {
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+// The file that writing to `path` reaches: `path` itself, or the end of its
+// chain of symbolic links (which need not exist yet). A chain that does not end
+// is left to the rename to refuse.
+QString LinkTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
+        info.setFile(info.symLinkTarget());
+    }
+    return info.isSymLink() ? path : info.filePath();
+}
+
+// Writes a new file with a short name of its own beside the file `path` leads
+// to, and renames it over that file once it is whole (and, when `sync`, on the
+// disk). A name as long as the file system allows can so still be replaced.
+QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write, bool sync) {
+    // A symbolic link stays a link: the file it leads to takes the content.
+    const QString target = LinkTarget(path);
+    // A rename would go over a write-protected file as if it were not; the
+    // protection is the user's word that the file stays.
+    const QFileInfo old(target);
+    if (old.isFile() && !old.isWritable()) {
+        return QStringLiteral("он защищён от записи");
+    }
+    QTemporaryFile file(old.absolutePath() + QLatin1String("/.dover444-XXXXXX"));
+    if (!file.open()) {
+        return file.errorString();
+    }
+    if (!write(file) || !file.flush()) {
+        return file.errorString(); // the new file is removed with `file`
+    }
+    file.setPermissions(old.isFile() ? old.permissions() : NewFilePermissions);
+    if (sync && !SyncToDisk(file)) {
+        return file.errorString();
+    }
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(NativePath(file.fileName()), NativePath(target), error);
+    if (error) {
+        return QString::fromStdString(error.message());
+    }
+    file.setAutoRemove(false); // it has the new name now
+    return {};
 }
 
 } // namespace
@@ -37,6 +97,11 @@ bool WriteAll(QIODevice& device, QByteArrayView bytes) {
 }
 
 QString ReplaceFileSynced(const QString& path, const ContentWriter& write) {
+    // QSaveFile names its new file after the old one with seven characters
+    // more; a name too long for that takes the short-named way, synced.
+    if (QFile::encodeName(QFileInfo(LinkTarget(path)).fileName()).size() > LongestSaveFileName) {
+        return ReplaceThroughNewFile(path, write, true);
+    }
     QSaveFile file(path);
     // Unbuffered: a write that falls short is seen here, not lost in a final
     // flush whose failure the commit would not notice.
@@ -55,28 +120,7 @@ QString ReplaceFileSynced(const QString& path, const ContentWriter& write) {
 }
 
 QString ReplaceFile(const QString& path, const ContentWriter& write) {
-    // A rename would go over a write-protected file as if it were not; the
-    // protection is the user's word that the file stays.
-    const QFileInfo old(path);
-    if (old.isFile() && !old.isWritable()) {
-        return QStringLiteral("он защищён от записи");
-    }
-    QTemporaryFile file(path + QLatin1String(".XXXXXX"));
-    if (!file.open()) {
-        return file.errorString();
-    }
-    if (!write(file) || !file.flush()) {
-        return file.errorString(); // the new file is removed with `file`
-    }
-    file.setPermissions(old.isFile() ? old.permissions() : NewFilePermissions);
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(NativePath(file.fileName()), NativePath(path), error);
-    if (error) {
-        return QString::fromStdString(error.message());
-    }
-    file.setAutoRemove(false); // it has the new name now
-    return {};
+    return ReplaceThroughNewFile(path, write, false);
 }
 
 } // namespace dover

@@ -26,7 +26,8 @@ using ContentWriter = std::function<bool(QIODevice&)>;
 QString ReplaceFileSynced(const QString& path, const ContentWriter& write);
 // Does not wait for the disk: for files that every save writes again. The
 // new file keeps the permissions of the one it replaces; a write-protected
-// file is not replaced.
+// file is not replaced. Both write through a symbolic link to the file it
+// leads to, which is replaced in the same way.
 QString ReplaceFile(const QString& path, const ContentWriter& write);
 
 // Puts all of `bytes` on the device, going on after writes that take only a
