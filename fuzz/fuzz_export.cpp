@@ -1,5 +1,6 @@
 // Arbitrary names and frames through the firmware export: the names derived
-// from the saved path (ExportBasePath, TablePath, EffectName, EffectNameBytes)
+// from the saved path (ExportBasePath, TablePath, EffectName, EffectNameBytes:
+// always an identifier, unchanged when it was one)
 // and both tables (TableText, WriteTable), read back line by line: every line
 // of the right shape, the bytes and the running counts as they should be, the
 // totals right, no line ending after the last line, and the export recognises
@@ -9,6 +10,7 @@
 // as UTF-8, may hold folders), then the animation (whole frames of it).
 #include "files/AnimationFormat.h"
 #include "files/FirmwareExport.h"
+#include "files/Identifier.h"
 #include "fuzz/FuzzCheck.h"
 #include "model/FrameStore.h"
 
@@ -145,16 +147,15 @@ void CheckNames(const QString& name, const QString& saved) {
     Require(TablePath(FirmwareTable::C, saved) == base + QLatin1Char('c'), "C path");
     Require(TablePath(FirmwareTable::Assembler, saved) == base + QLatin1String("asm"), "asm path");
     const QString effect = EffectName(base);
-    const QString file = FilePart(base);
-    Require(!effect.contains(QLatin1Char('.')), "the effect name has no dot");
-    Require(!effect.contains(QLatin1Char('/')) && !effect.contains(QLatin1Char('\\')),
-            "the effect name is within the file part");
-    Require(!effect.contains(QLatin1Char('\n')) && !effect.contains(QLatin1Char('\r')),
-            "the effect name keeps to one line");
-    Require(effect.size() <= file.size() - file.count(QLatin1Char('.')),
-            "the effect name only loses characters of the file part");
-    Require(EffectNameBytes(base) == QFile::encodeName(effect),
-            "the name in the file system's bytes");
+    QString file = FilePart(base);
+    file.remove(QLatin1Char('.'));
+    Require(IsIdentifierTail(effect), "the effect name makes an identifier after effect_");
+    if (IsIdentifierTail(file)) {
+        Require(effect == file, "a name that was an identifier stays as it was");
+    } else {
+        Require(effect.size() >= file.toUcs4().size(), "every character keeps a place");
+    }
+    Require(EffectNameBytes(base) == effect.toLatin1(), "the name in ASCII");
 }
 
 QByteArray Written(FirmwareTable table, const QByteArray& effect,
@@ -162,8 +163,16 @@ QByteArray Written(FirmwareTable table, const QByteArray& effect,
     QByteArray out;
     QBuffer device(&out);
     Require(device.open(QIODevice::WriteOnly), "buffer opens");
-    Require(WriteTable(table, device, effect, bytes), "the table is written");
+    const QByteArray name = TableName(effect);
+    Require(WriteExport(TableProfile(table), device, {bytes, {}, name, {}}),
+            "the table is written");
     return out;
+}
+
+QByteArray TableText(FirmwareTable table, const QByteArray& effect,
+                     std::span<const std::uint8_t> bytes) {
+    const QByteArray name = TableName(effect);
+    return ExportBytes(TableProfile(table), {bytes, {}, name, {}});
 }
 
 } // namespace

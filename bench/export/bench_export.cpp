@@ -104,8 +104,10 @@ int main() {
     // Export: both tables of 1,000,000 frames, as every save writes them.
     const std::vector<std::uint8_t> million = Animation(1000000);
     const QByteArray effect = EffectNameBytes(ExportBasePath(saved));
-    const qsizetype exportBytes = TableText(FirmwareTable::C, effect, million).size() +
-                                  TableText(FirmwareTable::Assembler, effect, million).size();
+    const QByteArray name = TableName(effect);
+    const TableInput input{million, {}, name, {}};
+    const qsizetype exportBytes =
+        ExportBytes(CTableProfile(), input).size() + ExportBytes(AsmTableProfile(), input).size();
     const QByteArray exportSized(exportBytes, 'x');
     const auto exportBoth = [&] {
         for (FirmwareTable table : {FirmwareTable::C, FirmwareTable::Assembler}) {
@@ -123,7 +125,7 @@ int main() {
                   for (FirmwareTable table : {FirmwareTable::C, FirmwareTable::Assembler}) {
                       Sink sink;
                       sink.open(QIODevice::WriteOnly);
-                      WriteTable(table, sink, effect, million);
+                      WriteExport(TableProfile(table), sink, input);
                   }
               },
               [&] { PlainWrite(plainPath, exportSized, false); }),

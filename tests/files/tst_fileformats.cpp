@@ -39,6 +39,18 @@ QByteArray CLine(const std::uint8_t* frame, std::size_t count) {
     return line + "    //" + QByteArray::number(qulonglong(count), 16).toUpper() + " Bytes\n";
 }
 
+// A table's whole text, and the same written to a device, as the save does.
+QByteArray TableText(FirmwareTable table, const QByteArray& effect,
+                     std::span<const std::uint8_t> bytes) {
+    const QByteArray name = TableName(effect);
+    return ExportBytes(TableProfile(table), {bytes, {}, name, {}});
+}
+bool WriteTable(FirmwareTable table, QIODevice& device, const QByteArray& effect,
+                std::span<const std::uint8_t> bytes) {
+    const QByteArray name = TableName(effect);
+    return WriteExport(TableProfile(table), device, {bytes, {}, name, {}});
+}
+
 // A device that takes only `room` bytes, then fails.
 class ShortDevice : public QBuffer {
 public:
@@ -136,15 +148,32 @@ private slots:
                                        << "/t/444/x.444/a.c"
                                        << "/t/444/x.444/a.asm"
                                        << "a";
-        QTest::addRow("blanks and Cyrillic kept") << "/t/моя волна-1.444"
-                                                  << "/t/моя волна-1.c"
-                                                  << "/t/моя волна-1.asm"
-                                                  << "моя волна-1";
-        // A label or an array name spans one line of the tables.
-        QTest::addRow("line breaks dropped") << "/t/two\nlines\r.444"
-                                             << "/t/two\nlines\r.c"
-                                             << "/t/two\nlines\r.asm"
-                                             << "twolines";
+        // Names that are no identifier after "effect_" are mended so the
+        // tables compile: Cyrillic in Latin letters, anything else '_'.
+        QTest::addRow("hyphen") << "/t/rain-2.444"
+                                << "/t/rain-2.c"
+                                << "/t/rain-2.asm"
+                                << "rain_2";
+        QTest::addRow("blanks, digit first") << "/t/2 my anim.444"
+                                             << "/t/2 my anim.c"
+                                             << "/t/2 my anim.asm"
+                                             << "2_my_anim";
+        QTest::addRow("Cyrillic") << "/t/волна.444"
+                                  << "/t/волна.c"
+                                  << "/t/волна.asm"
+                                  << "volna";
+        QTest::addRow("Cyrillic, blank and hyphen") << "/t/моя волна-1.444"
+                                                    << "/t/моя волна-1.c"
+                                                    << "/t/моя волна-1.asm"
+                                                    << "moya_volna_1";
+        QTest::addRow("dots go before the check") << "/t/my.anim-2.444"
+                                                  << "/t/my.anim-2.c"
+                                                  << "/t/my.anim-2.asm"
+                                                  << "myanim_2";
+        QTest::addRow("line breaks") << "/t/two\nlines\r.444"
+                                     << "/t/two\nlines\r.c"
+                                     << "/t/two\nlines\r.asm"
+                                     << "two_lines_";
         QTest::addRow("only dots") << "/t/..444"
                                    << "/t/..c"
                                    << "/t/..asm"
@@ -158,7 +187,7 @@ private slots:
         QCOMPARE(TablePath(FirmwareTable::C, saved), cPath);
         QCOMPARE(TablePath(FirmwareTable::Assembler, saved), asmPath);
         QCOMPARE(EffectName(ExportBasePath(saved)), effect);
-        QCOMPARE(EffectNameBytes(ExportBasePath(saved)), QFile::encodeName(effect));
+        QCOMPARE(EffectNameBytes(ExportBasePath(saved)), effect.toLatin1());
     }
 
     // Each golden stem has a .444 and the .c and .asm that it exports to.
@@ -335,6 +364,95 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.c"});
+    }
+
+    // A table or an animation saved over a symbolic link writes the file the
+    // link leads to and leaves the link a link; the folders hold nothing new.
+    void replaceThroughLink_data() {
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<QString>("link");  // where the saved path's link points
+        QTest::addColumn<bool>("existing"); // whether the file it leads to is there
+        for (bool synced : {true, false}) {
+            const char* kind = synced ? "synced" : "unsynced";
+            QTest::addRow("%s, same folder", kind) << synced << "target.c" << true;
+            QTest::addRow("%s, other folder", kind) << synced << "other/target.c" << true;
+            QTest::addRow("%s, dangling", kind) << synced << "other/target.c" << false;
+            QTest::addRow("%s, link to a link", kind) << synced << "middle.c" << true;
+        }
+    }
+    void replaceThroughLink() {
+        QFETCH(bool, synced);
+        QFETCH(QString, link);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("other")));
+        const QString target =
+            dir.filePath(link == QLatin1String("target.c") ? QStringLiteral("target.c")
+                                                           : QStringLiteral("other/target.c"));
+        if (existing) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        if (link == QLatin1String("middle.c")) {
+            QVERIFY(QFile::link(QStringLiteral("other/target.c"), dir.filePath(link)));
+        }
+        const QString path = dir.filePath(QStringLiteral("saved.c"));
+        QVERIFY(QFile::link(link, path));
+        const auto write = [](QIODevice& device) { return device.write("new") == 3; };
+        QCOMPARE(synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write), QString());
+        QVERIFY(QFileInfo(path).isSymLink());
+        QFile result(target);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll(), QByteArray("new"));
+        QStringList expected{"saved.c"};
+        if (link != QLatin1String("other/target.c")) {
+            expected << link;
+        }
+        expected.sort();
+        const auto filter = QDir::Files | QDir::Hidden | QDir::System;
+        QCOMPARE(QDir(dir.path()).entryList(filter, QDir::Name), expected);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("other"))).entryList(filter),
+                 link == QLatin1String("target.c") ? QStringList{} : QStringList{"target.c"});
+    }
+
+    // Names up to the file systems' 255 bytes are written and replaced,
+    // through a new file whose name is short.
+    void replaceLongName_data() {
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("existing");
+        for (bool synced : {true, false}) {
+            for (int length : {248, 249, 255}) {
+                for (bool existing : {false, true}) {
+                    QTest::addRow("%s, %d bytes, %s", synced ? "synced" : "unsynced", length,
+                                  existing ? "replaced" : "new")
+                        << synced << length << existing;
+                }
+            }
+        }
+    }
+    void replaceLongName() {
+        QFETCH(bool, synced);
+        QFETCH(int, length);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        // Two-byte letters, so the limit is one of bytes, not of characters.
+        const QString name =
+            QString(length / 2 - 2, u'ж') + QString(length % 2 + 2, u'n') + QStringLiteral(".c");
+        QCOMPARE(QFile::encodeName(name).size(), length);
+        const QString path = dir.filePath(name);
+        if (existing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        const auto write = [](QIODevice& device) { return device.write("new") == 3; };
+        QCOMPARE(synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write), QString());
+        QFile result(path);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll(), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     void readAnimationFromDevice() {
