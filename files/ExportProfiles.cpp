@@ -122,10 +122,11 @@ std::span<const ExportProfile> ExportProfiles() {
     return Profiles;
 }
 
-const ExportProfile* FindExportProfile(QStringView id) {
+const ExportProfile* FindExportProfile(QAnyStringView id) {
     const auto found =
-        std::find_if(std::begin(Profiles), std::end(Profiles),
-                     [id](const ExportProfile& p) { return id == QLatin1StringView(p.id); });
+        std::find_if(std::begin(Profiles), std::end(Profiles), [id](const ExportProfile& p) {
+            return QAnyStringView::compare(id, QLatin1StringView(p.id)) == 0;
+        });
     return found == std::end(Profiles) ? nullptr : found;
 }
 

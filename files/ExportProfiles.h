@@ -16,6 +16,7 @@
 #include "files/FrameLayout.h"
 #include "model/FrameTiming.h"
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -89,7 +90,7 @@ inline constexpr qsizetype ExportedTableHeadSize = 512;
 // Every profile, the two tables of every save first ("c", then "asm").
 std::span<const ExportProfile> ExportProfiles();
 // The profile with that id, or nullptr.
-const ExportProfile* FindExportProfile(QStringView id);
+const ExportProfile* FindExportProfile(QAnyStringView id);
 const ExportProfile& CTableProfile();
 const ExportProfile& AsmTableProfile();
 

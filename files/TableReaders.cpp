@@ -1,6 +1,7 @@
 #include "files/TableReaders.h"
 
 #include "files/CArrays.h"
+#include "files/Counted.h"
 #include "model/FrameStore.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,7 @@ TableRead Refused(const QString& problem) {
 }
 
 QString FramesText(std::size_t frames) {
-    return Texts::tr("%n кадр(ов)", nullptr,
-                     static_cast<int>(std::min<std::size_t>(frames, INT_MAX)));
+    return Counted(frames, Texts::tr("кадр"), Texts::tr("кадра"), Texts::tr("кадров"));
 }
 
 // Values `perFrame` to a frame, each below `limit`, described for the user as
@@ -154,8 +154,9 @@ TableRead ReadArrays(QByteArrayView content, ExportOptions options, QStringView 
         chosen = *named;
     }
     if (chosen == nullptr) {
-        TableRead read = Refused(Texts::tr("в файле %n массив(ов): выберите, какой из них читать",
-                                           nullptr, static_cast<int>(tables.size())));
+        TableRead read = Refused(Texts::tr("в файле %1: выберите, какой из них читать")
+                                     .arg(Counted(tables.size(), Texts::tr("массив"),
+                                                  Texts::tr("массива"), Texts::tr("массивов"))));
         for (const CArray* array : tables) {
             const QString problem = ArrayProblem(*array, shape);
             read.candidates.push_back(

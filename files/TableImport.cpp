@@ -1,0 +1,80 @@
+#include "files/TableImport.h"
+
+#include "files/AnimationFormat.h"
+#include "files/TableWriters.h"
+#include "files/WholeFile.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace dover {
+
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(dover::TableImport)
+};
+
+const ExportProfile& ProfileById(const char* id) {
+    return *FindExportProfile(QLatin1StringView(id));
+}
+
+} // namespace
+
+const ExportProfile& ImportProfileFor(QByteArrayView head, const QString& fileName) {
+    head = head.first(std::min(head.size(), ExportedTableHeadSize));
+    for (const ExportProfile& profile : ExportProfiles()) {
+        if (profile.read != nullptr && profile.isOwn != nullptr && profile.isOwn(head)) {
+            return profile;
+        }
+    }
+    const QString extension = ExtensionPart(fileName).toLower();
+    if (extension == QLatin1String("asm") || extension == QLatin1String("inc")) {
+        return ProfileById("asm");
+    }
+    if (extension == QLatin1String("s")) {
+        return ProfileById("db");
+    }
+    if (extension == QLatin1String("bin")) {
+        return ProfileById("bin");
+    }
+    return ProfileById("c");
+}
+
+ImportResult ImportTables(QByteArrayView content, const QString& fileName,
+                          const ImportRequest& request) {
+    ImportResult result;
+    result.profile =
+        request.profile != nullptr ? request.profile : &ImportProfileFor(content, fileName);
+    if (result.profile->read == nullptr) {
+        result.problem =
+            Texts::tr("файлы профиля %1 не читаются").arg(QLatin1StringView(result.profile->id));
+        return result;
+    }
+    const std::optional<ExportOptions> named =
+        SignedOptions(content, QByteArrayView(result.profile->id));
+    if (named && request.options &&
+        (*named & LayoutOptions) != (*request.options & LayoutOptions)) {
+        result.problem = Texts::tr("файл записан с параметрами «%1», а указаны «%2»")
+                             .arg(ExportOptionIds(*named & LayoutOptions),
+                                  ExportOptionIds(*request.options & LayoutOptions));
+        return result;
+    }
+    result.options =
+        (named ? *named : request.options.value_or(ExportOptions())) & result.profile->offers;
+    static_cast<TableRead&>(result) = result.profile->read(content, result.options, request.table);
+    return result;
+}
+
+ImportResult ImportTableFile(const QString& path, const ImportRequest& request) {
+    const WholeFile whole = ReadWholeFile(path, MaxImportFileSize);
+    if (!whole.problem.isEmpty()) {
+        ImportResult result;
+        result.problem = whole.problem;
+        return result;
+    }
+    return ImportTables(whole.bytes, path, request);
+}
+
+} // namespace dover
