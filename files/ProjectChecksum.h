@@ -1,0 +1,39 @@
+#pragma once
+
+// The checksum that closes a project file: the bytes read as 32-bit
+// little-endian words w_0 .. w_n-1 (the last one filled up with zero bytes),
+// and two sums of them modulo 2^64,
+//
+//   A = sum of w_i        B = sum of (n - i) * w_i
+//
+// which is what A += w, B += A word by word gives. B sees the order of the
+// words, A their values. Computed sixteen words at a time, so that checking a
+// file costs little next to reading it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace dover {
+
+class ProjectChecksum {
+public:
+    // Adds the next bytes; any split of the same bytes gives the same sums.
+    void Add(std::span<const std::uint8_t> bytes);
+    // A and B over every byte added so far.
+    std::array<std::uint64_t, 2> Sums() const;
+
+private:
+    static constexpr std::size_t Lanes = 16;
+    static constexpr std::size_t BlockBytes = Lanes * 4;
+
+    void AddBlocks(const std::uint8_t* data, std::size_t blocks);
+
+    std::array<std::uint64_t, Lanes> LaneA{};
+    std::array<std::uint64_t, Lanes> LaneB{};
+    std::array<std::uint8_t, BlockBytes> Pending{};
+    std::size_t PendingSize = 0;
+};
+
+} // namespace dover

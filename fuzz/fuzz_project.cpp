@@ -1,0 +1,63 @@
+// Arbitrary bytes through the project reader (ReadProject over a buffer): a
+// file is either refused with a reason and nothing handed over, or it holds
+// whole frames with a duration of 1 ms or more for each, a name of at most
+// 1024 bytes and a recovery frame inside the animation; and what was read,
+// written again, reads back the same.
+//
+// Input: one control byte, then the file. Bit 0 of the control byte picks a
+// small size limit, so the size check is reached too.
+#include "files/ProjectFormat.h"
+#include "fuzz/FuzzCheck.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstdint>
+
+using namespace dover;
+using dover::fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const qint64 limit = (data[0] & 1) != 0 ? 256 : MaxProjectFileSize;
+    QByteArray content(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    QBuffer device(&content);
+    Require(device.open(QIODevice::ReadOnly), "buffer opens");
+    const ProjectRead read = ReadProject(device, limit);
+    const Project& project = read.project;
+    if (!read.problem.isEmpty()) {
+        Require(project.frames.empty() && project.durations.empty() && project.name.isEmpty() &&
+                    !project.recovery,
+                "a refused file hands over nothing");
+        return 0;
+    }
+    Require(content.size() <= limit, "a file over the limit is refused");
+    Require(IsProjectFile(content), "an accepted file begins with the magic");
+    Require(!project.frames.empty() && project.frames.size() % 8 == 0, "whole frames, one or more");
+    Require(project.durations.size() == project.frames.size() / 8, "a duration for every frame");
+    for (FrameDuration duration : project.durations) {
+        Require(duration >= MinFrameDuration, "every duration is 1 ms or more");
+    }
+    Require(project.name.toUtf8().size() <= MaxProjectNameBytes, "the name is within its limit");
+    if (project.recovery) {
+        Require(project.recovery->currentFrame < project.durations.size(),
+                "the recovered frame is inside the animation");
+    }
+
+    QBuffer again;
+    again.open(QIODevice::WriteOnly);
+    Require(WriteProject(again, ContentOf(project)), "what was read is written again");
+    again.close();
+    Require(again.open(QIODevice::ReadOnly), "buffer opens");
+    const ProjectRead back = ReadProject(again);
+    Require(back.problem.isEmpty(), "a written project reads back");
+    Require(back.project.frames == project.frames && back.project.durations == project.durations &&
+                back.project.name == project.name &&
+                back.project.exportProfile == project.exportProfile &&
+                back.project.exportOptions == project.exportOptions &&
+                back.project.recovery == project.recovery,
+            "and reads back the same");
+    return 0;
+}

@@ -1,0 +1,307 @@
+// The project file: its checksum against the plain word-by-word definition, a
+// golden file, round trips, sections of a later version passed over, and every
+// damaged or foreign file refused before anything is handed over.
+#include "files/ProjectChecksum.h"
+#include "files/ProjectFormat.h"
+#include "tests/support/TestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dover;
+
+namespace {
+
+// The checksum as the file format defines it, word by word.
+std::array<std::uint64_t, 2> PlainSums(const QByteArray& bytes) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+        std::uint32_t word = 0;
+        for (qsizetype i = 0; i < 4 && at + i < bytes.size(); ++i) {
+            word |= std::uint32_t(quint8(bytes[at + i])) << (8 * i);
+        }
+        a += word;
+        b += a;
+    }
+    return {a, b};
+}
+
+QByteArray Le32(std::uint32_t value) {
+    QByteArray out;
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.append(char((value >> shift) & 0xFF));
+    }
+    return out;
+}
+
+QByteArray Le64(std::uint64_t value) {
+    return Le32(std::uint32_t(value)) + Le32(std::uint32_t(value >> 32));
+}
+
+QByteArray Section(const QByteArray& id, const QByteArray& payload) {
+    return id + Le32(std::uint32_t(payload.size())) + payload;
+}
+
+// A project file of these sections, with a header and a checksum that are
+// right unless told otherwise.
+QByteArray Build(const QByteArray& sections, std::uint32_t version = 1, qint64 sizeOff = 0) {
+    const QByteArray magic("\x89"
+                           "D444\r\n\x1A",
+                           8);
+    const auto size = std::uint32_t(16 + sections.size() + 16 + sizeOff);
+    const QByteArray body = magic + Le32(version) + Le32(size) + sections;
+    const auto sums = PlainSums(body);
+    return body + Le64(sums[0]) + Le64(sums[1]);
+}
+
+const QByteArray OneFrame("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+
+ProjectRead Read(const QByteArray& bytes, qint64 limit = MaxProjectFileSize) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadProject(buffer, limit);
+}
+
+QByteArray Written(const ProjectContent& content) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteProject(buffer, content)) {
+        return {};
+    }
+    return buffer.data();
+}
+
+// A device that claims more bytes than it delivers.
+class ShortBuffer : public QBuffer {
+public:
+    qint64 size() const override { return QBuffer::size() + 8; }
+};
+
+// The project of the README's byte-by-byte example.
+Project Example() {
+    Project project;
+    project.frames = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0xFF, 0xFF};
+    project.durations = {100, 250};
+    project.name = QStringLiteral("волна");
+    project.exportProfile = QStringLiteral("h");
+    project.exportOptions = ExportOption::MsbFirst | ExportOption::Durations;
+    return project;
+}
+
+} // namespace
+
+class TestProject : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Sixteen words at a time must give the sums of one word at a time, for
+    // any length and however the bytes come in.
+    void checksum_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("split"); // bytes added at a time; 0: all at once
+        for (int size : {0, 1, 3, 4, 63, 64, 65, 127, 1000, 300001}) {
+            for (int split : {0, 1, 7, 64, 100}) {
+                if (split == 1 && size > 1000) {
+                    continue;
+                }
+                QTest::addRow("%d bytes, by %d", size, split) << size << split;
+            }
+        }
+    }
+    void checksum() {
+        QFETCH(int, size);
+        QFETCH(int, split);
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i) {
+            bytes[i] = char(i * 131 + i / 7 + 0xF0);
+        }
+        ProjectChecksum sum;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        const int step = split == 0 ? std::max(size, 1) : split;
+        for (int at = 0; at < size; at += step) {
+            sum.Add({data + at, std::size_t(std::min(step, size - at))});
+        }
+        QCOMPARE(sum.Sums(), PlainSums(bytes));
+    }
+
+    // The example file of the README, byte for byte, and back.
+    void golden() {
+        const QByteArray golden = test::ReadFile(QFINDTESTDATA("data/project/wave.d444"));
+        QVERIFY(!golden.isEmpty());
+        const Project example = Example();
+        QCOMPARE(Written(ContentOf(example)), golden);
+        const ProjectRead read = Read(golden);
+        QCOMPARE(read.problem, QString());
+        QVERIFY(read.project.frames == example.frames);
+        QVERIFY(read.project.durations == example.durations);
+        QCOMPARE(read.project.name, example.name);
+        QCOMPARE(read.project.exportProfile, example.exportProfile);
+        QCOMPARE(read.project.exportOptions, example.exportOptions);
+        QVERIFY(!read.project.recovery);
+    }
+
+    // Everything a project holds comes back, through a file on disk; the
+    // recovery section too.
+    void roundTrip_data() {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("recovery");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("one frame, no name") << 1 << false << QString();
+        QTest::addRow("recovery file") << 3 << true << QStringLiteral("моя анимация");
+        QTest::addRow("a mebibyte of frames") << (1 << 17) << false << QStringLiteral("big");
+    }
+    void roundTrip() {
+        QFETCH(int, frames);
+        QFETCH(bool, recovery);
+        QFETCH(QString, name);
+        Project project;
+        project.frames.resize(std::size_t(frames) * 8);
+        project.durations.resize(std::size_t(frames));
+        for (std::size_t i = 0; i < project.frames.size(); ++i) {
+            project.frames[i] = std::uint8_t(i * 29 + i / 8);
+        }
+        for (std::size_t i = 0; i < project.durations.size(); ++i) {
+            project.durations[i] = FrameDuration(1 + i * 7919 % 65535);
+        }
+        project.name = name;
+        if (recovery) {
+            project.recovery = ProjectRecovery{QStringLiteral("/home/u/волна.444"), 2};
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.d444"));
+        QCOMPARE(SaveProjectFile(path, ContentOf(project)), QString());
+        const ProjectRead read = ReadProjectFile(path);
+        QCOMPARE(read.problem, QString());
+        QVERIFY(read.project.frames == project.frames);
+        QVERIFY(read.project.durations == project.durations);
+        QCOMPARE(read.project.name, name);
+        QCOMPARE(read.project.exportProfile, QString());
+        QCOMPARE(read.project.recovery, project.recovery);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.d444"});
+    }
+
+    // What a later version may add is passed over; what this one leaves out
+    // takes its default.
+    void laterAndFewerSections_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QString>("profile");
+        QTest::addRow("an unknown section")
+            << Build(Section("XTRA", QByteArray(1000, 'x')) + Section("FRMS", OneFrame) +
+                     Section("TIME", Le32(7).left(2)))
+            << 7 << QString();
+        QTest::addRow("an empty unknown section at the end")
+            << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(7).left(2)) +
+                     Section("ZZZZ", {}))
+            << 7 << QString();
+        QTest::addRow("no durations") << Build(Section("FRMS", OneFrame)) << 100 << QString();
+        QTest::addRow("a profile of a later version, unknown options")
+            << Build(Section("FRMS", OneFrame) +
+                     Section("EXPT", QByteArray("\x04gif2", 5) + Le32(0xF1)))
+            << 100 << QStringLiteral("gif2");
+    }
+    void laterAndFewerSections() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, duration);
+        QFETCH(QString, profile);
+        const ProjectRead read = Read(file);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.project.frames.size(), std::size_t(8));
+        QCOMPARE(read.project.durations, std::vector<FrameDuration>{FrameDuration(duration)});
+        QCOMPARE(read.project.exportProfile, profile);
+        QCOMPARE(read.project.exportOptions,
+                 profile.isEmpty() ? ExportOptions() : ExportOptions(ExportOption::MsbFirst));
+    }
+
+    // Damaged and foreign files: refused with a reason, nothing handed over.
+    void refused_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem");
+        const QByteArray good = Build(Section("FRMS", OneFrame) + Section("TIME", Le32(5).left(2)));
+        QTest::addRow("empty") << QByteArray() << "не файл проекта";
+        QTest::addRow("a .444 file") << QByteArray(64, '\x11') << "не файл проекта";
+        QTest::addRow("header alone") << good.left(16) << "не файл проекта";
+        QTest::addRow("a later version")
+            << Build(Section("FRMS", OneFrame), 2) << "версии 2, а эта программа читает версию 1";
+        QTest::addRow("cut short") << good.chopped(1) << "обрезан или дописан";
+        QTest::addRow("written on") << good + "x"
+                                    << "обрезан или дописан";
+        QTest::addRow("section longer than the file")
+            << Build(QByteArray("FRMS") + Le32(9) + OneFrame) << "длиннее файла";
+        QTest::addRow("section header cut")
+            << Build(Section("FRMS", OneFrame) + "TIM") << "обрезан";
+        QTest::addRow("frames twice")
+            << Build(Section("FRMS", OneFrame) + Section("FRMS", OneFrame)) << "повторяется";
+        QByteArray flipped = good;
+        flipped[16 + 8 + 3] = char(flipped[16 + 8 + 3] ^ 0x10);
+        QTest::addRow("one bit changed") << flipped << "контрольная сумма";
+        QByteArray swapped = good;
+        std::swap(swapped[24], swapped[28]);
+        QTest::addRow("two words swapped") << swapped << "контрольная сумма";
+        QTest::addRow("no frames") << Build(Section("TIME", {})) << "нет кадров";
+        QTest::addRow("frames of 7 bytes") << Build(Section("FRMS", OneFrame.left(7))) << "7 байт";
+        QTest::addRow("no frame at all") << Build(Section("FRMS", {})) << "0 байт";
+        QTest::addRow("durations of another count")
+            << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(5)))
+            << "длительностей 2, а кадров 1";
+        QTest::addRow("a duration of 0")
+            << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(0).left(2)))
+            << "длительность 0";
+        QTest::addRow("a name that is no UTF-8")
+            << Build(Section("FRMS", OneFrame) + Section("NAME", "\xFF\xFE")) << "UTF-8";
+        QTest::addRow("a name too long")
+            << Build(Section("FRMS", OneFrame) + Section("NAME", QByteArray(1025, 'n')))
+            << "слишком длинный";
+        QTest::addRow("export section cut")
+            << Build(Section("FRMS", OneFrame) + Section("EXPT", QByteArray("\x05h", 2) + Le32(0)))
+            << "профиля экспорта";
+        QTest::addRow("recovery of a frame that is not there")
+            << Build(Section("FRMS", OneFrame) + Section("RCVR", Le64(1) + "/a.444"))
+            << "восстановления";
+    }
+    void refused() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        const ProjectRead read = Read(file);
+        QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+        QVERIFY(read.project.frames.empty());
+        QVERIFY(read.project.durations.empty());
+    }
+
+    void tooLarge() {
+        const QByteArray file = Build(Section("FRMS", QByteArray(1024, '\0')));
+        QVERIFY(Read(file, 1024).problem.contains(QStringLiteral("слишком большой")));
+        QCOMPARE(Read(file, file.size()).problem, QString());
+    }
+
+    void shortDevice() {
+        ShortBuffer buffer;
+        // The file as its header says, less the 8 bytes the device only claims.
+        buffer.setData(Build(Section("FRMS", OneFrame + OneFrame)).chopped(8));
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(ReadProject(buffer).problem.contains(QStringLiteral("короче")));
+    }
+
+    void savePath_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::addRow("no extension") << "/t/wave"
+                                      << "/t/wave.d444";
+        QTest::addRow("kept") << "/t/wave.d444"
+                              << "/t/wave.d444";
+        QTest::addRow("a .444 name") << "/t/wave.444"
+                                     << "/t/wave.444.d444";
+    }
+    void savePath() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QCOMPARE(ProjectSavePath(chosen), saved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProject)
+#include "tst_project.moc"
