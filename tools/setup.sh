@@ -6,13 +6,14 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
-    libpng-dev zlib1g-dev
+    libpng-dev zlib1g-dev libgif-dev
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2
 )
-# The test command also builds the sanitizer suite and the fuzz targets with clang.
+# The test command also builds the sanitizer suite and the fuzz targets with clang,
+# and compiles and assembles the exported tables with the AVR and PIC tools.
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(clang libclang-rt-dev)
+    packages+=(clang libclang-rt-dev gcc-avr avr-libc binutils-avr gputils)
 fi
 
 missing=()
