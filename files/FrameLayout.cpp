@@ -2,6 +2,7 @@
 
 #include "model/FrameStore.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace dover {
@@ -9,10 +10,14 @@ namespace dover {
 namespace {
 
 constexpr ExportOptionEntry OptionTable[] = {
-    {ExportOption::MsbFirst, "msb", "Первый светодиод байта — старший бит"},
-    {ExportOption::LayerDFirst, "d-first", "Слои снизу вверх: D первым"},
-    {ExportOption::ActiveLow, "active-low", "Инверсия: 0 — светодиод горит"},
-    {ExportOption::Durations, "durations", "Длительности кадров"},
+    {ExportOption::MsbFirst, "msb",
+     QT_TRANSLATE_NOOP("dover::ExportOption", "первый светодиод байта — старший бит")},
+    {ExportOption::LayerDFirst, "d-first",
+     QT_TRANSLATE_NOOP("dover::ExportOption", "слои снизу вверх: D первым")},
+    {ExportOption::ActiveLow, "active-low",
+     QT_TRANSLATE_NOOP("dover::ExportOption", "инверсия: 0 — светодиод горит")},
+    {ExportOption::Durations, "durations",
+     QT_TRANSLATE_NOOP("dover::ExportOption", "длительности кадров после кадров")},
 };
 
 std::uint8_t Reversed(std::uint8_t value) {
@@ -29,6 +34,10 @@ std::uint8_t Reversed(std::uint8_t value) {
 
 std::span<const ExportOptionEntry> ExportOptionEntries() {
     return OptionTable;
+}
+
+QString OptionDisplayName(const ExportOptionEntry& entry) {
+    return QCoreApplication::translate("dover::ExportOption", entry.displayName);
 }
 
 std::optional<ExportOption> FindExportOption(QStringView id) {

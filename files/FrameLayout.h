@@ -43,6 +43,8 @@ struct ExportOptionEntry {
 
 // Every option, in the order they are shown and written.
 std::span<const ExportOptionEntry> ExportOptionEntries();
+// The option's display name in the interface's language.
+QString OptionDisplayName(const ExportOptionEntry& entry);
 std::optional<ExportOption> FindExportOption(QStringView id);
 // The ids of the options that are set, separated by one blank ("msb d-first"),
 // or "none".

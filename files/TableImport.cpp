@@ -36,7 +36,7 @@ const ExportProfile& ImportProfileFor(QByteArrayView head, const QString& fileNa
     if (extension == QLatin1String("s")) {
         return ProfileById("db");
     }
-    if (extension == QLatin1String("bin")) {
+    if (extension == QLatin1String("bin") || extension == QLatin1String("444")) {
         return ProfileById("bin");
     }
     return ProfileById("c");

@@ -35,7 +35,7 @@ struct ImportResult : TableRead {
 
 // The profile a file is read as when none is asked for: the one whose own
 // files begin like `head`; else by the extension of `fileName` (".asm" dt
-// lines, ".s" .db lines, ".bin" raw frames); else C arrays of bytes.
+// lines, ".s" .db lines, ".bin" and ".444" raw frames); else C arrays of bytes.
 const ExportProfile& ImportProfileFor(QByteArrayView head, const QString& fileName);
 
 // Reads the file content `content` (its name gives the extension).

@@ -1,0 +1,294 @@
+// The command line as a Makefile runs it: the real dover444 in a child
+// process with no display at all (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM
+// removed). Every exit status; failures name the file and leave no file
+// behind; the tables without a profile are the ones a save writes; files the
+// program did not write are replaced only with --force; and every profile that
+// holds the frames goes from a .444 through a project and back unchanged.
+#include "files/ProjectFormat.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dover;
+using dover::test::ReadFile;
+using dover::test::WriteFile;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QStringList FilesIn(const QString& folder) {
+    QStringList files;
+    QDir dir(folder);
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        files << (info.isDir() ? info.fileName() + u'/' : info.fileName());
+    }
+    return files;
+}
+
+QByteArray Golden(const QString& name) {
+    return ReadFile(QFINDTESTDATA(QStringLiteral("../files/data/") + name));
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> Dir;
+
+    QString At(const QString& name) const { return Dir->filePath(name); }
+
+    Run Dover(const QStringList& arguments) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Dir->path());
+        process.start(QStringLiteral(DOVER444_PATH), arguments);
+        Run run;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            return run;
+        }
+        run.status = process.exitCode();
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+private slots:
+    void init() {
+        Dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(Dir->isValid());
+        // The worked example, a file that is no animation, a C source of two
+        // arrays, a hand-written source and a project with its durations.
+        QVERIFY(WriteFile(At("wave.444"), Golden("wave.444")));
+        QVERIFY(WriteFile(At("bad.444"), QByteArray(7, '\x01')));
+        QVERIFY(WriteFile(At("two.c"), "char a[] = {1,2,3,4,5,6,7,8};\n"
+                                       "char b[] = {9,9,9,9,9,9,9,9, 0,0,0,0,0,0,0,0};\n"));
+        QVERIFY(WriteFile(At("main.c"), "int main(void) { return 0; }\n"));
+        const QByteArray wave = Golden("wave.444");
+        const std::vector<std::uint8_t> frames(wave.begin(), wave.end());
+        const std::vector<FrameDuration> durations = {120, 3000};
+        QCOMPARE(SaveProjectFile(At("wave.d444"), {frames, durations, "волна", "h", {}}),
+                 QString());
+    }
+    void cleanup() { Dir.reset(); }
+
+    // Every exit status, with what it says and where; a failure leaves the
+    // folder as it was.
+    void statuses_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // on stdout for 0, on stderr otherwise
+        QTest::addRow("help") << QStringList{"--help"} << 0 << "dover444 export ВХОД";
+        QTest::addRow("version") << QStringList{"--version"} << 0 << "dover444 0.";
+        QTest::addRow("info of a .444")
+            << QStringList{"info", "wave.444"} << 0 << "Кадров: 2\nДлительность: 200 мс";
+        QTest::addRow("info of a project") << QStringList{"info", "wave.d444"} << 0
+                                           << "Имя: волна\nКадров: 2\nДлительность: 3120 мс";
+        QTest::addRow("export") << QStringList{"export", "wave.444", "--profile", "h"} << 0
+                                << QString();
+        QTest::addRow("import") << QStringList{"import", "two.c", "--table=b", "-o", "b.444"} << 0
+                                << QString();
+        QTest::addRow("missing input")
+            << QStringList{"export", "none.444"} << 1 << "none.444: такого файла нет";
+        QTest::addRow("no animation") << QStringList{"export", "bad.444", "--profile", "h"} << 1
+                                      << "bad.444: размер файла 7 байт не делится на 8";
+        QTest::addRow("a folder") << QStringList{"info", "."} << 1 << "это папка";
+        QTest::addRow("import, several arrays")
+            << QStringList{"import", "two.c", "-o", "x.444"} << 1
+            << "в файле 2 массива: выберите, какой из них читать\n  --table a    строка 1: 1 кадр";
+        QTest::addRow("import, unreadable") << QStringList{"import", "main.c", "-o", "x.d444"} << 1
+                                            << "main.c: в файле нет ни одного массива";
+        QTest::addRow("gif, not yet") << QStringList{"export", "wave.444", "--profile", "gif"} << 1
+                                      << "wave.gif: GIF из командной строки появится";
+        QTest::addRow("unknown command option")
+            << QStringList{"info", "wave.444", "--force"} << 2 << "неизвестный параметр: --force";
+        QTest::addRow("unknown profile") << QStringList{"export", "wave.444", "--profile", "hex"}
+                                         << 2 << "нет такого профиля: hex";
+        QTest::addRow("unknown option") << QStringList{"export", "wave.444", "--option", "lsb"} << 2
+                                        << "нет такого параметра: lsb";
+        QTest::addRow("option the profile lacks")
+            << QStringList{"export", "wave.444", "--profile", "asm", "--option", "durations"} << 2
+            << "у профиля asm нет параметра durations";
+        QTest::addRow("no input") << QStringList{"export"} << 2 << "не указан входной файл";
+        QTest::addRow("two inputs")
+            << QStringList{"info", "wave.444", "x.444"} << 2 << "лишние аргументы: x.444";
+        QTest::addRow("value missing")
+            << QStringList{"export", "wave.444", "-o"} << 2 << "после -o нужно значение";
+        QTest::addRow("frame time 0")
+            << QStringList{"export", "wave.444", "--frame-time", "0"} << 2 << "--frame-time";
+        QTest::addRow("import to a table")
+            << QStringList{"import", "two.c", "-o", "x.c"} << 2 << "должен кончаться на .444";
+        QTest::addRow("profile twice")
+            << QStringList{"export", "wave.444", "--profile", "h", "--profile=c"} << 2
+            << "--profile указан дважды";
+    }
+    void statuses() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        const QStringList before = FilesIn(Dir->path());
+        const Run run = Dover(arguments);
+        QCOMPARE(run.status, status);
+        const QString& text = status == 0 ? run.out : run.err;
+        QVERIFY2(text.contains(said), qPrintable(text));
+        if (status != 0) {
+            QVERIFY2(run.err.startsWith(QStringLiteral("dover444: ")), qPrintable(run.err));
+            QCOMPARE(FilesIn(Dir->path()), before);
+        } else {
+            QCOMPARE(run.err, QString());
+        }
+    }
+
+    // Without a profile: the two tables a save of OUT.444 writes, byte for
+    // byte, named after OUT (or IN), in OUT's folder.
+    void saveTables_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("effect");
+        QTest::addRow("beside IN") << QStringList{"export", "wave.444"} << "wave"
+                                   << "effect_wave";
+        QTest::addRow("from a project") << QStringList{"export", "wave.d444"} << "wave"
+                                        << "effect_wave";
+        QTest::addRow("-o dir/name")
+            << QStringList{"export", "wave.444", "-o", "sub/wave"} << "sub/wave"
+            << "effect_wave";
+        QTest::addRow("-o a folder") << QStringList{"export", "wave.444", "-o", "sub"} << "sub/wave"
+                                     << "effect_wave";
+        QTest::addRow("a name to mend")
+            << QStringList{"export", "wave.444", "-o", "2 my anim.444"} << "2 my anim"
+            << "effect_2_my_anim";
+    }
+    void saveTables() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, stem);
+        QFETCH(QString, effect);
+        QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("sub")));
+        QCOMPARE(Dover(arguments).status, 0);
+        QByteArray c = Golden("wave.c");
+        QByteArray assembler = Golden("wave.asm");
+        c.replace("effect_wave", effect.toLatin1());
+        assembler.replace("effect_wave", effect.toLatin1());
+        QCOMPARE(ReadFile(At(stem + ".c")), c);
+        QCOMPARE(ReadFile(At(stem + ".asm")), assembler);
+    }
+
+    // An existing file the program did not write is left alone, and its
+    // name told, unless --force; its own earlier outputs are replaced.
+    void force_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<bool>("replaced");
+        const QByteArray handWritten("int main(void) { return 0; }\n");
+        QTest::addRow("hand-written .c")
+            << QStringList{"export", "wave.444"} << "wave.c" << handWritten << false;
+        QTest::addRow("hand-written .asm beside our .c")
+            << QStringList{"export", "wave.444"} << "wave.asm" << handWritten << false;
+        QTest::addRow("our own .c")
+            << QStringList{"export", "wave.444"} << "wave.c" << Golden("long.c") << true;
+        QTest::addRow("hand-written .h") << QStringList{"export", "wave.444", "--profile", "h"}
+                                         << "wave.h" << handWritten << false;
+        QTest::addRow("a raw file is never known as ours")
+            << QStringList{"export", "wave.444", "--profile", "bin"} << "wave.bin"
+            << Golden("long.444") << false;
+        QTest::addRow("a .444 at the import's output")
+            << QStringList{"import", "two.c", "--table", "a", "-o", "w.444"} << "w.444"
+            << Golden("long.444") << false;
+        QTest::addRow("a project at the import's output")
+            << QStringList{"import", "two.c", "--table", "a", "-o", "w.d444"} << "w.d444"
+            << QByteArray("the project") << true;
+    }
+    void force() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        QFETCH(QByteArray, existing);
+        QFETCH(bool, replaced);
+        if (existing == "the project") {
+            existing = ReadFile(At("wave.d444"));
+        }
+        QVERIFY(WriteFile(At(out), existing));
+        const Run run = Dover(arguments);
+        QCOMPARE(run.status, replaced ? 0 : 1);
+        QCOMPARE(ReadFile(At(out)) == existing, !replaced);
+        if (!replaced) {
+            QVERIFY2(run.err.contains(out + QStringLiteral(": файл уже есть")),
+                     qPrintable(run.err));
+            QCOMPARE(Dover(arguments + QStringList{"--force"}).status, 0);
+            QVERIFY(ReadFile(At(out)) != existing);
+        }
+    }
+
+    // .444 -> project -> each profile that holds the frames -> project ->
+    // .444: the same frames, and the durations wherever the profile keeps
+    // them.
+    void roundTrip_data() {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("durations");
+        QTest::addRow("c") << "c" << QStringList{} << false;
+        QTest::addRow("c, every option")
+            << "c" << QStringList{"msb", "d-first", "active-low"} << false;
+        QTest::addRow("asm, active-low") << "asm" << QStringList{"active-low"} << false;
+        QTest::addRow("h") << "h" << QStringList{} << true;
+        QTest::addRow("h, msb, no durations") << "h" << QStringList{"msb", "no-durations"} << false;
+        QTest::addRow("words, d-first, durations")
+            << "words" << QStringList{"d-first", "durations"} << true;
+        QTest::addRow("db, durations") << "db" << QStringList{"durations"} << true;
+        QTest::addRow("bin, every option")
+            << "bin" << QStringList{"msb", "d-first", "active-low", "durations"} << true;
+    }
+    void roundTrip() {
+        QFETCH(QString, profile);
+        QFETCH(QStringList, options);
+        QFETCH(bool, durations);
+        QCOMPARE(Dover({"import", "wave.444", "-o", "p.d444", "--frame-time", "250"}).status, 0);
+        QStringList optionArguments;
+        for (const QString& option : options) {
+            optionArguments << "--option" << option;
+        }
+        QCOMPARE(Dover(QStringList{"export", "p.d444", "--profile", profile, "-o", "t.table"} +
+                       optionArguments)
+                     .status,
+                 0);
+        // The c, asm and bin files do not say their options: they are told.
+        QStringList importArguments{"import", "t.table", "--profile", profile, "-o", "back.d444"};
+        if (profile == QLatin1String("c") || profile == QLatin1String("asm") ||
+            profile == QLatin1String("bin")) {
+            importArguments += optionArguments;
+        }
+        const Run imported = Dover(importArguments);
+        QVERIFY2(imported.status == 0, qPrintable(imported.err));
+        const ProjectRead back = ReadProjectFile(At("back.d444"));
+        QCOMPARE(back.problem, QString());
+        QCOMPARE(back.project.durations,
+                 std::vector<FrameDuration>(2, durations ? 250 : DefaultFrameDuration));
+        QCOMPARE(Dover({"import", "back.d444", "-o", "back.444"}).status, 0);
+        QCOMPARE(ReadFile(At("back.444")), Golden("wave.444"));
+    }
+
+    // A .444 keeps no durations: the import says so when they differ.
+    void durationsNotKeptIn444() {
+        const Run run = Dover({"import", "wave.d444", "-o", "w.444"});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("w.444: длительности кадров разные")),
+                 qPrintable(run.err));
+        QCOMPARE(ReadFile(At("w.444")), Golden("wave.444"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
