@@ -20,16 +20,6 @@ constexpr ExportOptionEntry OptionTable[] = {
      QT_TRANSLATE_NOOP("dover::ExportOption", "длительности кадров после кадров")},
 };
 
-std::uint8_t Reversed(std::uint8_t value) {
-    std::uint8_t reversed = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((value >> bit) & 1) {
-            reversed = static_cast<std::uint8_t>(reversed | (0x80 >> bit));
-        }
-    }
-    return reversed;
-}
-
 } // namespace
 
 std::span<const ExportOptionEntry> ExportOptionEntries() {
@@ -75,21 +65,32 @@ std::optional<ExportOptions> ParseExportOptionIds(QStringView ids) {
 }
 
 FrameArranger::FrameArranger(ExportOptions options)
-    : LayersReversed(options.testFlag(ExportOption::LayerDFirst)),
-      Identity(!(options & LayoutOptions)) {
-    const bool reverse = options.testFlag(ExportOption::MsbFirst);
-    const std::uint8_t invert = options.testFlag(ExportOption::ActiveLow) ? 0xFF : 0x00;
-    for (unsigned value = 0; value < 256; ++value) {
-        const auto byte = static_cast<std::uint8_t>(value);
-        ByteMap[value] = static_cast<std::uint8_t>((reverse ? Reversed(byte) : byte) ^ invert);
-    }
-}
+    : ReverseBits(options.testFlag(ExportOption::MsbFirst)),
+      LayersReversed(options.testFlag(ExportOption::LayerDFirst)),
+      Invert(options.testFlag(ExportOption::ActiveLow) ? ~std::uint64_t{0} : 0),
+      Identity(!(options & LayoutOptions)) {}
 
+// The frame as one 64-bit number, byte 0 the lowest, so that each change is a
+// few operations on all eight bytes at once.
 void FrameArranger::Arrange(const std::uint8_t* in, std::uint8_t* out) const {
+    std::uint64_t frame = 0;
     for (std::size_t b = 0; b < FrameBytes; ++b) {
-        // Layer L's two bytes go to layer 3 - L's place, keeping their order.
-        const std::size_t from = LayersReversed ? (6 - (b & ~std::size_t{1})) + (b & 1) : b;
-        out[b] = ByteMap[in[from]];
+        frame |= std::uint64_t{in[b]} << (8 * b);
+    }
+    if (LayersReversed) {
+        // Layer L's two bytes (16 bits) to layer 3 - L's place, keeping their order.
+        frame = ((frame & 0x0000FFFF0000FFFFull) << 16) | ((frame >> 16) & 0x0000FFFF0000FFFFull);
+        frame = (frame << 32) | (frame >> 32);
+    }
+    if (ReverseBits) {
+        // Every byte's bits the other way round: halves, then pairs, then bits.
+        frame = ((frame & 0x0F0F0F0F0F0F0F0Full) << 4) | ((frame >> 4) & 0x0F0F0F0F0F0F0F0Full);
+        frame = ((frame & 0x3333333333333333ull) << 2) | ((frame >> 2) & 0x3333333333333333ull);
+        frame = ((frame & 0x5555555555555555ull) << 1) | ((frame >> 1) & 0x5555555555555555ull);
+    }
+    frame ^= Invert;
+    for (std::size_t b = 0; b < FrameBytes; ++b) {
+        out[b] = static_cast<std::uint8_t>(frame >> (8 * b));
     }
 }
 

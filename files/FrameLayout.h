@@ -67,8 +67,9 @@ public:
     void Arrange(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) const;
 
 private:
-    std::array<std::uint8_t, 256> ByteMap{};
+    bool ReverseBits = false;
     bool LayersReversed = false;
+    std::uint64_t Invert = 0;
     bool Identity = true;
 };
 

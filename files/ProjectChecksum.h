@@ -19,6 +19,12 @@ namespace dover {
 
 class ProjectChecksum {
 public:
+    // The instructions the sums are made with: the widest the processor has,
+    // or narrower ones (for tests that compare them; all give the same sums).
+    enum class Width { Widest, Sse2, Plain };
+
+    explicit ProjectChecksum(Width width = Width::Widest);
+
     // Adds the next bytes; any split of the same bytes gives the same sums.
     void Add(std::span<const std::uint8_t> bytes);
     // A and B over every byte added so far.
@@ -29,6 +35,11 @@ private:
     static constexpr std::size_t BlockBytes = Lanes * 4;
 
     void AddBlocks(const std::uint8_t* data, std::size_t blocks);
+
+    // Adds whole blocks of 64 bytes to the sixteen lanes' sums.
+    using BlockSummer = void (*)(std::uint64_t* laneA, std::uint64_t* laneB,
+                                 const std::uint8_t* data, std::size_t blocks);
+    BlockSummer Sum = nullptr;
 
     std::array<std::uint64_t, Lanes> LaneA{};
     std::array<std::uint64_t, Lanes> LaneB{};

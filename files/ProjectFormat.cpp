@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -108,14 +109,14 @@ public:
     }
 
     // Reads `size` bytes into the end of `into`, a piece at a time, each piece
-    // summed while it is fresh.
-    bool Append(std::vector<std::uint8_t>& into, qint64 size) {
-        const std::size_t start = into.size();
-        into.reserve(start + static_cast<std::size_t>(size));
+    // summed while it is fresh. `size` is a whole number of elements.
+    template <typename Element> bool Append(std::vector<Element>& into, qint64 size) {
+        const std::size_t start = into.size() * sizeof(Element);
+        into.reserve(into.size() + static_cast<std::size_t>(size) / sizeof(Element));
         for (qint64 done = 0; done < size;) {
             const qint64 piece = std::min(PieceSize, size - done);
-            into.resize(start + static_cast<std::size_t>(done + piece));
-            if (!Read(into.data() + start + done, piece)) {
+            into.resize((start + static_cast<std::size_t>(done + piece)) / sizeof(Element));
+            if (!Read(reinterpret_cast<std::uint8_t*>(into.data()) + start + done, piece)) {
                 return false;
             }
             done += piece;
@@ -132,7 +133,7 @@ public:
 // The sections as they were read, before their content is checked.
 struct Sections {
     std::vector<std::uint8_t> frames;
-    std::vector<std::uint8_t> times;
+    std::vector<FrameDuration> times; // as the file holds them: little-endian
     std::vector<std::uint8_t> name;
     std::vector<std::uint8_t> exportChoice;
     std::vector<std::uint8_t> recovery;
@@ -153,16 +154,24 @@ QString CheckContent(Sections& sections, Project& project) {
         std::find(sections.seen.begin(), sections.seen.end(), TimesId) != sections.seen.end();
     if (!timed) {
         project.durations.assign(count, DefaultFrameDuration);
-    } else if (sections.times.size() != 2 * count) {
-        return Texts::tr("длительностей %1, а кадров %2").arg(sections.times.size() / 2).arg(count);
+    } else if (sections.times.size() != count) {
+        return Texts::tr("длительностей %1, а кадров %2").arg(sections.times.size()).arg(count);
     } else {
-        project.durations.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            project.durations[i] = static_cast<FrameDuration>(sections.times[2 * i] |
-                                                              (sections.times[2 * i + 1] << 8));
-            if (project.durations[i] < MinFrameDuration) {
-                return Texts::tr("у кадра %1 длительность 0 мс").arg(i);
+        if constexpr (std::endian::native == std::endian::big) {
+            for (FrameDuration& duration : sections.times) {
+                duration = static_cast<FrameDuration>((duration >> 8) | (duration << 8));
             }
+        }
+        project.durations = std::move(sections.times);
+        // One pass the compiler can run many at a time; the frame is sought
+        // only when there is one.
+        FrameDuration zeros = 0;
+        for (FrameDuration duration : project.durations) {
+            zeros = static_cast<FrameDuration>(zeros | (duration == 0 ? 1 : 0));
+        }
+        if (zeros != 0) {
+            const auto zero = std::find(project.durations.begin(), project.durations.end(), 0);
+            return Texts::tr("у кадра %1 длительность 0 мс").arg(zero - project.durations.begin());
         }
     }
     const std::optional<QString> name = Utf8(View(sections.name));
@@ -261,6 +270,9 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
         if (id == FramesId) {
             read = reader.Append(sections.frames, length);
         } else if (id == TimesId) {
+            if (length % 2 != 0) {
+                return Texts::tr("длительностей не целое число: раздел TIME в %1 байт").arg(length);
+            }
             read = reader.Append(sections.times, length);
         } else if (id == NameId) {
             read = reader.Append(sections.name, length);
@@ -358,11 +370,11 @@ ProjectRead ReadProjectFile(const QString& path, qint64 limit) {
 }
 
 bool WriteProject(QIODevice& device, const ProjectContent& content) {
-    QByteArray times;
-    times.reserve(static_cast<qsizetype>(2 * content.durations.size()));
+    QByteArray times(static_cast<qsizetype>(2 * content.durations.size()), Qt::Uninitialized);
+    char* time = times.data();
     for (FrameDuration duration : content.durations) {
-        times.append(static_cast<char>(duration & 0xFF));
-        times.append(static_cast<char>(duration >> 8));
+        *time++ = static_cast<char>(duration & 0xFF);
+        *time++ = static_cast<char>(duration >> 8);
     }
     const QByteArray name = content.name.toUtf8().left(MaxProjectNameBytes);
     QByteArray exportChoice;

@@ -1,19 +1,24 @@
-// The firmware export and the .444 save and open, each against a plain write
-// or read of the same number of bytes, measured in the same run in the same
-// folder. Each figure is the best of several rounds, baseline and subject
+// The firmware export (the two tables of every save, then every profile
+// alone), the .444 save and open and the project save and open, each against
+// a plain write or read of the same number of bytes, measured in the same run
+// in the same folder. Each figure is the best of several rounds, baseline and subject
 // taken in turn.
 #include "files/AnimationFormat.h"
+#include "files/ExportProfiles.h"
 #include "files/FirmwareExport.h"
+#include "files/ProjectFormat.h"
 #include "model/FrameStore.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -100,12 +105,14 @@ int main() {
         return 1;
     }
     const QString saved = dir.filePath(QStringLiteral("wave.444"));
+    const QString plainPath = dir.filePath(QStringLiteral("plain"));
 
     // Export: both tables of 1,000,000 frames, as every save writes them.
     const std::vector<std::uint8_t> million = Animation(1000000);
+    const std::vector<FrameDuration> durations(million.size() / FrameBytes, 120);
     const QByteArray effect = EffectNameBytes(ExportBasePath(saved));
     const QByteArray name = TableName(effect);
-    const TableInput input{million, {}, name, {}};
+    const TableInput input{million, durations, name, {}};
     const qsizetype exportBytes =
         ExportBytes(CTableProfile(), input).size() + ExportBytes(AsmTableProfile(), input).size();
     const QByteArray exportSized(exportBytes, 'x');
@@ -114,7 +121,6 @@ int main() {
             Check(SaveTableFile(table, TablePath(table, saved), effect, million));
         }
     };
-    const QString plainPath = dir.filePath(QStringLiteral("plain"));
     std::printf("export of 1000000 frames: %lld bytes of text\n",
                 static_cast<long long>(exportBytes));
     Print("export_1M_frames", Best(exportBoth, [&] { PlainWrite(plainPath, exportSized, false); }),
@@ -131,8 +137,28 @@ int main() {
               [&] { PlainWrite(plainPath, exportSized, false); }),
           "plain write");
 
-    // Save and open of an 8 MiB animation (1 Mi frames).
+    // Each profile alone, with the options it starts with and with every
+    // option it offers, against a plain write of as many bytes as it writes.
+    for (const ExportProfile& profile : ExportProfiles()) {
+        for (bool all : {false, true}) {
+            const TableInput chosen{million, durations, name,
+                                    all ? profile.offers : profile.defaults};
+            const QByteArray sized(ExportBytes(profile, chosen).size(), 'x');
+            const QString path = dir.filePath(QStringLiteral("table.") + profile.extension);
+            const std::string label =
+                std::string("export_1M_frames_") + profile.id + (all ? "_every_option" : "");
+            std::printf("%s: %lld bytes\n", label.c_str(), static_cast<long long>(sized.size()));
+            Print(label.c_str(),
+                  Best([&] { Check(SaveExportFile(profile, path, chosen)); },
+                       [&] { PlainWrite(plainPath, sized, false); }),
+                  "plain write");
+        }
+    }
+
+    // Save and open of an 8 MiB animation (1 Mi frames), as a .444 file and
+    // as a project with a duration for every frame.
     const std::vector<std::uint8_t> eight = Animation(std::size_t{1} << 20);
+    const std::vector<FrameDuration> eightDurations(eight.size() / FrameBytes, 120);
     const QByteArray eightBytes(reinterpret_cast<const char*>(eight.data()),
                                 static_cast<qsizetype>(eight.size()));
     const auto save = [&] { Check(SaveAnimationFile(saved, eight)); };
@@ -153,5 +179,25 @@ int main() {
     Print("open_8MiB_read_and_check",
           Best([&] { (void)ReadAnimationFile(saved); }, [&] { (void)PlainRead(saved); }),
           "plain read");
+
+    const QString project = dir.filePath(QStringLiteral("wave.d444"));
+    const ProjectContent content{eight, eightDurations, QStringLiteral("wave"), QStringLiteral("h"),
+                                 ExportOption::Durations};
+    const auto saveProject = [&] { Check(SaveProjectFile(project, content)); };
+    Check(SaveProjectFile(project, content));
+    const QByteArray projectSized(QFileInfo(project).size(), 'x');
+    Print("project_save_8MiB",
+          Best(saveProject, [&] { PlainWrite(plainPath, projectSized, true); }),
+          "plain write + fdatasync");
+    Print("project_save_8MiB_unsynced_baseline",
+          Best(saveProject, [&] { PlainWrite(plainPath, projectSized, false); }), "plain write");
+    const auto openProject = [&] {
+        ProjectRead read = ReadProjectFile(project);
+        if (!read.problem.isEmpty() || !frames.ReplaceFrames(std::move(read.project.frames))) {
+            std::exit(1);
+        }
+        frames.InitFrameStore();
+    };
+    Print("project_open_8MiB", Best(openProject, [&] { (void)PlainRead(project); }), "plain read");
     return 0;
 }

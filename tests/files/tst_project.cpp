@@ -94,32 +94,43 @@ Project Example() {
 
 } // namespace
 
+Q_DECLARE_METATYPE(dover::ProjectChecksum::Width)
+
 class TestProject : public QObject {
     Q_OBJECT
 
 private slots:
-    // Sixteen words at a time must give the sums of one word at a time, for
-    // any length and however the bytes come in.
+    // Sixteen words at a time, with whatever instructions, must give the sums
+    // of one word at a time, for any length and however the bytes come in.
     void checksum_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("split"); // bytes added at a time; 0: all at once
-        for (int size : {0, 1, 3, 4, 63, 64, 65, 127, 1000, 300001}) {
-            for (int split : {0, 1, 7, 64, 100}) {
-                if (split == 1 && size > 1000) {
-                    continue;
+        QTest::addColumn<ProjectChecksum::Width>("width");
+        const std::pair<const char*, ProjectChecksum::Width> widths[] = {
+            {"widest", ProjectChecksum::Width::Widest},
+            {"SSE2", ProjectChecksum::Width::Sse2},
+            {"plain", ProjectChecksum::Width::Plain}};
+        for (const auto& [widthName, width] : widths) {
+            for (int size : {0, 1, 3, 4, 63, 64, 65, 127, 1000, 300001}) {
+                for (int split : {0, 1, 7, 64, 100}) {
+                    if (split == 1 && size > 1000) {
+                        continue;
+                    }
+                    QTest::addRow("%s, %d bytes, by %d", widthName, size, split)
+                        << size << split << width;
                 }
-                QTest::addRow("%d bytes, by %d", size, split) << size << split;
             }
         }
     }
     void checksum() {
         QFETCH(int, size);
         QFETCH(int, split);
+        QFETCH(ProjectChecksum::Width, width);
         QByteArray bytes(size, '\0');
         for (int i = 0; i < size; ++i) {
             bytes[i] = char(i * 131 + i / 7 + 0xF0);
         }
-        ProjectChecksum sum;
+        ProjectChecksum sum(width);
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
         const int step = split == 0 ? std::max(size, 1) : split;
         for (int at = 0; at < size; at += step) {
