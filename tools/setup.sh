@@ -10,9 +10,10 @@ packages=(
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2
 )
-# The test command also builds the sanitizer suite and the fuzz targets with clang.
+# The test command also builds the sanitizer suite and the fuzz targets with
+# clang, and the cube firmware (avr-gcc) with its tests in the simavr simulator.
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(clang libclang-rt-dev)
+    packages+=(clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev)
 fi
 
 missing=()

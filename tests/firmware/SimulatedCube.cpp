@@ -21,7 +21,6 @@ namespace {
 // ATmega328P registers, by their address in data space (data sheet,
 // "Register Summary").
 constexpr unsigned DdrB = 0x24;
-constexpr unsigned PortB = 0x25;
 constexpr unsigned DdrC = 0x27;
 constexpr unsigned PortC = 0x28;
 constexpr unsigned Spcr = 0x4C;
@@ -57,16 +56,26 @@ void NoSleep(avr_t*, avr_cycle_count_t) {}
 
 } // namespace
 
-SimulatedCube::SimulatedCube(const QString& elfPath) {
-    elf_firmware_t firmware{};
-    if (elf_read_firmware(elfPath.toLocal8Bit().constData(), &firmware) != 0) {
+void SimulatedCube::FreeFirmware::operator()(elf_firmware_t* firmware) const {
+    for (std::uint32_t i = 0; i < firmware->symbolcount; ++i) {
+        std::free(firmware->symbol[i]);
+    }
+    std::free(firmware->symbol);
+    std::free(firmware->flash);
+    std::free(firmware->eeprom);
+    std::free(firmware->fuse);
+    std::free(firmware->lockbits);
+    delete firmware;
+}
+
+SimulatedCube::SimulatedCube(const QString& elfPath) : Firmware(new elf_firmware_t{}) {
+    if (elf_read_firmware(elfPath.toLocal8Bit().constData(), Firmware.get()) != 0) {
         Error = QStringLiteral("cannot read ") + elfPath;
         return;
     }
     Avr = avr_make_mcu_by_name("atmega328p");
     if (Avr == nullptr) {
         Error = QStringLiteral("simavr knows no atmega328p");
-        std::free(firmware.flash);
         return;
     }
     LoggingCube = this;
@@ -74,10 +83,8 @@ SimulatedCube::SimulatedCube(const QString& elfPath) {
     avr_global_logger_set(Logger);
     avr_init(Avr);
     Avr->sleep = NoSleep;
-    firmware.frequency = 16'000'000;
-    avr_load_firmware(Avr, &firmware);
-    std::free(firmware.flash);
-    std::free(firmware.eeprom);
+    Firmware->frequency = 16'000'000;
+    avr_load_firmware(Avr, Firmware.get());
 
     std::uint32_t flags = 0; // no console echo, no pauses while it polls the UART
     avr_ioctl(Avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
@@ -207,7 +214,7 @@ void SimulatedCube::OnSpiByte(avr_irq_t*, std::uint32_t value, void* param) {
     }
     // Eight rising clock edges: the byte enters Q0 of the first register,
     // most significant bit first, and pushes the rest along the chain.
-    cube->Shift = static_cast<std::uint16_t>((cube->Shift << 8) | (value & 0xFF));
+    cube->Shift = static_cast<std::uint16_t>((unsigned{cube->Shift} << 8) | (value & 0xFFu));
 }
 
 void SimulatedCube::OnSent(avr_irq_t*, std::uint32_t value, void* param) {
@@ -303,7 +310,7 @@ std::vector<Refresh> SimulatedCube::Refreshes(std::uint64_t from) const {
 }
 
 double SimulatedCube::Baud() const {
-    const unsigned ubrr = Register(Ubrr0L) | ((Register(Ubrr0H) & 0x0F) << 8);
+    const unsigned ubrr = Register(Ubrr0L) | ((Register(Ubrr0H) & 0x0Fu) << 8u);
     const bool doubleSpeed = (Register(Ucsr0A) & 0x02) != 0; // U2X0
     return 16'000'000.0 / ((doubleSpeed ? 8.0 : 16.0) * (ubrr + 1));
 }

@@ -16,12 +16,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 struct avr_t;
 struct avr_irq_t;
+struct elf_firmware_t;
 
 namespace dover::test {
 
@@ -96,6 +98,10 @@ private:
     std::uint8_t Register(unsigned address) const;
     void ScheduleLine();
 
+    struct FreeFirmware {
+        void operator()(elf_firmware_t* firmware) const;
+    };
+    std::unique_ptr<elf_firmware_t, FreeFirmware> Firmware; // outlives the part it was loaded into
     avr_t* Avr = nullptr;
     QString Error;
     QStringList Broken;
