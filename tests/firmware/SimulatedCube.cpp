@@ -5,6 +5,7 @@
 #include <avr_ioport.h>
 #include <avr_spi.h>
 #include <avr_uart.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,8 @@ constexpr unsigned DdrB = 0x24;
 constexpr unsigned DdrC = 0x27;
 constexpr unsigned PortC = 0x28;
 constexpr unsigned Spcr = 0x4C;
+constexpr unsigned Spl = 0x5D;
+constexpr unsigned Sph = 0x5E;
 constexpr unsigned Ucsr0A = 0xC0;
 constexpr unsigned Ucsr0C = 0xC2;
 constexpr unsigned Ubrr0L = 0xC4;
@@ -138,6 +141,10 @@ void SimulatedCube::RunFor(double ms) {
         if (state == cpu_Done || state == cpu_Crashed) {
             Fault(QStringLiteral("the firmware stopped (simavr state %1)").arg(state));
             break;
+        }
+        const unsigned sp = Register(Spl) | (unsigned{Register(Sph)} << 8);
+        if (sp != 0) { // 0 before the start-up code sets it
+            StackBytes = std::max(StackBytes, unsigned{Avr->ramend} - sp);
         }
     }
 }

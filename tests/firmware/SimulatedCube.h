@@ -80,6 +80,9 @@ public:
     // The wiring rules broken so far (and errors the simulator reported).
     const QStringList& Faults() const { return Broken; }
 
+    // The most RAM the stack has taken so far, in bytes.
+    unsigned DeepestStack() const { return StackBytes; }
+
     // How the firmware set the UART up: the baud rate, and whether 8N1.
     double Baud() const;
     bool EightNoneOne() const;
@@ -122,6 +125,7 @@ private:
     bool LineScheduled = false;
     bool InputFull = false; // the simulated UART holds as many bytes as it can
     std::string Sent;
+    unsigned StackBytes = 0;
 };
 
 } // namespace dover::test

@@ -70,6 +70,7 @@ private slots:
             changes += i > 0 && refresh.frame != refreshes[i - 1].frame;
         }
         QVERIFY(changes >= frames.size() / 2); // it moves (frames may repeat)
+        qInfo("deepest stack: %u bytes", cube.DeepestStack());
         QVERIFY2(cube.Faults().isEmpty(), qPrintable(cube.Faults().join('\n')));
     }
 };

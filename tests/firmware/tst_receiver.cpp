@@ -199,6 +199,7 @@ private slots:
         }
         QCOMPARE(previous, frames.size() - 1);
         QVERIFY(seen.size() > 5);
+        qInfo("deepest stack while frames stream in: %u bytes", cube.DeepestStack());
         VERIFY_NO_FAULTS(cube);
     }
 
