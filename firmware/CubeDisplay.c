@@ -16,11 +16,11 @@ enum {
     TimerSteps = CUBE_LAYER_MICROSECONDS / 4 /* at 16 MHz / 64 */
 };
 
-static volatile uint8_t Pending[8];    /* the frame for the next refresh */
-static volatile uint8_t PendingNew;    /* Pending holds a frame not shown yet */
-static uint8_t Shown[8];               /* the frame of this refresh (timer only) */
-static uint8_t Layer;                  /* the layer on now (timer only) */
-static uint16_t Microseconds;          /* past the last whole millisecond (timer only) */
+static volatile uint8_t Pending[8]; /* the frame for the next refresh */
+static volatile uint8_t PendingNew; /* Pending holds a frame not shown yet */
+static uint8_t Shown[8];            /* the frame of this refresh (timer only) */
+static uint8_t Layer;               /* the layer on now (timer only) */
+static uint16_t Microseconds;       /* past the last whole millisecond (timer only) */
 static volatile uint16_t Millis;
 
 static void SendColumns(uint8_t columns) {

@@ -11,8 +11,13 @@
 
 /* Double speed: 115200 baud is 2.1 % off at 16 MHz, 3.5 % at normal speed. */
 #define CUBE_UBRR ((F_CPU + 4UL * CUBE_BAUD) / (8UL * CUBE_BAUD) - 1UL)
+#define CUBE_BAUD_MADE (F_CPU / (8UL * (CUBE_UBRR + 1UL)))
 #if CUBE_UBRR > 4095
 #error "CUBE_BAUD is too slow for the UART"
+#elif (CUBE_BAUD_MADE > CUBE_BAUD ? CUBE_BAUD_MADE - CUBE_BAUD : CUBE_BAUD - CUBE_BAUD_MADE) *     \
+        40UL >                                                                                     \
+    CUBE_BAUD
+#error "CUBE_BAUD cannot be made within 2.5 % at 16 MHz"
 #endif
 
 enum { BufferSize = 64 }; /* a power of two */

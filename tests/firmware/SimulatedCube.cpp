@@ -2,10 +2,10 @@
 
 #include "firmware/CubeWiring.h"
 
+#include <algorithm>
 #include <avr_ioport.h>
 #include <avr_spi.h>
 #include <avr_uart.h>
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
