@@ -46,7 +46,7 @@ SimulatedCube* LoggingCube = nullptr;
 QStringList* LoggingFaults = nullptr;
 
 void Logger(avr_t*, const int level, const char* format, va_list args) {
-    if (level > LOG_WARNING || LoggingFaults == nullptr) {
+    if ((level != LOG_ERROR && level != LOG_WARNING) || LoggingFaults == nullptr) {
         return;
     }
     char text[256];
@@ -72,6 +72,9 @@ void SimulatedCube::FreeFirmware::operator()(elf_firmware_t* firmware) const {
 }
 
 SimulatedCube::SimulatedCube(const QString& elfPath) : Firmware(new elf_firmware_t{}) {
+    LoggingCube = this;
+    LoggingFaults = &Broken;
+    avr_global_logger_set(Logger);
     if (elf_read_firmware(elfPath.toLocal8Bit().constData(), Firmware.get()) != 0) {
         Error = QStringLiteral("cannot read ") + elfPath;
         return;
@@ -81,9 +84,6 @@ SimulatedCube::SimulatedCube(const QString& elfPath) : Firmware(new elf_firmware
         Error = QStringLiteral("simavr knows no atmega328p");
         return;
     }
-    LoggingCube = this;
-    LoggingFaults = &Broken;
-    avr_global_logger_set(Logger);
     avr_init(Avr);
     Avr->sleep = NoSleep;
     Firmware->frequency = 16'000'000;
