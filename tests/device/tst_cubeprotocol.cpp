@@ -3,6 +3,7 @@
 // reader of the cube's banner.
 #include "device/CubeProtocol.h"
 #include "model/LedAddressing.h"
+#include "tests/support/FrameHex.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -12,19 +13,14 @@
 #include <vector>
 
 using namespace dover;
+using dover::test::FrameFromHex;
+using dover::test::FrameHex;
 
 namespace {
 
 std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
-}
-
-Frame FrameFromHex(const char* hex) {
-    const QByteArray bytes = QByteArray::fromHex(hex);
-    Frame frame{};
-    std::copy(bytes.begin(), bytes.end(), frame.begin());
-    return frame;
 }
 
 // The SHOW packet of a frame given in hex, as bytes for a stream.
@@ -37,9 +33,7 @@ QString Describe(const CubePacket& packet) {
     if (packet.kind == CubePacket::Kind::Hello) {
         return QStringLiteral("hello");
     }
-    return QStringLiteral("show ") +
-           QString::fromLatin1(
-               QByteArray(reinterpret_cast<const char*>(packet.frame.data()), 8).toHex());
+    return QStringLiteral("show ") + QString::fromLatin1(FrameHex(packet.frame));
 }
 
 } // namespace

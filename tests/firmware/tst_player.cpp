@@ -3,6 +3,7 @@
 // order at its frame time, and from the first again after the last.
 #include "files/AnimationFormat.h"
 #include "tests/firmware/SimulatedCube.h"
+#include "tests/support/FrameHex.h"
 
 #include <QTest>
 
@@ -17,10 +18,6 @@ constexpr std::uint64_t FrameCycles = DOVER_PLAYER_FRAME_MS * CyclesPerMs;
 // A frame goes up at the first whole refresh after it is due (a refresh is
 // 4 ms; a little more for the start-up).
 constexpr std::uint64_t UpWithin = 5 * CyclesPerMs;
-
-QByteArray Hex(const Frame& frame) {
-    return QByteArray(reinterpret_cast<const char*>(frame.data()), 8).toHex();
-}
 
 } // namespace
 
@@ -64,9 +61,9 @@ private slots:
             QVERIFY2(refresh.frame == now || (goingUp && refresh.frame == before),
                      qPrintable(QStringLiteral("%1 ms: %2, frame %3 is %4")
                                     .arg(Ms(refresh.start))
-                                    .arg(Hex(refresh.frame))
+                                    .arg(FrameHex(refresh.frame))
                                     .arg(due % frames.size())
-                                    .arg(Hex(now))));
+                                    .arg(FrameHex(now))));
             changes += i > 0 && refresh.frame != refreshes[i - 1].frame;
         }
         QVERIFY(changes >= frames.size() / 2); // it moves (frames may repeat)

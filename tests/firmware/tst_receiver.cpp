@@ -2,6 +2,7 @@
 // SHOW packets good and bad, how it refreshes, and what it says.
 #include "device/CubeProtocol.h"
 #include "tests/firmware/SimulatedCube.h"
+#include "tests/support/FrameHex.h"
 
 #include <QByteArray>
 #include <QTest>
@@ -21,17 +22,6 @@ const std::string Banner = "D444 1 receiver\n";
 // to be read and decoded.
 constexpr std::uint64_t Ms1 = CyclesPerMs;
 constexpr std::uint64_t Decoded = Ms1 / 2;
-
-Frame FrameFromHex(const char* hex) {
-    const QByteArray bytes = QByteArray::fromHex(hex);
-    Frame frame{};
-    std::copy(bytes.begin(), bytes.end(), frame.begin());
-    return frame;
-}
-
-QByteArray Hex(const Frame& frame) {
-    return QByteArray(reinterpret_cast<const char*>(frame.data()), 8).toHex();
-}
 
 QByteArray ShowBytes(const Frame& frame) {
     const ShowPacket packet = EncodeShow(frame);
@@ -55,7 +45,7 @@ bool ShowsFrom(const SimulatedCube& cube, std::uint64_t from, const Frame& frame
     for (const Refresh& refresh : refreshes) {
         if (refresh.frame != frame) {
             qWarning("refresh at %.3f ms shows %s, not %s", Ms(refresh.start),
-                     Hex(refresh.frame).constData(), Hex(frame).constData());
+                     FrameHex(refresh.frame).constData(), FrameHex(frame).constData());
             all = false;
         }
     }
@@ -191,7 +181,7 @@ private slots:
         std::set<std::size_t> seen;
         for (const Refresh& refresh : cube.Refreshes(first + Decoded)) {
             const auto at = std::find(frames.begin(), frames.end(), refresh.frame);
-            QVERIFY2(at != frames.end(), Hex(refresh.frame).constData());
+            QVERIFY2(at != frames.end(), FrameHex(refresh.frame).constData());
             const auto index = static_cast<std::size_t>(at - frames.begin());
             QVERIFY(index >= previous);
             previous = index;
@@ -253,7 +243,7 @@ private slots:
         cube.RunFor(700);
         std::set<QByteArray> demo;
         for (const Refresh& refresh : cube.Refreshes()) {
-            demo.insert(Hex(refresh.frame));
+            demo.insert(FrameHex(refresh.frame));
         }
         QVERIFY2(demo.size() >= 4, "the demo moves");
         const std::uint64_t arrived = Send(cube, ShowBytes(F2));
