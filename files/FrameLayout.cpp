@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <bit>
+#include <cstring>
+
 namespace dover {
 
 namespace {
@@ -70,33 +73,74 @@ FrameArranger::FrameArranger(ExportOptions options)
       Invert(options.testFlag(ExportOption::ActiveLow) ? ~std::uint64_t{0} : 0),
       Identity(!(options & LayoutOptions)) {}
 
+namespace {
+
 // The frame as one 64-bit number, byte 0 the lowest, so that each change is a
 // few operations on all eight bytes at once.
-void FrameArranger::Arrange(const std::uint8_t* in, std::uint8_t* out) const {
+std::uint64_t FrameNumber(const std::uint8_t* in) {
     std::uint64_t frame = 0;
-    for (std::size_t b = 0; b < FrameBytes; ++b) {
-        frame |= std::uint64_t{in[b]} << (8 * b);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&frame, in, sizeof frame);
+    } else {
+        for (std::size_t b = 0; b < FrameBytes; ++b) {
+            frame |= std::uint64_t{in[b]} << (8 * b);
+        }
     }
-    if (LayersReversed) {
-        // Layer L's two bytes (16 bits) to layer 3 - L's place, keeping their order.
-        frame = ((frame & 0x0000FFFF0000FFFFull) << 16) | ((frame >> 16) & 0x0000FFFF0000FFFFull);
-        frame = (frame << 32) | (frame >> 32);
-    }
-    if (ReverseBits) {
-        // Every byte's bits the other way round: halves, then pairs, then bits.
-        frame = ((frame & 0x0F0F0F0F0F0F0F0Full) << 4) | ((frame >> 4) & 0x0F0F0F0F0F0F0F0Full);
-        frame = ((frame & 0x3333333333333333ull) << 2) | ((frame >> 2) & 0x3333333333333333ull);
-        frame = ((frame & 0x5555555555555555ull) << 1) | ((frame >> 1) & 0x5555555555555555ull);
-    }
-    frame ^= Invert;
-    for (std::size_t b = 0; b < FrameBytes; ++b) {
-        out[b] = static_cast<std::uint8_t>(frame >> (8 * b));
+    return frame;
+}
+
+void PutFrameNumber(std::uint64_t frame, std::uint8_t* out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &frame, sizeof frame);
+    } else {
+        for (std::size_t b = 0; b < FrameBytes; ++b) {
+            out[b] = static_cast<std::uint8_t>(frame >> (8 * b));
+        }
     }
 }
 
-void FrameArranger::Arrange(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) const {
+std::uint64_t LayersSwapped(std::uint64_t frame) {
+    // Layer L's two bytes (16 bits) to layer 3 - L's place, keeping their order.
+    frame = ((frame & 0x0000FFFF0000FFFFull) << 16) | ((frame >> 16) & 0x0000FFFF0000FFFFull);
+    return (frame << 32) | (frame >> 32);
+}
+
+std::uint64_t BitsReversed(std::uint64_t frame) {
+    // Every byte's bits the other way round: halves, then pairs, then bits.
+    frame = ((frame & 0x0F0F0F0F0F0F0F0Full) << 4) | ((frame >> 4) & 0x0F0F0F0F0F0F0F0Full);
+    frame = ((frame & 0x3333333333333333ull) << 2) | ((frame >> 2) & 0x3333333333333333ull);
+    return ((frame & 0x5555555555555555ull) << 1) | ((frame >> 1) & 0x5555555555555555ull);
+}
+
+// Every frame of `in` into `out`, with the changes chosen when it is compiled,
+// so that the loop has no decisions in it.
+template <bool Layers, bool Bits>
+void ArrangeAll(std::span<const std::uint8_t> in, std::uint8_t* out, std::uint64_t invert) {
     for (std::size_t at = 0; at + FrameBytes <= in.size(); at += FrameBytes) {
-        Arrange(in.data() + at, out.data() + at);
+        std::uint64_t frame = FrameNumber(in.data() + at);
+        if constexpr (Layers) {
+            frame = LayersSwapped(frame);
+        }
+        if constexpr (Bits) {
+            frame = BitsReversed(frame);
+        }
+        PutFrameNumber(frame ^ invert, out + at);
+    }
+}
+
+} // namespace
+
+void FrameArranger::Arrange(const std::uint8_t* in, std::uint8_t* out) const {
+    Arrange(std::span(in, FrameBytes), std::span(out, FrameBytes));
+}
+
+void FrameArranger::Arrange(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) const {
+    if (LayersReversed) {
+        ReverseBits ? ArrangeAll<true, true>(in, out.data(), Invert)
+                    : ArrangeAll<true, false>(in, out.data(), Invert);
+    } else {
+        ReverseBits ? ArrangeAll<false, true>(in, out.data(), Invert)
+                    : ArrangeAll<false, false>(in, out.data(), Invert);
     }
 }
 

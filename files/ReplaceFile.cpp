@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 #endif
 #include <system_error>
@@ -49,6 +51,23 @@ QString LinkTarget(const QString& path) {
     return info.isSymLink() ? path : info.filePath();
 }
 
+// Swaps the files `from` and `to` in one step, where the system can (Linux,
+// with both files there): readers of `to` see the old file or the new one,
+// never neither. Where a rename over an existing file would make ext4 place
+// all of the new file on the disk at once (its guard for files renamed
+// without a sync), the swap does not, and the old file then goes with the
+// name `from`. False when the files could not be swapped; nothing changed.
+bool ExchangeFiles(const QString& from, const QString& to) {
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                       QFile::encodeName(to).constData(), RENAME_EXCHANGE) == 0;
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    return false;
+#endif
+}
+
 // Writes a new file with a short name of its own beside the file `path` leads
 // to, and renames it over that file once it is whole (and, when `sync`, on the
 // disk). A name as long as the file system allows can so still be replaced.
@@ -73,6 +92,11 @@ QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write, b
         return file.errorString();
     }
     file.close();
+    // Only a regular file is swapped out: a folder of that name must not
+    // move away under a hidden name; the rename below refuses it.
+    if (old.isFile() && !old.isSymLink() && ExchangeFiles(file.fileName(), target)) {
+        return {}; // `file` now names the old content, and takes it away
+    }
     std::error_code error;
     std::filesystem::rename(NativePath(file.fileName()), NativePath(target), error);
     if (error) {

@@ -5,6 +5,8 @@
 #include "model/FrameStore.h"
 
 #include <algorithm>
+#include <bit>
+#include <vector>
 
 namespace dover {
 
@@ -48,16 +50,18 @@ std::size_t FrameCount(const TableInput& input) {
 template <typename Line> bool PutFrames(PieceWriter& out, const TableInput& input, Line line) {
     const FrameArranger arranger(input.options);
     const std::size_t count = FrameCount(input);
-    std::uint8_t arranged[FrameBytes];
+    std::vector<std::uint8_t> arranged(arranger.IsIdentity() ? 0 : FramesPerRoom * FrameBytes);
     for (std::size_t first = 0; first < count; first += FramesPerRoom) {
         const std::size_t last = std::min(count, first + FramesPerRoom);
+        const std::span<const std::uint8_t> frames =
+            input.frames.subspan(first * FrameBytes, (last - first) * FrameBytes);
+        const std::uint8_t* frame = frames.data();
+        if (!arranger.IsIdentity()) {
+            arranger.Arrange(frames, arranged);
+            frame = arranged.data();
+        }
         char* at = out.Room(static_cast<qsizetype>((last - first) * MaxFrameLine));
-        for (std::size_t f = first; f < last; ++f) {
-            const std::uint8_t* frame = input.frames.data() + f * FrameBytes;
-            if (!arranger.IsIdentity()) {
-                arranger.Arrange(frame, arranged);
-                frame = arranged;
-            }
+        for (std::size_t f = first; f < last; ++f, frame += FrameBytes) {
             at = line(at, frame, f);
         }
         if (!out.Commit(at)) {
@@ -65,6 +69,20 @@ template <typename Line> bool PutFrames(PieceWriter& out, const TableInput& inpu
         }
     }
     return true;
+}
+
+// A duration in decimal, without leading zeros.
+char* PutDuration(char* at, FrameDuration value) {
+    char digits[5];
+    int size = 0;
+    do {
+        digits[size++] = static_cast<char>('0' + value % 10);
+        value = static_cast<FrameDuration>(value / 10);
+    } while (value != 0);
+    while (size > 0) {
+        *at++ = digits[--size];
+    }
+    return at;
 }
 
 // The durations, DurationsPerLine a line: `lead`, the values joined by
@@ -76,13 +94,15 @@ bool PutDurations(PieceWriter& out, const TableInput& input, std::string_view le
     for (std::size_t first = 0; first < count; first += DurationsPerLine * 256) {
         const std::size_t last = std::min(count, first + DurationsPerLine * 256);
         char* at = out.Room(static_cast<qsizetype>(256 * lineRoom));
-        for (std::size_t i = first; i < last; ++i) {
-            const bool lineStart = (i - first) % DurationsPerLine == 0;
-            at = Put(at, lineStart ? lead : between);
-            at = PutCount(at, input.durations[i]);
-            if ((i - first) % DurationsPerLine == DurationsPerLine - 1 || i + 1 == last) {
-                at = Put(at, end);
+        for (std::size_t line = first; line < last; line += DurationsPerLine) {
+            const std::size_t lineEnd = std::min(last, line + DurationsPerLine);
+            at = Put(at, lead);
+            at = PutDuration(at, input.durations[line]);
+            for (std::size_t i = line + 1; i < lineEnd; ++i) {
+                at = Put(at, between);
+                at = PutDuration(at, input.durations[i]);
             }
+            at = Put(at, end);
         }
         if (!out.Commit(at)) {
             return false;
@@ -324,6 +344,11 @@ bool WriteRawFrames(PieceWriter& out, const TableInput& input) {
         return true;
     }
     const std::size_t count = std::min(FrameCount(input), input.durations.size());
+    if constexpr (std::endian::native == std::endian::little) {
+        // In memory they are already as the file holds them.
+        return out.Put(QByteArrayView(reinterpret_cast<const char*>(input.durations.data()),
+                                      static_cast<qsizetype>(count * 2)));
+    }
     for (std::size_t first = 0; first < count; first += FramesPerRoom) {
         const std::size_t last = std::min(count, first + FramesPerRoom);
         char* at = out.Room(static_cast<qsizetype>((last - first) * 2));

@@ -35,11 +35,16 @@ double Milliseconds(const std::function<void()>& work) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Best time of the subject and of the baseline, taken in turn.
+// Best time of the subject and of the baseline, taken in turn after one
+// round that is not timed.
 std::pair<double, double> Best(const std::function<void()>& subject,
                                const std::function<void()>& baseline) {
     double bestSubject = std::numeric_limits<double>::max();
     double bestBaseline = bestSubject;
+    // Once untimed, so that every timed round replaces a file of the same
+    // size, as a save over an earlier save does.
+    baseline();
+    subject();
     for (int round = 0; round < Rounds; ++round) {
         bestBaseline = std::min(bestBaseline, Milliseconds(baseline));
         bestSubject = std::min(bestSubject, Milliseconds(subject));

@@ -3,6 +3,7 @@
 #include "files/AnimationFormat.h"
 #include "files/FirmwareExport.h"
 #include "files/ReplaceFile.h"
+#include "tests/support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <vector>
 
 using namespace dover;
+using dover::test::ReadFile;
+using dover::test::WriteFile;
 
 namespace {
 
@@ -414,6 +417,21 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(filter, QDir::Name), expected);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("other"))).entryList(filter),
                  link == QLatin1String("target.c") ? QStringList{} : QStringList{"target.c"});
+    }
+
+    // A folder where the file would go stays where it is, with what it holds;
+    // the write fails and says so.
+    void replaceFolderRefused() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.c"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("t.c")));
+        QVERIFY(WriteFile(path + QStringLiteral("/inside"), "kept"));
+        const auto write = [](QIODevice& device) { return device.write("new") == 3; };
+        QVERIFY(!ReplaceFile(path, write).isEmpty());
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(ReadFile(path + QStringLiteral("/inside")), QByteArray("kept"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"t.c"});
     }
 
     // Names up to the file systems' 255 bytes are written and replaced,
