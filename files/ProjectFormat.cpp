@@ -356,17 +356,10 @@ ProjectRead ReadProject(QIODevice& device, qint64 limit) {
 }
 
 ProjectRead ReadProjectFile(const QString& path, qint64 limit) {
-    ProjectRead read;
-    read.problem = RegularFileProblem(QFileInfo(path), limit);
-    if (!read.problem.isEmpty()) {
-        return read;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.problem = Texts::tr("файл не читается: %1").arg(file.errorString());
-        return read;
-    }
-    return ReadProject(file, limit);
+    ProjectRead read;
+    read.problem = OpenRegularFile(file, limit);
+    return read.problem.isEmpty() ? ReadProject(file, limit) : read;
 }
 
 bool WriteProject(QIODevice& device, const ProjectContent& content) {

@@ -32,15 +32,22 @@ QString RegularFileProblem(const QFileInfo& info, qint64 limit) {
     return {};
 }
 
+QString OpenRegularFile(QFile& file, qint64 limit) {
+    if (QString problem = RegularFileProblem(QFileInfo(file.fileName()), limit);
+        !problem.isEmpty()) {
+        return problem;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Texts::tr("файл не читается: %1").arg(file.errorString());
+    }
+    return {};
+}
+
 WholeFile ReadWholeFile(const QString& path, qint64 limit) {
     WholeFile whole;
-    whole.problem = RegularFileProblem(QFileInfo(path), limit);
-    if (!whole.problem.isEmpty()) {
-        return whole;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        whole.problem = Texts::tr("файл не читается: %1").arg(file.errorString());
+    whole.problem = OpenRegularFile(file, limit);
+    if (!whole.problem.isEmpty()) {
         return whole;
     }
     whole.bytes = file.read(limit + 1);

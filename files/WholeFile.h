@@ -8,12 +8,16 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
 class QFileInfo;
 
 namespace dover {
 
 // Why the file cannot be read, as a sentence for the user; empty when it can.
 QString RegularFileProblem(const QFileInfo& info, qint64 limit);
+// Makes those checks and opens `file` (named already) for reading: the
+// sentence for the user when it cannot be, empty when it is open.
+QString OpenRegularFile(QFile& file, qint64 limit);
 
 struct WholeFile {
     QByteArray bytes;

@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace dover;
+using dover::test::ShortDevice;
 
 namespace {
 
@@ -50,21 +51,6 @@ std::vector<FrameDuration> Durations(std::size_t frames) {
 const ExportProfile& Profile(const QString& id) {
     return *FindExportProfile(id);
 }
-
-// A device that takes only `room` bytes, then fails.
-class ShortDevice : public QBuffer {
-public:
-    explicit ShortDevice(qint64 room) : Room(room) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override {
-        const qint64 take = std::min(len, Room - pos());
-        return take <= 0 ? -1 : QBuffer::writeData(data, take);
-    }
-
-private:
-    qint64 Room;
-};
 
 } // namespace
 

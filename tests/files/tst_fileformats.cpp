@@ -15,6 +15,7 @@
 
 using namespace dover;
 using dover::test::ReadFile;
+using dover::test::ShortDevice;
 using dover::test::WriteFile;
 
 namespace {
@@ -53,21 +54,6 @@ bool WriteTable(FirmwareTable table, QIODevice& device, const QByteArray& effect
     const QByteArray name = TableName(effect);
     return WriteExport(TableProfile(table), device, {bytes, {}, name, {}});
 }
-
-// A device that takes only `room` bytes, then fails.
-class ShortDevice : public QBuffer {
-public:
-    explicit ShortDevice(qint64 room) : Room(room) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override {
-        const qint64 take = std::min(len, Room - pos());
-        return take <= 0 ? -1 : QBuffer::writeData(data, take);
-    }
-
-private:
-    qint64 Room;
-};
 
 } // namespace
 
