@@ -1,13 +1,13 @@
 #pragma once
 
-// The checksum that closes a project file: the bytes read as 32-bit
+// The checksum that closes a project file: the bytes read as 64-bit
 // little-endian words w_0 .. w_n-1 (the last one filled up with zero bytes),
 // and two sums of them modulo 2^64,
 //
 //   A = sum of w_i        B = sum of (n - i) * w_i
 //
 // which is what A += w, B += A word by word gives. B sees the order of the
-// words, A their values. Computed sixteen words at a time, so that checking a
+// words, A their values. Computed eight words at a time, so that checking a
 // file costs little next to reading it.
 
 #include <array>
@@ -30,21 +30,19 @@ public:
     // A and B over every byte added so far.
     std::array<std::uint64_t, 2> Sums() const;
 
-private:
-    static constexpr std::size_t Lanes = 16;
-    static constexpr std::size_t BlockBytes = Lanes * 4;
+    static constexpr std::size_t Lanes = 8;
+    static constexpr std::size_t BlockBytes = Lanes * 8;
 
-    void AddBlocks(const std::uint8_t* data, std::size_t blocks);
-
-    // Adds whole blocks of 64 bytes to the sixteen lanes' sums.
+    // Adds whole blocks of BlockBytes to the lanes' sums.
     using BlockSummer = void (*)(std::uint64_t* laneA, std::uint64_t* laneB,
                                  const std::uint8_t* data, std::size_t blocks);
-    BlockSummer Sum = nullptr;
 
+private:
     std::array<std::uint64_t, Lanes> LaneA{};
     std::array<std::uint64_t, Lanes> LaneB{};
     std::array<std::uint8_t, BlockBytes> Pending{};
     std::size_t PendingSize = 0;
+    BlockSummer Sum = nullptr;
 };
 
 } // namespace dover

@@ -18,10 +18,10 @@ namespace {
 std::array<std::uint64_t, 2> PlainSums(const QByteArray& bytes) {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
-    for (qsizetype at = 0; at < bytes.size(); at += 4) {
-        std::uint32_t word = 0;
-        for (qsizetype i = 0; i < 4 && at + i < bytes.size(); ++i) {
-            word |= std::uint32_t(quint8(bytes[at + i])) << (8 * i);
+    for (qsizetype at = 0; at < bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        for (qsizetype i = 0; i < 8 && at + i < bytes.size(); ++i) {
+            word |= std::uint64_t(quint8(bytes[at + i])) << (8 * i);
         }
         a += word;
         b += a;
@@ -100,7 +100,7 @@ class TestProject : public QObject {
     Q_OBJECT
 
 private slots:
-    // Sixteen words at a time, with whatever instructions, must give the sums
+    // Eight words at a time, with whatever instructions, must give the sums
     // of one word at a time, for any length and however the bytes come in.
     void checksum_data() {
         QTest::addColumn<int>("size");
@@ -111,7 +111,7 @@ private slots:
             {"SSE2", ProjectChecksum::Width::Sse2},
             {"plain", ProjectChecksum::Width::Plain}};
         for (const auto& [widthName, width] : widths) {
-            for (int size : {0, 1, 3, 4, 63, 64, 65, 127, 1000, 300001}) {
+            for (int size : {0, 1, 7, 8, 63, 64, 65, 127, 1000, 300001}) {
                 for (int split : {0, 1, 7, 64, 100}) {
                     if (split == 1 && size > 1000) {
                         continue;
@@ -250,9 +250,10 @@ private slots:
         QByteArray flipped = good;
         flipped[16 + 8 + 3] = char(flipped[16 + 8 + 3] ^ 0x10);
         QTest::addRow("one bit changed") << flipped << "контрольная сумма";
-        QByteArray swapped = good;
-        std::swap(swapped[24], swapped[28]);
-        QTest::addRow("two words swapped") << swapped << "контрольная сумма";
+        // Two frames swapped: the same words, in another order (B sees it).
+        QByteArray swapped = Build(Section("FRMS", OneFrame + QByteArray(8, '\x55')));
+        std::swap_ranges(swapped.begin() + 24, swapped.begin() + 32, swapped.begin() + 32);
+        QTest::addRow("two frames swapped") << swapped << "контрольная сумма";
         QTest::addRow("no frames") << Build(Section("TIME", {})) << "нет кадров";
         QTest::addRow("frames of 7 bytes") << Build(Section("FRMS", OneFrame.left(7))) << "7 байт";
         QTest::addRow("no frame at all") << Build(Section("FRMS", {})) << "0 байт";
