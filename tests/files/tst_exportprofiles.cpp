@@ -222,7 +222,7 @@ private slots:
         const ExportProfile& p = Profile(profile);
         const QByteArray name("effect_" + QByteArray(240, 'n'));
         const QByteArray head =
-            ExportBytes(p, {Wave, WaveDurations, name, p.offers}).first(ExportedTableHeadSize);
+            ExportBytes(p, {Wave, WaveDurations, name, p.offers}).left(ExportedTableHeadSize);
         for (const ExportProfile& other : ExportProfiles()) {
             const bool ours = other.isOwn != nullptr && other.isOwn(head);
             QCOMPARE(ours, &other == &p && !p.binary);
