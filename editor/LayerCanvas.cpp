@@ -44,14 +44,6 @@ long long HexFieldValue(const QString& text) {
     return text.toLongLong(nullptr, 16);
 }
 
-Frame FrameAt(const FrameStore& frames, std::size_t index) {
-    Frame frame{};
-    for (std::size_t byte = 0; byte < FrameBytes; ++byte) {
-        frame[byte] = frames.FrameByte(index, byte);
-    }
-    return frame;
-}
-
 int HitCell(const CellList& cells, QPoint pointer) {
     for (std::size_t entry = 0; entry < cells.size(); ++entry) {
         const LedCell& cell = cells[entry];
@@ -167,7 +159,7 @@ void LayerEditor::DrawSprites(QImage& target, std::span<const int, LayerCount> l
 }
 
 void LayerEditor::ShowFrame() {
-    LoadFrame(FrameAt(Frames, Frames.CurrentIndex()));
+    LoadFrame(Frames.FrameAt(Frames.CurrentIndex()));
     DrawSprites(Canvas, NoLayerShift);
     Ui.SetCanvasPicture(Canvas);
 }

@@ -45,9 +45,6 @@ QString HexByteText(std::uint8_t value);
 // A hex field's text read as a hexadecimal number (0 when it is not one).
 long long HexFieldValue(const QString& text);
 
-// The 8 bytes of frame `index`.
-Frame FrameAt(const FrameStore& frames, std::size_t index);
-
 // The layer of a sprite, from its CellList y.
 constexpr int SpriteLayer(int spriteY) {
     return spriteY / LayerBandHeight;

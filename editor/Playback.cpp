@@ -145,7 +145,7 @@ void Playback::PlaybackTick() {
         PlayIndex = 0;
     }
     Ui.SetText(FrameLabel, FrameLabelText(static_cast<long long>(PlayIndex)));
-    Canvas.LoadFrame(FrameAt(Frames, PlayIndex));
+    Canvas.LoadFrame(Frames.FrameAt(PlayIndex));
     Canvas.DrawSprites(*PlaybackCanvas, PlaybackLayerShift);
     Ui.SetCanvasPicture(*PlaybackCanvas);
     ++PlayIndex;

@@ -120,11 +120,11 @@ int main(int argc, char* argv[]) {
     Print("canvas_click_median", click, "ms", repaint);
 
     // Four frames with LEDs lit, so that every tick changes the picture.
-    app.Frames.ResizeFrames(32);
-    auto bytes = app.Frames.AllBytes();
+    std::vector<std::uint8_t> bytes(32);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(37 * i + 11);
     }
+    app.Frames.ReplaceFrames(std::move(bytes));
     app.Ui.SetText(FrameLabel, FrameLabelText(3));
     app.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
     app.Ui.SetChecked(PlayButton, true);

@@ -56,7 +56,7 @@ struct Editor {
         }
         return texts;
     }
-    Frame CurrentBytes() const { return FrameAt(App.Frames, App.Frames.CurrentIndex()); }
+    Frame CurrentBytes() const { return App.Frames.FrameAt(App.Frames.CurrentIndex()); }
     bool ViewShowsLayerCanvas() const {
         return App.Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32) ==
                App.Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32);

@@ -56,9 +56,8 @@ void MakeAnimation(Editor& editor, const QList<Frame>& frames, int current) {
     for (int i = 1; i < frames.size(); ++i) {
         editor.Press(NextButton);
     }
-    auto bytes = editor.App.Frames.AllBytes();
     for (int i = 0; i < frames.size(); ++i) {
-        std::ranges::copy(frames[i], bytes.begin() + 8 * i);
+        editor.App.Frames.SetFrame(static_cast<std::size_t>(i), frames[i]);
     }
     for (int i = static_cast<int>(frames.size()) - 1; i > current; --i) {
         editor.Press(PreviousButton);
@@ -235,7 +234,7 @@ private slots:
             QVERIFY(ShowsPlaybackOf(*Ed, Ed->App.Ui.CanvasPicture()));
         }
         QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{2});
-        QCOMPARE(FrameAt(Ed->App.Frames, 0), frames[0]);
+        QCOMPARE(Ed->App.Frames.FrameAt(0), frames[0]);
 
         Ed->Press(PlayButton);
         QVERIFY(!Ed->App.Player.IsPlaying());
@@ -294,8 +293,8 @@ private slots:
     void playWithOneFrame() {
         QFETCH(int, labelNumber);
         MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 1);
-        QVERIFY(Ed->App.Frames.ResizeFrames(8));
-        std::ranges::copy(Numbered(7), Ed->App.Frames.AllBytes().begin());
+        const Frame seven = Numbered(7);
+        QVERIFY(Ed->App.Frames.ReplaceFrames({seven.begin(), seven.end()}));
         Ed->App.Ui.SetText(FrameLabel, FrameLabelText(labelNumber));
         Ed->App.Canvas.ShowFrame();
         Ed->Press(PlayButton);

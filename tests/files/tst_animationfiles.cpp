@@ -91,10 +91,7 @@ class TestAnimationFiles : public QObject {
 
     QString At(const QString& name) const { return Dir->filePath(name); }
 
-    void Load(const QByteArray& bytes) {
-        App->Frames.ResizeFrames(static_cast<std::size_t>(bytes.size()));
-        std::memcpy(App->Frames.AllBytes().data(), bytes.constData(), std::size_t(bytes.size()));
-    }
+    void Load(const QByteArray& bytes) { App->Frames.ReplaceFrames({bytes.begin(), bytes.end()}); }
     QByteArray Animation() const {
         const auto all = App->Frames.AllBytes();
         return QByteArray(reinterpret_cast<const char*>(all.data()), qsizetype(all.size()));
