@@ -8,10 +8,10 @@
 namespace dover {
 
 Application::Application(Dialogs& dialogs)
-    : Questions(dialogs), Canvas(Frames, Images, Ui), Player(Frames, Canvas, Ui, dialogs),
-      Files(Frames, Canvas, Ui, dialogs) {
+    : Questions(dialogs), Canvas(Frames, Images, Ui, Display), Display(Frames, Canvas, Ui),
+      Player(Frames, Display, Ui, dialogs), Files(Frames, Display, Ui, dialogs) {
     WidgetHandlers[CanvasView] = [this](SubKind) {
-        if (!Player.IsPlaying()) {
+        if (Display.IsEditing()) {
             Canvas.HandleCanvasEvent();
         }
     };
@@ -50,7 +50,7 @@ bool Application::StartUp() {
     Canvas.DrawLayerCanvas();
     // 7. The widgets, in the table's order.
     Window->CreateWidgets();
-    Ui.SetCanvasPicture(Canvas.LayerCanvas());
+    Display.ShowFrame();
     QObject::connect(&Player.WindowTimer(), &QTimer::timeout, Window.get(),
                      [this] { Dispatch(EventKind::Timer, -1, SubKind::Other); });
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "editor/EditorDisplay.h"
 #include "editor/LayerCanvas.h"
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
@@ -50,6 +51,7 @@ public:
     EngineBinding Engine;
     std::unique_ptr<MainWindow> Window;
     LayerEditor Canvas;
+    EditorDisplay Display;
     Playback Player;
     AnimationFiles Files;
 

@@ -1,5 +1,6 @@
 #include "editor/LayerCanvas.h"
 
+#include "editor/EditorDisplay.h"
 #include "editor/Pictures.h"
 #include "editor/Widgets.h"
 
@@ -28,20 +29,12 @@ void DrawTextAt(QPainter& painter, QPoint at, const QString& text) {
 
 } // namespace
 
-QString HexFieldText(long long value) {
+QString HexByteText(std::uint8_t value) {
     QString text = QString::number(value, 16).toUpper();
     if (text.size() == 1) {
         text.prepend(QLatin1Char('0'));
     }
     return text;
-}
-
-QString HexByteText(std::uint8_t value) {
-    return HexFieldText(value);
-}
-
-long long HexFieldValue(const QString& text) {
-    return text.toLongLong(nullptr, 16);
 }
 
 int HitCell(const CellList& cells, QPoint pointer) {
@@ -101,8 +94,9 @@ bool CanvasViewMouse::Reports(const QEvent& event) {
     }
 }
 
-LayerEditor::LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets)
-    : Frames(frames), Images(pictures), Ui(widgets) {}
+LayerEditor::LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
+                         EditorDisplay& display)
+    : Frames(frames), Images(pictures), Ui(widgets), Display(display) {}
 
 void LayerEditor::DrawLayerCanvas() {
     assert(CellsList.empty());
@@ -158,8 +152,8 @@ void LayerEditor::DrawSprites(QImage& target, std::span<const int, LayerCount> l
     }
 }
 
-void LayerEditor::ShowFrame() {
-    LoadFrame(Frames.FrameAt(Frames.CurrentIndex()));
+void LayerEditor::DrawFrame(const Frame& frame) {
+    LoadFrame(frame);
     DrawSprites(Canvas, NoLayerShift);
     Ui.SetCanvasPicture(Canvas);
 }
@@ -169,30 +163,15 @@ void LayerEditor::HandleCanvasEvent() {
     if (entry < 0) {
         return;
     }
-    LedCell& cell = CellsList[static_cast<std::size_t>(entry)];
-    cell.lit = 1 - cell.lit;
-    const long long mask = 1LL << EntryBit(entry);
-    const int field = HexField(EntryByte(cell.y));
-    const long long value = HexFieldValue(Ui.Text(field));
-    {
-        QPainter painter(&Canvas);
-        painter.drawImage(cell.x, cell.y, SpriteOf(cell));
-    }
-    Ui.SetText(field, HexFieldText(cell.lit != 0 ? value + mask : value - mask));
-    Ui.SetCanvasPicture(Canvas);
-    StoreHexFields();
+    const int led = LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry));
+    const std::size_t index = Frames.CurrentIndex();
+    const Frame before = Frames.FrameAt(index);
+    Frames.SetFrame(index, WithLed(before, led, !LedLit(before, led)));
+    Display.ShowFrame();
 }
 
 const QImage& LayerEditor::SpriteOf(const LedCell& cell) const {
     return LedSprites[cell.lit != 0 ? LedOnPicture : LedOffPicture];
-}
-
-void LayerEditor::StoreHexFields() {
-    for (int byte = 0; byte < static_cast<int>(FrameBytes); ++byte) {
-        const long long value = HexFieldValue(Ui.Text(HexField(byte)));
-        Frames.SetCurrentByte(static_cast<std::size_t>(byte),
-                              static_cast<std::uint8_t>(value & 0xFF));
-    }
 }
 
 } // namespace dover

@@ -15,6 +15,7 @@ class QEvent;
 
 namespace dover {
 
+class EditorDisplay;
 class Pictures;
 class Widgets;
 
@@ -36,14 +37,13 @@ inline constexpr int LedSpriteSize = 16;
 // Where each layer's sprites go relative to their CellList y: unmoved on the
 // layer canvas.
 inline constexpr std::array<int, LayerCount> NoLayerShift = {0, 0, 0, 0};
+// How far each layer's sprites move down on the playback canvas, so that the
+// four layers stand close together: row r of layers 0 to 3 lands at
+// y = 96 + 32r, 164 + 32r, 220 + 32r and 288 + 32r.
+inline constexpr std::array<int, LayerCount> PlaybackLayerShift = {96, 36, -36, -96};
 
-// A hex field's text for `value`: uppercase hexadecimal without leading zeros,
-// with a "0" put in front when that leaves a single digit.
-QString HexFieldText(long long value);
 // A frame byte as a hex field shows it: two uppercase hexadecimal digits.
 QString HexByteText(std::uint8_t value);
-// A hex field's text read as a hexadecimal number (0 when it is not one).
-long long HexFieldValue(const QString& text);
 
 // The layer of a sprite, from its CellList y.
 constexpr int SpriteLayer(int spriteY) {
@@ -73,22 +73,21 @@ private:
 };
 
 // The layer editor canvas: the four layers drawn as perspective grids of LED
-// sprites (picture 10), the CellList of those sprites, and the two ways the
-// editor display and CurrentFrame are brought in line with each other.
+// sprites (picture 10), the CellList of those sprites, and the LED clicks on it.
 class LayerEditor {
 public:
-    LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets);
+    LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
+                EditorDisplay& display);
 
     // Builds the CellList (which must be empty) and draws the LayerCanvas:
     // every sprite dark, the bit digit under each sprite and the "L"/"H" byte
     // labels in the layer's colour, the white layer letters. Once, at
     // start-up, after pictures 0 and 1 and font 0 are loaded.
     void DrawLayerCanvas();
-    // CurrentFrame -> hex fields, lit flags and sprites; shows the LayerCanvas.
-    void ShowFrame();
-    // A canvas view event: toggles the LED under the pointer, if any, in all
-    // three copies of the frame (lit flag and sprite, hex field, CurrentFrame
-    // bytes rebuilt from all eight hex fields) and shows the canvas again.
+    // `frame` -> hex fields, lit flags and sprites; shows the LayerCanvas.
+    void DrawFrame(const Frame& frame);
+    // A canvas view event: toggles the LED under the pointer, if any, in
+    // CurrentFrame, and shows the frame (the display follows the bytes).
     void HandleCanvasEvent();
 
     // The hex fields and lit flags from the bytes of `frame` (ShowFrame's first
@@ -106,12 +105,11 @@ public:
 private:
     // Picture 1 for a lit cell, picture 0 for a dark one.
     const QImage& SpriteOf(const LedCell& cell) const;
-    // CurrentFrame's bytes from the eight hex field texts, low 8 bits each.
-    void StoreHexFields();
 
     FrameStore& Frames;
     const Pictures& Images;
     Widgets& Ui;
+    EditorDisplay& Display;
     QImage Canvas;
     CellList CellsList;
     // Pictures 0 and 1, premultiplied once for fast drawing.

@@ -1,8 +1,7 @@
 #include "files/AnimationFile.h"
 
 #include "editor/Dialogs.h"
-#include "editor/LayerCanvas.h"
-#include "editor/Playback.h"
+#include "editor/EditorDisplay.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
 #include "model/FrameStore.h"
@@ -59,9 +58,9 @@ QString OpenFailureText(const QString& path, const QString& why) {
 
 } // namespace
 
-AnimationFiles::AnimationFiles(FrameStore& frames, LayerEditor& canvas, Widgets& widgets,
+AnimationFiles::AnimationFiles(FrameStore& frames, EditorDisplay& display, Widgets& widgets,
                                Dialogs& dialogs)
-    : Frames(frames), Canvas(canvas), Ui(widgets), Questions(dialogs),
+    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs),
       SavedRevision(frames.Revision()) {}
 
 void AnimationFiles::SaveAnimation() {
@@ -97,7 +96,6 @@ void AnimationFiles::OpenAnimation() {
         return;
     }
     AnimationRead read = ReadAnimationFile(path);
-    const std::size_t size = read.bytes.size();
     // A read without a problem holds whole frames, which the store takes.
     if (read.problem != AnimationProblem::None || !Frames.ReplaceFrames(std::move(read.bytes))) {
         TellFailure(OpenFailureText(path, ProblemText(read)));
@@ -105,12 +103,7 @@ void AnimationFiles::OpenAnimation() {
     }
     MarkSaved();
     Ui.SetTitle(QStringLiteral(" Файл ") + FilePart(path));
-    Ui.SetText(FrameLabel, FrameLabelText(static_cast<long long>(size / FrameBytes - 1)));
-    if (size > FrameBytes) {
-        Ui.Enable(PreviousButton, true);
-        Ui.Enable(PlayButton, true);
-    }
-    Canvas.ShowFrame();
+    Display.ShowFrame();
 }
 
 QStringList AnimationFiles::ExportFirmwareTables(const QString& path) {

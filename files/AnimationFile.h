@@ -11,7 +11,7 @@ namespace dover {
 
 class Dialogs;
 class FrameStore;
-class LayerEditor;
+class EditorDisplay;
 class Widgets;
 
 // Saving (with the firmware export that follows every save) and opening .444
@@ -21,7 +21,7 @@ class Widgets;
 // unsaved changes are not dropped without a question.
 class AnimationFiles {
 public:
-    AnimationFiles(FrameStore& frames, LayerEditor& canvas, Widgets& widgets, Dialogs& dialogs);
+    AnimationFiles(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs);
 
     // Asks for a path (".444" appended unless its extension is "444"), writes
     // the whole animation there and exports the firmware tables beside it,
@@ -52,7 +52,7 @@ private:
     void TellFailure(const QString& text);
 
     FrameStore& Frames;
-    LayerEditor& Canvas;
+    EditorDisplay& Display;
     Widgets& Ui;
     Dialogs& Questions;
     std::uint64_t SavedRevision = 0;

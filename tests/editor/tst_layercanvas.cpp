@@ -191,7 +191,7 @@ private slots:
     void togglingTwiceRestoresAllThreeCopies() {
         Ed->App.Frames.SetCurrentByte(0, 0x5A);
         Ed->App.Frames.SetCurrentByte(7, 0xC3);
-        Ed->App.Canvas.ShowFrame();
+        Ed->App.Display.ShowFrame();
         const Frame bytes = Ed->CurrentBytes();
         const QStringList texts = Ed->HexTexts();
         const QImage canvas = Ed->App.Canvas.LayerCanvas().copy();
@@ -259,7 +259,7 @@ private slots:
     void showFrameLightsExactlyTheFramesBits() {
         Ed->App.Frames.SetCurrentByte(0, 0x01);
         Ed->App.Frames.SetCurrentByte(7, 0x80);
-        Ed->App.Canvas.ShowFrame();
+        Ed->App.Display.ShowFrame();
         QCOMPARE(Ed->HexTexts(), QStringList({"01", "00", "00", "00", "00", "00", "00", "80"}));
         const CellList& cells = Ed->App.Canvas.Cells();
         for (std::size_t entry = 0; entry < cells.size(); ++entry) {
@@ -271,7 +271,7 @@ private slots:
         // And back to an empty frame: every sprite dark again.
         Ed->App.Frames.SetCurrentByte(0, 0);
         Ed->App.Frames.SetCurrentByte(7, 0);
-        Ed->App.Canvas.ShowFrame();
+        Ed->App.Display.ShowFrame();
         QVERIFY(std::ranges::all_of(cells, [](const LedCell& c) { return c.lit == 0; }));
         QVERIFY(SpritesFollowLitFlags(*Ed));
     }

@@ -62,7 +62,7 @@ void MakeAnimation(Editor& editor, const QList<Frame>& frames, int current) {
     for (int i = static_cast<int>(frames.size()) - 1; i > current; --i) {
         editor.Press(PreviousButton);
     }
-    editor.App.Canvas.ShowFrame();
+    editor.App.Display.ShowFrame();
     QCOMPARE(editor.App.Frames.CurrentIndex(), static_cast<std::size_t>(current));
     QCOMPARE(editor.Text(FrameLabel), FrameLabelText(current));
 }
@@ -281,29 +281,6 @@ private slots:
         ExpectFrameShown(*Ed, Numbered(2));
         Ed->Press(PlayButton);
         ExpectFrameShown(*Ed, Numbered(1));
-    }
-
-    // One frame is left after a one-frame file was opened with the play button
-    // enabled. A label naming a frame the animation lacks plays from frame 0.
-    void playWithOneFrame_data() {
-        QTest::addColumn<int>("labelNumber");
-        QTest::addRow("label 0") << 0;
-        QTest::addRow("label past the end") << 1;
-    }
-    void playWithOneFrame() {
-        QFETCH(int, labelNumber);
-        MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 1);
-        const Frame seven = Numbered(7);
-        QVERIFY(Ed->App.Frames.ReplaceFrames({seven.begin(), seven.end()}));
-        Ed->App.Ui.SetText(FrameLabel, FrameLabelText(labelNumber));
-        Ed->App.Canvas.ShowFrame();
-        Ed->Press(PlayButton);
-        for (int tick = 0; tick < 3; ++tick) {
-            Ed->App.Player.PlaybackTick();
-            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(0));
-            ExpectFrameShown(*Ed, Numbered(7));
-            QVERIFY(ShowsPlaybackOf(*Ed, Ed->App.Ui.CanvasPicture()));
-        }
     }
 
     void framePeriod_data() {

@@ -222,22 +222,25 @@ private slots:
         QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл frames.bin"));
     }
 
-    void openOneFrameKeepsButtons_data() {
-        QTest::addColumn<bool>("enabled");
-        QTest::addRow("enabled before") << true;
-        QTest::addRow("disabled before") << false;
+    // Previous and play follow the opened animation both ways: a one-frame
+    // file opened while a later frame of a longer one was edited disables them.
+    void openSetsButtonsFromFrameCount_data() {
+        QTest::addColumn<int>("frames");
+        QTest::addRow("one frame") << 1;
+        QTest::addRow("two frames") << 2;
     }
-    void openOneFrameKeepsButtons() {
-        QFETCH(bool, enabled);
+    void openSetsButtonsFromFrameCount() {
+        QFETCH(int, frames);
         StartWith(Frames(4, 0));
-        App->Ui.Enable(PreviousButton, enabled);
-        App->Ui.Enable(PlayButton, enabled);
-        QVERIFY(WriteFile(At("one.444"), Frames(1, 5)));
-        Open(At("one.444"));
-        QCOMPARE(Animation(), Frames(1, 5));
-        QCOMPARE(App->Ui.Text(FrameLabel), QStringLiteral("Кадр - 0"));
-        QCOMPARE(App->Ui.IsEnabled(PreviousButton), enabled);
-        QCOMPARE(App->Ui.IsEnabled(PlayButton), enabled);
+        App->Display.ShowFrame();
+        QVERIFY(App->Ui.IsEnabled(PreviousButton));
+        QVERIFY(App->Ui.IsEnabled(PlayButton));
+        QVERIFY(WriteFile(At("opened.444"), Frames(frames, 5)));
+        Open(At("opened.444"));
+        QCOMPARE(Animation(), Frames(frames, 5));
+        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(std::size_t(frames - 1)));
+        QCOMPARE(App->Ui.IsEnabled(PreviousButton), frames > 1);
+        QCOMPARE(App->Ui.IsEnabled(PlayButton), frames > 1);
     }
 
     void cancelChangesNothing_data() {
