@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "preview/Preview.h"
 
 #include <QLineEdit>

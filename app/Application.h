@@ -6,7 +6,7 @@
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
-#include "files/AnimationFile.h"
+#include "editor/AnimationFiles.h"
 #include "model/FrameStore.h"
 #include "preview/EngineBinding.h"
 

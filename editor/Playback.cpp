@@ -1,6 +1,6 @@
 #include "editor/Playback.h"
 
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
 

@@ -1,6 +1,6 @@
 #include "preview/Preview.h"
 
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "model/Frame.h"
 #include "model/LedAddressing.h"
 #include "preview/CarriedEngine.h"

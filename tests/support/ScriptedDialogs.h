@@ -3,7 +3,7 @@
 // Dialogs for tests and benchmarks: nothing is shown. Questions are answered
 // from a script, file dialogs take their paths from a script, and everything
 // the program put up is recorded for the test to read.
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QByteArray>
 #include <QList>

@@ -10,7 +10,7 @@
 // Escape, and whose flip entry reads the last scene back.
 #include "app/Application.h"
 #include "app/Translations.h"
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "engine/b3d_test.h"
 #include "preview/Preview.h"
 

@@ -1,4 +1,4 @@
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QFileDialog>
 

@@ -1,13 +1,10 @@
-#include "files/AnimationFile.h"
+#include "editor/AnimationFiles.h"
 
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "editor/EditorDisplay.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
 #include "model/FrameStore.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace dover {
 
@@ -107,32 +104,18 @@ void AnimationFiles::OpenAnimation() {
 }
 
 QStringList AnimationFiles::ExportFirmwareTables(const QString& path) {
-    const QByteArray effect = EffectNameBytes(ExportBasePath(path));
-    QStringList failures;
-    for (FirmwareTable table : {FirmwareTable::C, FirmwareTable::Assembler}) {
-        const QString tablePath = TablePath(table, path);
-        if (!MayReplaceTable(table, tablePath)) {
-            continue;
-        }
-        const QString failure = SaveTableFile(table, tablePath, effect, Frames.AllBytes());
-        if (!failure.isEmpty()) {
-            failures << FileFailure(tablePath, failure);
-        }
+    QStringList lines;
+    const auto failures =
+        dover::ExportFirmwareTables(path, Frames.AllBytes(), [this](const QString& tablePath) {
+            return MayReplaceTable(tablePath);
+        });
+    for (const WriteFailure& failure : failures) {
+        lines << FileFailure(failure.Path, failure.Reason);
     }
-    return failures;
+    return lines;
 }
 
-bool AnimationFiles::MayReplaceTable(FirmwareTable table, const QString& tablePath) {
-    // Nothing there, or a folder that the write will fail on (and say so).
-    const QFileInfo info(tablePath);
-    if (!info.exists() || info.isDir()) {
-        return true;
-    }
-    QFile existing(tablePath);
-    if (existing.open(QIODevice::ReadOnly) &&
-        IsExportedTable(table, existing.read(ExportedTableHeadSize))) {
-        return true;
-    }
+bool AnimationFiles::MayReplaceTable(const QString& tablePath) {
     const QString question =
         QStringLiteral("Файл\n%1\nуже есть, и это не таблица, записанная редактором.\n"
                        "Заменить его таблицей анимации?")

@@ -32,11 +32,10 @@ public:
     // unreadable) is told and changes nothing. Otherwise it becomes the
     // animation, CurrentFrame its last frame, shown with title and label.
     void OpenAnimation();
-    // Writes the C and the assembler table for the saved file `path` (which
-    // ends in ".444"). An existing file that is not one of our tables is only
-    // replaced after the user agrees. One table's failure does not stop the
-    // other; returns a line for each file that could not be written, for the
-    // caller to tell.
+    // Writes the firmware tables for the saved file `path` (which ends in
+    // ".444"); an existing file that is not one of our tables is only replaced
+    // after the user agrees. Returns a line for each file that could not be
+    // written, for the caller to tell.
     QStringList ExportFirmwareTables(const QString& path);
 
     // Whether the animation changed since start, the last open or the last save.
@@ -48,7 +47,7 @@ public:
     bool ConfirmDiscard();
 
 private:
-    bool MayReplaceTable(FirmwareTable table, const QString& tablePath);
+    bool MayReplaceTable(const QString& tablePath);
     void TellFailure(const QString& text);
 
     FrameStore& Frames;
