@@ -9,13 +9,16 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QValidator>
@@ -203,31 +206,37 @@ QPoint CentredPosition(QSize size, const QRect& area) {
 }
 
 MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sink)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      Images(pictures), Ui(widgets), Sink(std::move(sink)) {
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      Images(pictures), Ui(widgets), ClientArea(new QWidget(this)), Sink(std::move(sink)) {
     setWindowTitle(QStringLiteral("Dover 4V4I4"));
     // Decoded here rather than by QIcon from its path, which would first scan
     // for icon engine plugins.
     setWindowIcon(QIcon(
         QPixmap::fromImage(LoadCarriedPng(QStringLiteral(":/pictures/icon.png"), true, nullptr))));
-    setFixedSize(ClientWidth, ClientHeight);
+    ClientArea->setFixedSize(ClientWidth, ClientHeight);
     QFont widgetFont(QStringLiteral("Arial"));
     widgetFont.setPixelSize(WidgetFontPixels);
-    setFont(widgetFont);
-    Centre();
-    QPalette black = palette();
+    ClientArea->setFont(widgetFont);
+    QPalette black = ClientArea->palette();
     black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    ClientArea->setPalette(black);
+    ClientArea->setAutoFillBackground(true);
+    setCentralWidget(ClientArea);
+    // The window is as large as the menu bar, the client area and the status
+    // bar need, and the user cannot resize it.
+    menuBar();
+    statusBar()->setSizeGripEnabled(false);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Centre();
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    Ui.SetWindow(this);
+    Ui.SetWindow(this, ClientArea);
 }
 
 void MainWindow::CreateWidgets() {
     for (const WidgetRow& row : WidgetTable()) {
-        QWidget* widget = CreateWidget(row, Images, this);
+        QWidget* widget = CreateWidget(row, Images, ClientArea);
         const int id = row.id;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             connect(button, &QAbstractButton::clicked, this,
@@ -265,7 +274,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         Centre();
     }
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -292,7 +301,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             ReportFrameTimeFocus(SubKind::FocusLost);
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace dover

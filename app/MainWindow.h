@@ -2,7 +2,7 @@
 
 #include "editor/LayerCanvas.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 
@@ -19,13 +19,14 @@ using EventSink = std::function<void(EventKind, int widget, SubKind)>;
 inline constexpr int ClientWidth = 402;
 inline constexpr int ClientHeight = 512;
 
-// The one window of the editor: a fixed 402x512 client area on black, centred
-// on the screen, with the widgets of the widget table created in its order
-// (which is the Tab order) and registered by number. Every close request,
-// widget event and focus change of the frame-time field is reported to the
-// sink, which is the event loop's dispatch. No widget has the focus until the
-// user gives it one (by Tab or a click).
-class MainWindow : public QWidget {
+// The one window of the editor, centred on the screen, of a fixed size: the
+// menu bar, the 402x512 client area on black (the central widget) with the
+// widgets of the widget table created in its order (which is the Tab order)
+// and registered by number, and the status bar. Every close request, widget
+// event and focus change of the frame-time field is reported to the sink,
+// which is the event loop's dispatch. No widget has the focus until the user
+// gives it one (by Tab or a click).
+class MainWindow : public QMainWindow {
 public:
     MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sink);
 
@@ -47,6 +48,7 @@ private:
 
     const Pictures& Images;
     Widgets& Ui;
+    QWidget* ClientArea;
     EventSink Sink;
     CanvasViewMouse CanvasMouse;
 };

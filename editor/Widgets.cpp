@@ -89,11 +89,11 @@ void Widgets::SetTitle(const QString& title) {
 }
 
 QPoint Widgets::PointerPosition() const {
-    if (MainWindow == nullptr) {
+    if (Client == nullptr) {
         return {-1, -1};
     }
-    const QPoint client = MainWindow->mapFromGlobal(QCursor::pos());
-    const QSize size = MainWindow->size();
+    const QPoint client = Client->mapFromGlobal(QCursor::pos());
+    const QSize size = Client->size();
     return {client.x() >= 0 && client.x() < size.width() ? client.x() : -1,
             client.y() >= 0 && client.y() < size.height() ? client.y() : -1};
 }

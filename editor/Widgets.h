@@ -42,10 +42,15 @@ constexpr int HexField(int byte) {
 class Widgets {
 public:
     void Register(int id, QWidget* widget);
-    void SetWindow(QWidget* window) { MainWindow = window; }
+    // The main window, and its client area that holds the numbered widgets.
+    void SetWindow(QWidget* window, QWidget* clientArea) {
+        MainWindow = window;
+        Client = clientArea;
+    }
 
     QWidget* Widget(int id) const;
     QWidget* Window() const { return MainWindow; }
+    QWidget* ClientArea() const { return Client; }
 
     QString Text(int id) const;
     void SetText(int id, const QString& text);
@@ -62,13 +67,14 @@ public:
     QString Title() const;
     void SetTitle(const QString& title);
 
-    // The pointer in the main window's client coordinates, read now; a
-    // coordinate is -1 when the pointer is outside the client area on that axis.
+    // The pointer in client area coordinates, read now; a coordinate is -1
+    // when the pointer is outside the client area on that axis.
     QPoint PointerPosition() const;
 
 private:
     std::array<QWidget*, WidgetCount> Table{};
     QWidget* MainWindow = nullptr;
+    QWidget* Client = nullptr;
 };
 
 } // namespace dover

@@ -115,7 +115,7 @@ int main(int argc, char* argv[]) {
     Print("canvas_view_paint_baseline", repaint, "ms", repaint);
 
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(3, 1, 2))];
-    QCursor::setPos(app.Window->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
     const double click = MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); });
     Print("canvas_click_median", click, "ms", repaint);
 

@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -183,17 +186,27 @@ private slots:
         QWidget* w = e.Window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Dover 4V4I4"));
-        QCOMPARE(w->size(), QSize(402, 512));
-        QCOMPARE(w->minimumSize(), QSize(402, 512));
-        QCOMPARE(w->maximumSize(), QSize(402, 512));
+        // The client area, unchanged, between the menu bar and the status bar;
+        // the window is as large as the three and cannot be resized.
+        auto* main = qobject_cast<QMainWindow*>(w);
+        QVERIFY(main);
+        QCOMPARE(main->centralWidget(), e.App.Ui.ClientArea());
+        QCOMPARE(e.App.Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(e.App.Ui.ClientArea()->geometry().top(), main->menuBar()->geometry().bottom() + 1);
+        QCOMPARE(main->statusBar()->geometry().top(),
+                 e.App.Ui.ClientArea()->geometry().bottom() + 1);
+        QCOMPARE(w->width(), 402);
+        QCOMPARE(w->minimumSize(), w->size());
+        QCOMPARE(w->maximumSize(), w->size());
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(Background(w), QColor(Qt::black));
+        QCOMPARE(Background(e.App.Ui.ClientArea()), QColor(Qt::black));
         QVERIFY(w->testAttribute(Qt::WA_AlwaysShowToolTips));
         QVERIFY(w->windowIcon().availableSizes().contains(QSize(128, 128)));
         const QRect area = w->screen()->availableGeometry();
-        QCOMPARE(w->frameGeometry().center(), area.center());
+        // Centred, to the pixel that an odd size leaves open.
+        QVERIFY((w->frameGeometry().center() - area.center()).manhattanLength() <= 1);
     }
 
     void centredPosition_data() {
@@ -211,7 +224,7 @@ private slots:
 
     void widgetTable() {
         Editor e;
-        const QObjectList children = e.Window()->children();
+        const QObjectList children = e.App.Ui.ClientArea()->children();
         QList<QWidget*> created;
         for (QObject* child : children) {
             if (auto* w = qobject_cast<QWidget*>(child)) {
@@ -320,7 +333,7 @@ private slots:
             }
         }
         e.App.Ui.SetCanvasPicture(picture);
-        const QImage shown = e.Window()->grab().toImage();
+        const QImage shown = e.App.Ui.ClientArea()->grab().toImage();
         for (QPoint p :
              {QPoint(0, 0), QPoint(223, 0), QPoint(0, 507), QPoint(100, 300), QPoint(223, 507)}) {
             QCOMPARE(shown.pixel(p + QPoint(2, 2)), picture.pixel(p));

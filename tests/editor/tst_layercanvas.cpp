@@ -245,12 +245,13 @@ private slots:
         const LedCell& first = cells[static_cast<std::size_t>(CellEntry(0, 0, 0))];
         const LedCell& second = cells[static_cast<std::size_t>(CellEntry(0, 1, 0))];
         Ed->PointAt(Centre(first));
-        QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Centre(first));
+        QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Ed->InWindow(Centre(first)));
         for (const QPoint to : {Centre(second), Centre(second) + QPoint(2, 2)}) {
             Ed->PointAt(to);
-            QTest::mouseMove(Ed->Window(), to);
+            QTest::mouseMove(Ed->Window(), Ed->InWindow(to));
         }
-        QTest::mouseRelease(Ed->Window(), Qt::LeftButton, {}, Centre(second) + QPoint(2, 2));
+        QTest::mouseRelease(Ed->Window(), Qt::LeftButton, {},
+                            Ed->InWindow(Centre(second) + QPoint(2, 2)));
         QCOMPARE(first.lit, 1);
         QCOMPARE(second.lit, 1);
         QCOMPARE(Ed->CurrentBytes(), (Frame{0x03, 0, 0, 0, 0, 0, 0, 0}));
