@@ -1,17 +1,21 @@
 #include "app/MainWindow.h"
 
 #include "app/WidgetTable.h"
+#include "editor/ActionTable.h"
 #include "editor/Pictures.h"
 #include "editor/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -21,6 +25,7 @@
 #include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QUrl>
 #include <QValidator>
 #include <qdrawutil.h>
 
@@ -210,7 +215,6 @@ MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sin
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       Images(pictures), Ui(widgets), ClientArea(new QWidget(this)), Sink(std::move(sink)) {
-    setWindowTitle(QStringLiteral("Dover 4V4I4"));
     // Decoded here rather than by QIcon from its path, which would first scan
     // for icon engine plugins.
     setWindowIcon(QIcon(
@@ -228,10 +232,17 @@ MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sin
     // bar need, and the user cannot resize it.
     menuBar();
     statusBar()->setSizeGripEnabled(false);
+    auto* framePlace = new QLabel(statusBar());
+    auto* frameTime = new QLabel(statusBar());
+    statusBar()->addPermanentWidget(framePlace);
+    statusBar()->addPermanentWidget(frameTime);
+    Ui.SetStatusBar(statusBar(), framePlace, frameTime);
+    setAcceptDrops(true);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Centre();
     setAttribute(Qt::WA_AlwaysShowToolTips);
     Ui.SetWindow(this, ClientArea);
+    Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
 }
 
 void MainWindow::CreateWidgets() {
@@ -263,6 +274,43 @@ void MainWindow::CreateWidgets() {
     setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::CreateMenus(ActionTable& actions) {
+    actions.BuildMenus(menuBar(), this);
+    // The menu bar has its height now: the window grows by it, and stays centred.
+    adjustSize();
+    Centre();
+}
+
+namespace {
+
+// The first local file among what is dragged; empty when there is none.
+QString DraggedFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (FileDropped && !DraggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (FileDropped && !path.isEmpty()) {
+        event->acceptProposedAction();
+        // Opening may ask questions: not inside the drop's own event.
+        QMetaObject::invokeMethod(
+            this, [this, path] { FileDropped(path); }, Qt::QueuedConnection);
+    }
+}
+
 void MainWindow::Centre() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(CentredPosition(frameGeometry().size(), screen->availableGeometry()));
@@ -291,8 +339,21 @@ void MainWindow::ReportFrameTimeFocus(SubKind sub) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Ui.Widget(CanvasView)) {
-        if (CanvasMouse.Reports(*event)) {
+        switch (CanvasViewEvents.Reports(*event)) {
+        case CanvasMouse::StrokeStart:
+            Sink(EventKind::WidgetEvent, CanvasView, SubKind::Press);
+            break;
+        case CanvasMouse::StrokeMove:
+            Sink(EventKind::WidgetEvent, CanvasView, SubKind::Move);
+            break;
+        case CanvasMouse::StrokeEnd:
+            Sink(EventKind::WidgetEvent, CanvasView, SubKind::Release);
+            break;
+        case CanvasMouse::Click:
             Sink(EventKind::WidgetEvent, CanvasView, SubKind::Click);
+            break;
+        case CanvasMouse::None:
+            break;
         }
     } else if (watched == Ui.Widget(FrameTimeField)) {
         if (event->type() == QEvent::FocusIn) {

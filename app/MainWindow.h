@@ -8,12 +8,15 @@
 
 namespace dover {
 
+class ActionTable;
 class Pictures;
 class Widgets;
 
 // What the main window reports to the event loop.
 enum class EventKind { CloseRequest, WidgetEvent, Timer };
-enum class SubKind { Click, FocusGained, FocusLost, Other };
+// Canvas view events are a click (the right button) or the press, moves and
+// release of a left-button stroke.
+enum class SubKind { Click, Press, Move, Release, FocusGained, FocusLost, Other };
 using EventSink = std::function<void(EventKind, int widget, SubKind)>;
 
 inline constexpr int ClientWidth = 402;
@@ -32,11 +35,18 @@ public:
 
     // Creates the widgets of the table (start-up step 7).
     void CreateWidgets();
+    // Turns the action table into the menu bar's menus.
+    void CreateMenus(ActionTable& actions);
+
+    // A file dropped on the window (the first of several), by its path.
+    std::function<void(const QString& path)> FileDropped;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Reports a focus change of the frame-time field once the event that
@@ -50,7 +60,7 @@ private:
     Widgets& Ui;
     QWidget* ClientArea;
     EventSink Sink;
-    CanvasViewMouse CanvasMouse;
+    CanvasViewMouse CanvasViewEvents;
 };
 
 // Where a window of `size` goes on a screen area: centred, but never with its

@@ -2,9 +2,13 @@
 
 #include "dialogs/Dialogs.h"
 #include "editor/EditorDisplay.h"
+#include "editor/RecentFiles.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
+#include "files/FirmwareExport.h"
 #include "model/FrameStore.h"
+
+#include <QUndoStack>
 
 namespace dover {
 
@@ -56,20 +60,39 @@ QString OpenFailureText(const QString& path, const QString& why) {
 } // namespace
 
 AnimationFiles::AnimationFiles(FrameStore& frames, EditorDisplay& display, Widgets& widgets,
-                               Dialogs& dialogs)
-    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs),
-      SavedRevision(frames.Revision()) {}
+                               Dialogs& dialogs, QUndoStack& history)
+    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs), History(history) {}
 
 void AnimationFiles::SaveAnimation() {
-    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter);
-    if (chosen.isEmpty()) {
-        return;
+    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter, QString());
+    if (!chosen.isEmpty()) {
+        SaveTo(chosen);
     }
+}
+
+void AnimationFiles::QuickSave() {
+    if (FilePath.isEmpty()) {
+        SaveAnimationAs();
+    } else {
+        SaveTo(FilePath);
+    }
+}
+
+void AnimationFiles::SaveAnimationAs() {
+    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter, FilePath);
+    if (!chosen.isEmpty()) {
+        SaveTo(chosen);
+    }
+}
+
+bool AnimationFiles::SaveTo(const QString& chosen) {
     const QString path = AnimationSavePath(chosen);
     QStringList failures;
     const QString failure = SaveAnimationFile(path, Frames.AllBytes());
     if (failure.isEmpty()) {
         MarkSaved();
+        TakeFile(path);
+        Ui.ShowMessage(tr("Сохранено: %1").arg(FilePart(path)));
     } else {
         failures << FileFailure(path, failure);
     }
@@ -82,6 +105,15 @@ void AnimationFiles::SaveAnimation() {
         TellFailure(head + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n")) +
                     QStringLiteral("\n\nПрежние файлы с этими именами остались как были."));
     }
+    return failure.isEmpty();
+}
+
+void AnimationFiles::TakeFile(const QString& path) {
+    FilePath = path;
+    Ui.SetTitle(QStringLiteral(" Файл ") + FilePart(path));
+    if (Recent != nullptr) {
+        Recent->Add(path);
+    }
 }
 
 void AnimationFiles::OpenAnimation() {
@@ -89,17 +121,38 @@ void AnimationFiles::OpenAnimation() {
         return;
     }
     const QString path = Questions.OpenFileName(Ui.Window(), QString(), OpenFilter);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        OpenAnimationFile(path);
     }
+}
+
+void AnimationFiles::OpenFromOutside(const QString& path) {
+    if (ConfirmDiscard()) {
+        OpenAnimationFile(path);
+    }
+}
+
+bool AnimationFiles::OpenAnimationFile(const QString& path) {
     AnimationRead read = ReadAnimationFile(path);
     // A read without a problem holds whole frames, which the store takes.
     if (read.problem != AnimationProblem::None || !Frames.ReplaceFrames(std::move(read.bytes))) {
         TellFailure(OpenFailureText(path, ProblemText(read)));
+        return false;
+    }
+    History.clear();
+    TakeFile(path);
+    Display.ShowFrame();
+    return true;
+}
+
+void AnimationFiles::NewAnimation() {
+    if (!ConfirmDiscard()) {
         return;
     }
-    MarkSaved();
-    Ui.SetTitle(QStringLiteral(" Файл ") + FilePart(path));
+    Frames.InitFrameStore();
+    History.clear();
+    FilePath.clear();
+    Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
     Display.ShowFrame();
 }
 
@@ -129,11 +182,11 @@ void AnimationFiles::TellFailure(const QString& text) {
 }
 
 bool AnimationFiles::HasUnsavedChanges() const {
-    return Frames.Revision() != SavedRevision;
+    return !History.isClean();
 }
 
 void AnimationFiles::MarkSaved() {
-    SavedRevision = Frames.Revision();
+    History.setClean();
 }
 
 bool AnimationFiles::ConfirmDiscard() {
@@ -145,7 +198,7 @@ bool AnimationFiles::ConfirmDiscard() {
         QMessageBox::Question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
         QMessageBox::Cancel);
     if (answer == QMessageBox::Save) {
-        SaveAnimation();
+        QuickSave();
         return !HasUnsavedChanges();
     }
     return answer == QMessageBox::Discard;

@@ -1,8 +1,11 @@
 #include "editor/EditorDisplay.h"
 
 #include "editor/LayerCanvas.h"
+#include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
+
+#include <QCoreApplication>
 
 namespace dover {
 
@@ -32,7 +35,9 @@ void EditorDisplay::ShowFrame() {
         Ui.SetText(FrameLabel, FrameLabelText(index));
         Canvas.DrawFrame(frame);
     }
-    ShowControls();
+    if (Now != EditorState::Previewing) {
+        ShowControls();
+    }
     const ShownFrame shown{index, frame, Now};
     for (const auto& [key, viewer] : Viewers) {
         viewer(shown);
@@ -46,6 +51,11 @@ void EditorDisplay::ShowPlayedFrame(std::size_t index) {
 
 void EditorDisplay::ShowControls() {
     ShowEnabledStates();
+    Ui.SetFramePlace(QCoreApplication::translate("dover::EditorDisplay", "Кадр %1 из %2")
+                         .arg(ShownIndex() + 1)
+                         .arg(Store.FrameCount()));
+    Ui.SetFrameTime(QCoreApplication::translate("dover::EditorDisplay", "Время кадра: %1 мс")
+                        .arg(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra));
     if (UpdateActions) {
         UpdateActions();
     }

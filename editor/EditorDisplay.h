@@ -49,8 +49,9 @@ public:
     // Shows the frame the editor shows: while editing (and before the first
     // playback tick) CurrentFrame, drawn on the layer canvas with its hex fields
     // and frame label; during playback the frame last played, on the playback
-    // canvas; during the 3D preview the window is left as it was. Then the
-    // controls (ShowControls), then every frame viewer. Every change of the
+    // canvas; during the 3D preview the window is left as it was and only the
+    // viewers learn the previewed frame. Then the controls (ShowControls),
+    // then every frame viewer. Every change of the
     // model or of CurrentFrame ends here.
     void ShowFrame();
     // One frame of playback or of the 3D preview: frame `index` becomes the

@@ -1,11 +1,13 @@
 #include "editor/LayerCanvas.h"
 
+#include "editor/EditCommands.h"
 #include "editor/EditorDisplay.h"
 #include "editor/Pictures.h"
 #include "editor/Widgets.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,7 +50,7 @@ int HitCell(const CellList& cells, QPoint pointer) {
     return -1;
 }
 
-bool CanvasViewMouse::Reports(const QEvent& event) {
+CanvasMouse CanvasViewMouse::Reports(const QEvent& event) {
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -57,46 +59,38 @@ bool CanvasViewMouse::Reports(const QEvent& event) {
         const auto& mouse = static_cast<const QMouseEvent&>(event);
         if (mouse.button() == Qt::RightButton) {
             RightHeld = true;
-            return false;
+        } else if (mouse.button() == Qt::LeftButton) {
+            LeftHeld = true;
+            return CanvasMouse::StrokeStart;
         }
-        if (mouse.button() != Qt::LeftButton) {
-            return false;
-        }
-        LeftPressAt = mouse.position().toPoint();
-        LeftHeld = true;
-        DragReported = false;
-        return true;
+        return CanvasMouse::None;
     }
     case QEvent::MouseMove: {
         const auto& mouse = static_cast<const QMouseEvent&>(event);
-        if (!LeftHeld || DragReported || !(mouse.buttons() & Qt::LeftButton) ||
-            (mouse.position().toPoint() - LeftPressAt).manhattanLength() <
-                QApplication::startDragDistance()) {
-            return false;
-        }
-        DragReported = true;
-        return true;
+        return LeftHeld && (mouse.buttons() & Qt::LeftButton) ? CanvasMouse::StrokeMove
+                                                              : CanvasMouse::None;
     }
     case QEvent::MouseButtonRelease: {
         const auto& mouse = static_cast<const QMouseEvent&>(event);
-        if (mouse.button() == Qt::LeftButton) {
+        if (mouse.button() == Qt::LeftButton && LeftHeld) {
             LeftHeld = false;
-            return false;
+            return CanvasMouse::StrokeEnd;
         }
         if (mouse.button() == Qt::RightButton && RightHeld) {
             RightHeld = false;
-            return true;
+            return CanvasMouse::Click;
         }
-        return false;
+        return CanvasMouse::None;
     }
     default:
-        return false;
+        return CanvasMouse::None;
     }
 }
 
 LayerEditor::LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
-                         EditorDisplay& display)
-    : Frames(frames), Images(pictures), Ui(widgets), Display(display) {}
+                         EditorDisplay& display, QUndoStack& history)
+    : Frames(frames), Images(pictures), Ui(widgets), Display(display), History(history),
+      ToggleText(QCoreApplication::translate("dover::LayerEditor", "Переключить светодиод")) {}
 
 void LayerEditor::DrawLayerCanvas() {
     assert(CellsList.empty());
@@ -158,16 +152,39 @@ void LayerEditor::DrawFrame(const Frame& frame) {
     Ui.SetCanvasPicture(Canvas);
 }
 
+void LayerEditor::BeginStroke() {
+    InStroke = true;
+    ++StrokeNumber;
+    StrokeLit.reset();
+}
+
+void LayerEditor::EndStroke() {
+    InStroke = false;
+    StrokeLit.reset();
+}
+
 void LayerEditor::HandleCanvasEvent() {
-    const int entry = HitCell(CellsList, Ui.PointerPosition());
-    if (entry < 0) {
-        return;
+    const bool alone = !InStroke;
+    if (alone) {
+        BeginStroke();
     }
-    const int led = LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry));
-    const std::size_t index = Frames.CurrentIndex();
-    const Frame before = Frames.FrameAt(index);
-    Frames.SetFrame(index, WithLed(before, led, !LedLit(before, led)));
-    Display.ShowFrame();
+    const int entry = HitCell(CellsList, Ui.PointerPosition());
+    if (entry >= 0) {
+        const int led = LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry));
+        const std::size_t index = Frames.CurrentIndex();
+        const Frame before = Frames.FrameAt(index);
+        if (!StrokeLit) {
+            StrokeLit = !LedLit(before, led);
+        }
+        const Frame after = WithLed(before, led, *StrokeLit);
+        if (after != before) {
+            PushEdit(History, Display,
+                     new SetFrameCommand(Display, index, before, after, ToggleText, StrokeNumber));
+        }
+    }
+    if (alone) {
+        EndStroke();
+    }
 }
 
 const QImage& LayerEditor::SpriteOf(const LedCell& cell) const {

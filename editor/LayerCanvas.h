@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class QEvent;
+class QUndoStack;
 
 namespace dover {
 
@@ -56,19 +58,23 @@ constexpr int SpriteLayer(int spriteY) {
 // off the canvas view's 2-pixel edge. -1 when no box holds it.
 int HitCell(const CellList& cells, QPoint pointer);
 
-// Which mouse events of the canvas view are canvas events: every press of the
-// left button (the second press of a double click included), every click of
-// the right button (reported when it is released, a double click giving two),
-// and the start of a drag with the left button held, once per press. It keeps
-// the little it needs to know across events of one press.
+// What a mouse event of the canvas view means for the LEDs.
+enum class CanvasMouse {
+    None,
+    StrokeStart, // a press of the left button (the second press of a double click too)
+    StrokeMove,  // the pointer moved with the left button held since that press
+    StrokeEnd,   // the left button released
+    Click,       // a click of the right button, reported when it is released
+};
+
+// Which mouse events of the canvas view are canvas events. It keeps the little
+// it needs to know across the events of one press.
 class CanvasViewMouse {
 public:
-    bool Reports(const QEvent& event);
+    CanvasMouse Reports(const QEvent& event);
 
 private:
-    QPoint LeftPressAt;
     bool LeftHeld = false;
-    bool DragReported = false;
     bool RightHeld = false;
 };
 
@@ -77,7 +83,7 @@ private:
 class LayerEditor {
 public:
     LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
-                EditorDisplay& display);
+                EditorDisplay& display, QUndoStack& history);
 
     // Builds the CellList (which must be empty) and draws the LayerCanvas:
     // every sprite dark, the bit digit under each sprite and the "L"/"H" byte
@@ -86,9 +92,16 @@ public:
     void DrawLayerCanvas();
     // `frame` -> hex fields, lit flags and sprites; shows the LayerCanvas.
     void DrawFrame(const Frame& frame);
-    // A canvas view event: toggles the LED under the pointer, if any, in
-    // CurrentFrame, and shows the frame (the display follows the bytes).
+    // A canvas view event: the LED under the pointer, if any, changes in
+    // CurrentFrame, one undo step (the display follows the bytes). Outside a
+    // stroke it is toggled. In a stroke the first LED reached is toggled and
+    // every later one takes the state that one got (paint or erase); the
+    // whole stroke is one undo step.
     void HandleCanvasEvent();
+    // A press of the left button begins a stroke, its release ends it.
+    void BeginStroke();
+    void EndStroke();
+    bool IsStroking() const { return InStroke; }
 
     // The hex fields and lit flags from the bytes of `frame` (ShowFrame's first
     // two steps, which playback uses for the frame it plays).
@@ -110,10 +123,18 @@ private:
     const Pictures& Images;
     Widgets& Ui;
     EditorDisplay& Display;
+    QUndoStack& History;
     QImage Canvas;
     CellList CellsList;
     // Pictures 0 and 1, premultiplied once for fast drawing.
     std::array<QImage, 2> LedSprites;
+    // The stroke under way: its number (each stroke's own, so that two
+    // strokes never merge into one undo step) and the state its first LED got.
+    bool InStroke = false;
+    int StrokeNumber = 0;
+    std::optional<bool> StrokeLit;
+    // The undo step's name, made once: a toggle is the most frequent step.
+    QString ToggleText;
 };
 
 } // namespace dover

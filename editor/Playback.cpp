@@ -1,8 +1,11 @@
 #include "editor/Playback.h"
 
 #include "dialogs/Dialogs.h"
+#include "editor/EditCommands.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <climits>
@@ -19,11 +22,12 @@ int FramePeriod(const QString& frameTimeText) {
         }
         milliseconds = std::min<long long>(milliseconds * 10 + (ch.unicode() - u'0'), INT_MAX);
     }
-    return static_cast<int>(std::min<long long>(milliseconds + 5, INT_MAX));
+    return static_cast<int>(std::min<long long>(milliseconds + FramePeriodExtra, INT_MAX));
 }
 
-Playback::Playback(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs)
-    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs) {
+Playback::Playback(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs,
+                   QUndoStack& history)
+    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs), History(history) {
     Timer0.setTimerType(Qt::PreciseTimer);
 }
 
@@ -55,13 +59,14 @@ void Playback::StepForward() {
     if (answer != QMessageBox::Yes) {
         return;
     }
-    if (!Frames.AppendEmptyFrame()) {
+    auto* append = new InsertFramesCommand(
+        Display, Frames.FrameCount(), std::vector<std::uint8_t>(FrameBytes, 0),
+        QCoreApplication::translate("dover::Playback", "Добавить кадр"));
+    if (!PushEdit(History, Display, append)) {
         Questions.Tell(Ui.Window(), QString(),
                        QStringLiteral("Не хватает памяти для нового кадра. Кадр не добавлен."),
                        QMessageBox::Warning);
-        return;
     }
-    Display.ShowFrame();
 }
 
 void Playback::TogglePlay() {

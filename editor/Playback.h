@@ -12,6 +12,8 @@
 #include <functional>
 #include <span>
 
+class QUndoStack;
+
 namespace dover {
 
 class Dialogs;
@@ -23,19 +25,22 @@ class Widgets;
 // text read as decimal (empty reads 0) plus 5. A sum beyond the longest period
 // the window timer takes (INT_MAX ms) gives that longest period.
 int FramePeriod(const QString& frameTimeText);
+// What the period adds to the typed frame time, in milliseconds.
+inline constexpr int FramePeriodExtra = 5;
 
 // Frame navigation and in-window playback: the previous, play and next buttons
 // and window timer 0. Each handler changes CurrentFrame or the editor state and
 // leaves the rest to the display (EditorDisplay::ShowFrame).
 class Playback {
 public:
-    Playback(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs);
+    Playback(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs,
+             QUndoStack& history);
 
     // Previous: one frame back.
     void StepBack();
     // Next: one frame forward; on the last frame it asks whether to append an
-    // empty frame and, on Yes, appends it and shows it. When the memory for it
-    // cannot be had, it says so and changes nothing.
+    // empty frame and, on Yes, appends it (one undo step) and shows it. When
+    // the memory for it cannot be had, it says so and changes nothing.
     void StepForward();
     // Play (the button's checked state is already flipped by the click):
     // pressed with the 3D box set runs RunPreview and releases the button;
@@ -65,6 +70,7 @@ private:
     EditorDisplay& Display;
     Widgets& Ui;
     Dialogs& Questions;
+    QUndoStack& History;
     QTimer Timer0;
     std::size_t PlayIndex = 0;
     std::size_t PlayFrameCount = 0;

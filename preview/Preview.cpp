@@ -203,7 +203,7 @@ std::size_t NextFrameOffset(std::size_t offset, std::size_t bufferSize) {
 }
 
 int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
-               std::int32_t delay) {
+               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown) {
     if (const QStringList missing = MissingEntries(engine); !missing.isEmpty()) {
         TellMissingEntries(dialogs, missing);
         return 0;
@@ -221,6 +221,9 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
     while (!view.Quit) {
         view.Quit = QuitAsked(engine);
         ShowPreviewFrame(engine, scene, buffer.subspan(view.FrameOffset).first<FrameBytes>());
+        if (frameShown) {
+            frameShown(view.FrameOffset / FrameBytes);
+        }
         view.FrameOffset = NextFrameOffset(view.FrameOffset, buffer.size());
         Turn(engine, view);
         Zoom(engine, scene, view);

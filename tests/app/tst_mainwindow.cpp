@@ -185,7 +185,7 @@ private slots:
         QVERIFY(e.started);
         QWidget* w = e.Window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Dover 4V4I4"));
+        QCOMPARE(e.App.Ui.Title(), QStringLiteral("Dover 4V4I4"));
         // The client area, unchanged, between the menu bar and the status bar;
         // the window is as large as the three and cannot be resized.
         auto* main = qobject_cast<QMainWindow*>(w);

@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(FramePeriod(text), period);
 
         // Playback runs window timer 0 at that period.
-        Ed->App.Ui.Enable(PlayButton, true);
+        MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 0);
         Ed->App.Ui.SetText(FrameTimeField, text);
         Ed->Press(PlayButton);
         QTimer& timer = Ed->App.Player.WindowTimer();
@@ -339,8 +339,9 @@ private slots:
     }
 
     void closingDuringPlaybackEndsTheLoop() {
-        // Nothing edited, so nothing stands in the way of closing.
-        Ed->App.Ui.Enable(PlayButton, true);
+        // Nothing unsaved, so nothing stands in the way of closing.
+        MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 0);
+        Ed->App.Files.MarkSaved();
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("0"));
         Ed->Press(PlayButton);
         int ticks = 0;

@@ -2,6 +2,7 @@
 // and temporary folders: what the user sees after each, and that no failure
 // loses the animation or an existing file.
 #include "app/Application.h"
+#include "editor/EditCommands.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
@@ -91,7 +92,18 @@ class TestAnimationFiles : public QObject {
 
     QString At(const QString& name) const { return Dir->filePath(name); }
 
-    void Load(const QByteArray& bytes) { App->Frames.ReplaceFrames({bytes.begin(), bytes.end()}); }
+    void Load(const QByteArray& bytes) {
+        App->Frames.ReplaceFrames({bytes.begin(), bytes.end()});
+        App->Display.ShowFrame();
+    }
+    // Unsaved work: byte `byte` of the current frame set to `value`, as an edit.
+    void Edit(std::size_t byte, std::uint8_t value) {
+        const std::size_t index = App->Frames.CurrentIndex();
+        Frame after = App->Frames.FrameAt(index);
+        after[byte] = value;
+        App->Edits.Push(new SetFrameCommand(App->Display, index, App->Frames.FrameAt(index), after,
+                                            QStringLiteral("edit")));
+    }
     QByteArray Animation() const {
         const auto all = App->Frames.AllBytes();
         return QByteArray(reinterpret_cast<const char*>(all.data()), qsizetype(all.size()));
@@ -163,11 +175,12 @@ private slots:
 
     void saveWorkedExample() {
         StartWith(Bytes({0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0xFF, 0xFF}));
-        const Visible before = Look();
+        Visible expected = Look();
+        expected.title = QStringLiteral(" Файл wave.444");
         Save(At("wave.444"));
         QCOMPARE(ReadFile(At("wave.c")), ReadFile(QFINDTESTDATA("data/wave.c")));
         QCOMPARE(ReadFile(At("wave.asm")), ReadFile(QFINDTESTDATA("data/wave.asm")));
-        QCOMPARE(Look(), before);
+        QCOMPARE(Look(), expected);
     }
 
     void roundTrip_data() {
@@ -334,6 +347,7 @@ private slots:
         const QByteArray old = Frames(2, 42);
         QVERIFY(WriteFile(At("keep.444"), old));
         Load(Frames(2000, 1));
+        Edit(0, 0x55);
         rlimit saved{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
@@ -452,11 +466,11 @@ private slots:
         QVERIFY(!App->Files.HasUnsavedChanges());
         QVERIFY(App->Files.ConfirmDiscard());
         QVERIFY(Script->Asked.isEmpty());
-        App->Frames.SetCurrentByte(0, 0x11);
+        Edit(0, 0x11);
         QVERIFY(App->Files.HasUnsavedChanges());
         Save(At("u.444"));
         QVERIFY(!App->Files.HasUnsavedChanges());
-        App->Frames.AppendEmptyFrame();
+        App->Edits.InsertEmptyFrame();
         QVERIFY(App->Files.HasUnsavedChanges());
     }
 
@@ -481,7 +495,7 @@ private slots:
         if (savePath == QLatin1String("s.444/x")) {
             QVERIFY(WriteFile(At("s.444"), "a file, so no folder")); // "s.444/x" cannot be made
         }
-        App->Frames.SetCurrentByte(3, 0x42);
+        Edit(3, 0x42);
         if (answer != int(QMessageBox::NoButton)) {
             Script->Answers.push_back(QMessageBox::StandardButton(answer));
         }
@@ -499,7 +513,7 @@ private slots:
 
     void openAsksFirstWhenUnsaved() {
         QVERIFY(WriteFile(At("other.444"), Frames(2, 5)));
-        App->Frames.SetCurrentByte(0, 0x01);
+        Edit(0, 0x01);
         Script->Answers.push_back(QMessageBox::Cancel);
         Open(At("other.444"));
         QCOMPARE(Script->Asked.size(), 1);
@@ -517,7 +531,7 @@ private slots:
     void closeAsksOnlyWhenUnsaved() {
         App->Dispatch(EventKind::CloseRequest, -1, SubKind::Other);
         QVERIFY(Script->Asked.isEmpty());
-        App->Frames.SetCurrentByte(0, 0x01);
+        Edit(0, 0x01);
         Script->Answers.push_back(QMessageBox::Cancel);
         App->Dispatch(EventKind::CloseRequest, -1, SubKind::Other);
         QCOMPARE(Script->Asked.size(), 1);

@@ -40,7 +40,9 @@ public:
     void Tell(QWidget*, const QString& title, const QString& text, QMessageBox::Icon) override {
         std::fprintf(stderr, "told: %s: %s\n", qPrintable(title), qPrintable(text));
     }
-    QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     QString OpenFileName(QWidget*, const QString&, const QString&) override { return Animation; }
 
 private:
