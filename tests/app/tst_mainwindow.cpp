@@ -2,10 +2,12 @@
 // the keyboard focus, clicks that must change nothing, closing, and the
 // Russian buttons of the standard dialogs.
 #include "app/Application.h"
+#include "app/Program.h"
 #include "app/Translations.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -498,6 +500,51 @@ private slots:
         QCOMPARE(e.App.EventLoop(), 0);
         QCOMPARE(QDir(e.Folder.path()).entryList(QDir::Files), filesBefore);
         QCOMPARE(e.Questions.Shown, 0);
+    }
+
+    // The menu bar: the menus in order, and the shortcut list that Справка
+    // shows names every shortcut with its action.
+    void menusAndShortcutList() {
+        Editor e;
+        auto* main = qobject_cast<QMainWindow*>(e.Window());
+        QStringList titles;
+        for (QAction* menu : main->menuBar()->actions()) {
+            titles << menu->text();
+        }
+        QCOMPARE(titles, QStringList({"&Файл", "&Правка", "&Кадр", "&Справка"}));
+        const QStringList list = e.App.Actions.ShortcutList();
+        for (const char* line :
+             {"Ctrl+Z\tОтменить", "Ctrl+Shift+Z, Ctrl+Y\tПовторить", "Ins\tВставить пустой кадр",
+              "Del\tУдалить кадр", "Alt+Left\tПереместить раньше", "Left\tПредыдущий",
+              "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход"}) {
+            QVERIFY2(list.contains(QString::fromUtf8(line)), line);
+        }
+        QCOMPARE(list.size(), 20);
+        e.App.Actions.Find("&Сочетания клавиш")->trigger();
+        QCOMPARE(e.Questions.Told.size(), 1);
+        QCOMPARE(e.Questions.Told.first().Text, list.join(u'\n'));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("refused");
+        QTest::addRow("nothing") << QStringList{} << "" << false;
+        QTest::addRow("a file") << QStringList{"wave.444"} << "wave.444" << false;
+        QTest::addRow("a file after --") << QStringList{"--", "-odd.444"} << "-odd.444" << false;
+        QTest::addRow("a file named -") << QStringList{"-"} << "-" << false;
+        QTest::addRow("an unknown option") << QStringList{"--frobnicate"} << "" << true;
+        QTest::addRow("two files") << QStringList{"a.444", "b.444"} << "" << true;
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, open);
+        QFETCH(bool, refused);
+        const CommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.Error.isEmpty(), !refused);
+        if (!refused) {
+            QCOMPARE(line.OpenPath, open);
+        }
     }
 
     void russianDialogButtons_data() {

@@ -2,7 +2,11 @@
 // what a canvas event does to the three copies of the frame, and ShowFrame.
 #include "EditorFixture.h"
 
+#include <QFontDatabase>
+#include <QPainter>
+
 #include <algorithm>
+#include <array>
 #include <memory>
 
 using namespace dover;
@@ -72,6 +76,44 @@ private slots:
             }
             QVERIFY(painted > 0);
         }
+    }
+
+    // The whole drawn canvas against a reference drawn here from the layout's
+    // own numbers: every sprite dark, under each the bit it stands for (rows
+    // 0 and 2 read 0 1 2 3, rows 1 and 3 read 4 5 6 7) in its layer's colour,
+    // "L" and "H" beside each layer's two bytes, the white letters A to D.
+    void drawnCanvasMatchesAReference() {
+        QImage reference(224, 512, QImage::Format_RGB32);
+        reference.fill(Qt::black);
+        QPainter painter(&reference);
+        const auto text = [&painter](int x, int y, const QString& what) {
+            painter.drawText(QRect(x, y, 224, 512), Qt::AlignLeft | Qt::AlignTop, what);
+        };
+        const std::array<QColor, 4> colours = {QColor(0, 255, 255), QColor(0, 255, 0),
+                                               QColor(255, 255, 0), QColor(255, 0, 0)};
+        const std::array<int, 16> centres = {54, 94, 128, 166, 38, 88, 132, 182,
+                                             24, 82, 138, 198, 8,  76, 146, 216};
+        painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        for (int layer = 0; layer < 4; ++layer) {
+            painter.setPen(colours[static_cast<std::size_t>(layer)]);
+            for (int row = 0; row < 4; ++row) {
+                for (int column = 0; column < 4; ++column) {
+                    const int centre = centres[static_cast<std::size_t>(4 * row + column)];
+                    const int y = 32 * row + 128 * layer;
+                    painter.drawImage(centre - 8, y, LedPicture(*Ed, false));
+                    text(centre - 4, y + 16, QString::number(4 * (row % 2) + column));
+                }
+            }
+            text(106, 16 + 128 * layer, QStringLiteral("L"));
+            text(106, 82 + 128 * layer, QStringLiteral("H"));
+        }
+        painter.setFont(Ed->App.Images.Font0());
+        painter.setPen(Qt::white);
+        for (int layer = 0; layer < 4; ++layer) {
+            text(104, 48 + 128 * layer, QString(QChar(u'A' + layer)));
+        }
+        painter.end();
+        QCOMPARE(Ed->App.Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32), reference);
     }
 
     // The clickable square of a sprite at (x, y) is x + 1 .. x + 15 by
