@@ -86,8 +86,10 @@ private slots:
         program.setWorkingDirectory(Planted.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The engine library goes to a data folder of this test's own.
+        // The engine library goes to a data folder of this test's own, and the
+        // settings (the recent files) to a config folder of its own.
         environment.insert(QStringLiteral("XDG_DATA_HOME"), Data.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Data.path());
         program.setProcessEnvironment(environment);
         program.start();
         QVERIFY(program.waitForStarted());
