@@ -54,7 +54,7 @@ void EditorDisplay::ShowControls() {
     Ui.SetFramePlace(QCoreApplication::translate("dover::EditorDisplay", "Кадр %1 из %2")
                          .arg(ShownIndex() + 1)
                          .arg(Store.FrameCount()));
-    Ui.SetFrameTime(QCoreApplication::translate("dover::EditorDisplay", "Время кадра: %1 мс")
+    Ui.SetFrameTime(QCoreApplication::translate("dover::EditorDisplay", "%1 мс")
                         .arg(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra));
     if (UpdateActions) {
         UpdateActions();

@@ -442,13 +442,13 @@ private slots:
     // The status bar names the shown frame from 1 and the frame time.
     void statusBar() {
         QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 1 из 1"));
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("Время кадра: 100 мс"));
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("100 мс"));
         RunStep(*Ed, "insert");
         RunStep(*Ed, "insert");
         RunStep(*Ed, "previous");
         QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 2 из 3"));
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("Время кадра: 40 мс"));
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("40 мс"));
     }
 
     // A frame viewer learns every frame the editor shows: edits, undo, moves,
