@@ -5,12 +5,29 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace dover {
 
 namespace {
 
 QKeySequence Keys(QKeyCombination keys) {
     return QKeySequence(keys);
+}
+
+// Whether bytes `first` to `last` of the current frame all hold `value`: an
+// edit that would set them so has nothing to do.
+bool CurrentBytesAre(const Application& app, std::uint8_t value, std::size_t first = 0,
+                     std::size_t last = FrameBytes - 1) {
+    const Frame frame = app.Frames.FrameAt(app.Frames.CurrentIndex());
+    return std::all_of(frame.begin() + static_cast<std::ptrdiff_t>(first),
+                       frame.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                       [value](std::uint8_t byte) { return byte == value; });
+}
+
+// Deleting (or cutting) the only frame clears it, which an empty one does not need.
+bool MayDelete(const Application& app) {
+    return app.Display.IsEditing() && (app.Frames.FrameCount() > 1 || !CurrentBytesAre(app, 0));
 }
 
 } // namespace
@@ -84,7 +101,7 @@ std::vector<Action> EditActions(Application& app) {
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Вы&резать кадр"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_X)},
          .Run = [&app] { app.Edits.CutFrame(); },
-         .Enabled = editing},
+         .Enabled = [&app] { return MayDelete(app); }},
         {.In = &EditMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Копировать кадр"),
@@ -101,12 +118,12 @@ std::vector<Action> EditActions(Application& app) {
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "О&чистить кадр"),
          .Run = [&app] { app.Edits.ClearFrame(); },
-         .Enabled = editing},
+         .Enabled = [&app] { return app.Display.IsEditing() && !CurrentBytesAre(app, 0); }},
         {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Заполнить кадр"),
          .Run = [&app] { app.Edits.FillFrame(); },
-         .Enabled = editing},
+         .Enabled = [&app] { return app.Display.IsEditing() && !CurrentBytesAre(app, 0xFF); }},
         {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Инвертировать кадр"),
@@ -121,7 +138,12 @@ std::vector<Action> EditActions(Application& app) {
             rows.push_back({.In = lit ? &LayerOnMenu : &LayerOffMenu,
                             .Text = LayerTexts[layer],
                             .Run = [&app, layer, lit] { app.Edits.SetLayer(layer, lit); },
-                            .Enabled = editing});
+                            .Enabled =
+                                [&app, layer, lit] {
+                                    const auto first = static_cast<std::size_t>(2 * layer);
+                                    return app.Display.IsEditing() &&
+                                           !CurrentBytesAre(app, lit ? 0xFF : 0, first, first + 1);
+                                }});
         }
     }
     return rows;
@@ -149,7 +171,7 @@ std::vector<Action> FrameActions(Application& app) {
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Удалить кадр"),
          .Keys = {Keys(Qt::Key_Delete)},
          .Run = [&app] { app.Edits.DeleteFrame(); },
-         .Enabled = editing},
+         .Enabled = [&app] { return MayDelete(app); }},
         {.In = &FrameMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить &раньше"),

@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "editor/EditCommands.h"
 #include "files/FrameClipboard.h"
+#include "tests/support/FrameHex.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
@@ -25,11 +26,7 @@ namespace {
 QString Written(const FrameStore& frames) {
     QStringList parts;
     for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
-        QString hex;
-        for (std::uint8_t byte : frames.FrameAt(i)) {
-            hex += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        }
-        parts << hex;
+        parts << QString::fromLatin1(FrameHex(frames.FrameAt(i)).toUpper());
     }
     return parts.join(u' ') + QStringLiteral(" @%1").arg(frames.CurrentIndex());
 }
@@ -325,20 +322,24 @@ private slots:
         QTest::addColumn<QStringList>("enabled");
         QTest::addColumn<QStringList>("disabled");
         const QStringList always = {
-            "&Новая",        "&Открыть…",  "&Сохранить",      "Вставить &пустой кадр",
-            "&Удалить кадр", "&Следующий", "&Копировать кадр"};
+            "&Новая",     "&Открыть…",        "&Сохранить",      "Вставить &пустой кадр",
+            "&Следующий", "&Копировать кадр", "&Заполнить кадр", "&Инвертировать кадр",
+            "Слой &A"};
+        // An empty single frame: nothing to delete, cut or clear.
         QTest::addRow("at start") << "start" << always
                                   << QStringList{"&Отменить",          "&Повторить",
                                                  "Пред&ыдущий",        "П&ервый",
                                                  "Последн&ий",         "Переместить &раньше",
                                                  "Переместить по&зже", "&Воспроизвести",
-                                                 "Последние &файлы"};
+                                                 "Последние &файлы",   "&Удалить кадр",
+                                                 "Вы&резать кадр",     "О&чистить кадр"};
         QTest::addRow("middle of three, after an undo")
             << "middle" << always + QStringList{"&Отменить",          "&Повторить",
                                                 "Пред&ыдущий",        "П&ервый",
                                                 "Последн&ий",         "Переместить &раньше",
-                                                "Переместить по&зже", "&Воспроизвести"}
-            << QStringList{};
+                                                "Переместить по&зже", "&Воспроизвести",
+                                                "&Удалить кадр",      "Вы&резать кадр"}
+            << QStringList{"О&чистить кадр"};
         QTest::addRow("playing") << "playing" << QStringList{"&Воспроизвести", "В&ыход"}
                                  << always + QStringList{"&Отменить", "&Повторить", "Пред&ыдущий",
                                                          "О&чистить кадр", "&Вставить кадр"};

@@ -64,7 +64,7 @@ void MakeAnimation(Editor& editor, const QList<Frame>& frames, int current) {
     }
     editor.App.Display.ShowFrame();
     QCOMPARE(editor.App.Frames.CurrentIndex(), static_cast<std::size_t>(current));
-    QCOMPARE(editor.Text(FrameLabel), FrameLabelText(current));
+    QCOMPARE(editor.Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(current)));
 }
 
 QList<bool> EnabledStates(const Editor& editor, const QList<int>& widgets) {
@@ -210,7 +210,7 @@ private slots:
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, from);
         Ed->Press(PreviousButton);
         QCOMPARE(Ed->App.Frames.CurrentIndex(), static_cast<std::size_t>(from - 1));
-        QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(from - 1));
+        QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(from - 1)));
         QCOMPARE(Ed->App.Ui.IsEnabled(PreviousButton), previousStaysEnabled);
         ExpectFrameShown(*Ed, Numbered(static_cast<std::uint8_t>(from)));
         QVERIFY(Ed->ViewShowsLayerCanvas());
@@ -228,7 +228,7 @@ private slots:
 
         for (int shown : {2, 3, 0, 1, 2}) {
             Ed->App.Dispatch(EventKind::Timer, -1, SubKind::Other);
-            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(shown));
+            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(shown)));
             ExpectFrameShown(*Ed, frames[shown]);
             QVERIFY(ShowsPlaybackOf(*Ed, *Ed->App.Player.PlaybackPicture()));
             QVERIFY(ShowsPlaybackOf(*Ed, Ed->App.Ui.CanvasPicture()));

@@ -205,7 +205,7 @@ private slots:
         Open(At("anim.444"));
         QCOMPARE(Animation(), bytes);
         QCOMPARE(App->Frames.CurrentIndex(), std::size_t(frames - 1));
-        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(frames - 1));
+        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(frames - 1)));
         QVERIFY(Script->Told.isEmpty());
     }
 
