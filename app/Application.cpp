@@ -88,6 +88,7 @@ int Application::EventLoop() {
 }
 
 void Application::ShutDown() {
+    Display.UpdateActions = nullptr; // the actions go with the window
     Player.WindowTimer().stop();
     Window.reset();
     Engine.ReleaseEngine();

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <map>
 
@@ -34,6 +35,7 @@ QString PlainText(const char* sourceText) {
 }
 
 void ActionTable::Add(std::vector<Action> actions) {
+    assert(Built.empty());
     for (Action& action : actions) {
         Rows.push_back(std::move(action));
     }

@@ -63,6 +63,8 @@ struct Action {
 // Every action of the menu bar, in the order added.
 class ActionTable {
 public:
+    // Every module adds its rows before the main window builds the menus
+    // (start-up); the built menus run the rows where they are.
     void Add(std::vector<Action> actions);
 
     // Makes the menus on `bar`, and puts every action's shortcuts on `window`.

@@ -137,6 +137,9 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     // A read without a problem holds whole frames, which the store takes.
     if (read.problem != AnimationProblem::None || !Frames.ReplaceFrames(std::move(read.bytes))) {
         TellFailure(OpenFailureText(path, ProblemText(read)));
+        if (read.problem == AnimationProblem::Missing && Recent != nullptr) {
+            Recent->Remove(path); // a recent file that is gone is offered no more
+        }
         return false;
     }
     History.clear();

@@ -25,7 +25,7 @@ void RecentFiles::Add(const QString& path) {
 
 void RecentFiles::Remove(const QString& path) {
     QStringList files = Files();
-    if (files.removeAll(path) > 0) {
+    if (files.removeAll(QFileInfo(path).absoluteFilePath()) > 0) {
         Store(files);
     }
 }

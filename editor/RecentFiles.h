@@ -18,6 +18,7 @@ public:
     QStringList Files() const;
     // `path` (made absolute) goes to the top; the oldest beyond Kept go.
     void Add(const QString& path);
+    // `path` (made absolute) is no longer offered.
     void Remove(const QString& path);
 
 private:

@@ -669,6 +669,12 @@ private slots:
                      .value("RecentFiles")
                      .toStringList(),
                  expected);
+        // A recent file that is gone is told and leaves the list.
+        QVERIFY(QFile::remove(At("r9.444")));
+        app.Files.OpenFromOutside(At("r9.444"));
+        QCOMPARE(dialogs.Told.size(), 1);
+        QVERIFY(!app.Recent.Files().contains(At("r9.444")));
+        QCOMPARE(app.Recent.Files().size(), expected.size() - 1);
         app.ShutDown();
     }
 
