@@ -4,6 +4,9 @@
 #include "files/Identifier.h"
 #include "files/TableText.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace dover {
 
 QString ExportBasePath(const QString& savedPath) {
@@ -43,6 +46,39 @@ QString SaveTableFile(FirmwareTable table, const QString& path, QByteArrayView e
 
 bool IsExportedTable(FirmwareTable table, QByteArrayView head) {
     return TableProfile(table).isOwn(head);
+}
+
+namespace {
+
+// Nothing there, a folder, or a file that begins as our table does.
+bool IsFreeForTable(FirmwareTable table, const QString& tablePath) {
+    const QFileInfo info(tablePath);
+    if (!info.exists() || info.isDir()) {
+        return true;
+    }
+    QFile existing(tablePath);
+    return existing.open(QIODevice::ReadOnly) &&
+           IsExportedTable(table, existing.read(ExportedTableHeadSize));
+}
+
+} // namespace
+
+QList<WriteFailure> ExportFirmwareTables(const QString& savedPath,
+                                         std::span<const std::uint8_t> bytes,
+                                         const MayReplace& mayReplace) {
+    const QByteArray effect = EffectNameBytes(ExportBasePath(savedPath));
+    QList<WriteFailure> failures;
+    for (FirmwareTable table : {FirmwareTable::C, FirmwareTable::Assembler}) {
+        const QString tablePath = TablePath(table, savedPath);
+        if (!IsFreeForTable(table, tablePath) && !mayReplace(tablePath)) {
+            continue;
+        }
+        const QString failure = SaveTableFile(table, tablePath, effect, bytes);
+        if (!failure.isEmpty()) {
+            failures.append({tablePath, failure});
+        }
+    }
+    return failures;
 }
 
 } // namespace dover
