@@ -27,9 +27,11 @@ Application::Application(Dialogs& dialogs, QSettings* settings)
     WidgetHandlers[NextButton] = [this](SubKind) { Player.StepForward(); };
     WidgetHandlers[OpenButton] = [this](SubKind) { Files.OpenAnimation(); };
 
-    Player.RunPreview = [this](std::span<const std::uint8_t> buffer, int delay) {
-        RunPreview(Engine.Table(), Questions, buffer, delay,
-                   [this](std::size_t frame) { Display.ShowPlayedFrame(frame); });
+    Player.RunPreview = [this](std::span<const std::uint8_t> buffer,
+                               std::span<const FrameDuration> durations, int delay) {
+        RunPreview(
+            Engine.Table(), Questions, buffer, delay,
+            [this](std::size_t frame) { Display.ShowPlayedFrame(frame); }, durations);
     };
 }
 

@@ -25,9 +25,11 @@ bool CurrentBytesAre(const Application& app, std::uint8_t value, std::size_t fir
                        [value](std::uint8_t byte) { return byte == value; });
 }
 
-// Deleting (or cutting) the only frame clears it, which an empty one does not need.
+// Deleting (or cutting) the only frame clears it and its own duration, which an
+// empty frame that follows the frame time does not need.
 bool MayDelete(const Application& app) {
-    return app.Display.IsEditing() && (app.Frames.FrameCount() > 1 || !CurrentBytesAre(app, 0));
+    return app.Display.IsEditing() && (app.Frames.FrameCount() > 1 || !CurrentBytesAre(app, 0) ||
+                                       app.Frames.HasOwnDurations());
 }
 
 } // namespace
@@ -172,6 +174,12 @@ std::vector<Action> FrameActions(Application& app) {
          .Keys = {Keys(Qt::Key_Delete)},
          .Run = [&app] { app.Edits.DeleteFrame(); },
          .Enabled = [&app] { return MayDelete(app); }},
+        {.In = &FrameMenu,
+         .Group = 15,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Д&лительность кадра…"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_T)},
+         .Run = [&app] { app.Edits.SetFrameDuration(); },
+         .Enabled = editing},
         {.In = &FrameMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить &раньше"),

@@ -53,7 +53,7 @@ struct Arguments {
     std::optional<QString> profile;
     QStringList options; // the --option words, in order
     std::optional<QString> table;
-    std::optional<FrameDuration> frameTime;
+    std::optional<std::uint32_t> frameTime; // ms, as the frame-time field
     bool force = false;
 };
 
@@ -87,7 +87,8 @@ void Note(const QString& path, const QString& text) {
 // An animation as the export and info commands take it in.
 struct Input {
     std::vector<std::uint8_t> frames;
-    std::vector<FrameDuration> durations; // empty for a .444 file
+    std::vector<FrameDuration> durations; // own ones, or empty (a .444 file: always)
+    std::optional<std::uint32_t> frameTime;
     bool project = false;
     QString name;
     QString exportProfile;
@@ -133,6 +134,7 @@ std::optional<Input> LoadInput(const QString& path) {
         }
         input.frames = std::move(read.project.frames);
         input.durations = std::move(read.project.durations);
+        input.frameTime = read.project.frameTime;
         input.project = true;
         input.name = read.project.name;
         input.exportProfile = read.project.exportProfile;
@@ -148,15 +150,20 @@ std::optional<Input> LoadInput(const QString& path) {
     return input;
 }
 
-// The durations the outputs get: --frame-time for every frame, else the
-// project's own, else the frame-time field's first value.
-std::vector<FrameDuration> DurationsFor(const Input& input, const Arguments& arguments) {
-    const std::size_t count = input.frames.size() / FrameBytes;
-    if (arguments.frameTime || input.durations.size() != count) {
-        return std::vector<FrameDuration>(count,
-                                          arguments.frameTime.value_or(DefaultFrameDuration));
+// The frame time of the frames without a duration of their own: --frame-time,
+// else the project's, else the frame-time field's start value.
+long long FrameTimeFor(const Input& input, const Arguments& arguments) {
+    if (arguments.frameTime) {
+        return *arguments.frameTime;
     }
-    return input.durations;
+    return input.frameTime ? static_cast<long long>(*input.frameTime) : DefaultFrameTime;
+}
+
+// The durations the outputs get, as the editor plays them: each frame's own,
+// else the period of the frame time.
+std::vector<FrameDuration> DurationsFor(const Input& input, const Arguments& arguments) {
+    return EffectiveDurations(input.durations, input.frames.size() / FrameBytes,
+                              PeriodDuration(FrameTimeFor(input, arguments)));
 }
 
 // The path less its last extension ("dir/wave.444" -> "dir/wave").
@@ -325,6 +332,7 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     request.table = arguments.table.value_or(QString());
 
     ImportedAnimation animation;
+    std::optional<std::uint32_t> frameTime = arguments.frameTime;
     QString profileId;
     ExportOptions profileOptions;
     if (const QString problem = RegularFileProblem(QFileInfo(arguments.input), MaxImportFileSize);
@@ -338,6 +346,9 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         }
         animation.frames = std::move(read.project.frames);
         animation.durations = std::move(read.project.durations);
+        if (!frameTime) {
+            frameTime = read.project.frameTime;
+        }
         profileId = read.project.exportProfile;
         profileOptions = read.project.exportOptions;
     } else {
@@ -352,10 +363,6 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         profileId = QString::fromLatin1(read.profile->id);
         profileOptions = read.options;
     }
-    const std::size_t count = animation.frames.size() / FrameBytes;
-    if (arguments.frameTime || animation.durations.size() != count) {
-        animation.durations.assign(count, arguments.frameTime.value_or(DefaultFrameDuration));
-    }
     if (!MayReplace(out, arguments.force, IsProjectAt)) {
         return Failed;
     }
@@ -364,18 +371,16 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         ProjectContent content;
         content.frames = animation.frames;
         content.durations = animation.durations;
+        content.frameTime = frameTime;
         content.name = FilePart(WithoutExtension(arguments.input));
         content.exportProfile = profileId;
         content.exportOptions = profileOptions;
         failure = SaveProjectFile(out, content);
     } else {
         failure = SaveAnimationFile(out, animation.frames);
-        const bool differ =
-            std::adjacent_find(animation.durations.begin(), animation.durations.end(),
-                               std::not_equal_to<>()) != animation.durations.end();
-        if (failure.isEmpty() && differ) {
-            Note(out, Texts::tr("длительности кадров разные, а в файле .444 они не хранятся; "
-                                "их сохранит файл .%1")
+        if (failure.isEmpty() && AnyOwnDuration(animation.durations)) {
+            Note(out, Texts::tr("у кадров есть свои длительности, а в файле .444 они не "
+                                "хранятся; их сохранит файл .%1")
                           .arg(QLatin1StringView(ProjectExtension)));
         }
     }
@@ -417,8 +422,12 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
     QString timing = *shortest == *longest
                          ? Texts::tr("по %1 мс на кадр").arg(*shortest)
                          : Texts::tr("от %1 до %2 мс на кадр").arg(*shortest).arg(*longest);
-    if (!input->project) {
-        timing += Texts::tr(", время кадра по умолчанию");
+    if (input->durations.empty() ||
+        std::count(input->durations.begin(), input->durations.end(), FollowsFrameTime) > 0) {
+        timing += input->frameTime || input->project
+                      ? Texts::tr(", кадры без своей длительности — по времени кадра %1 мс + 5")
+                            .arg(FrameTimeFor(*input, {}))
+                      : Texts::tr(", время кадра по умолчанию");
     }
     lines << Texts::tr("Длительность: %1 мс = %2 с (%3)")
                  .arg(total)
@@ -479,9 +488,11 @@ QString HelpText() {
         "      Число кадров, длительность и краткая сводка файла .444 или проекта.\n"
         "  dover444 --help | --version\n"
         "\n"
-        "--frame-time МС задаёт длительность каждого кадра (по умолчанию — длительности\n"
-        "проекта, а для .444 — 100 мс). Файл, который записала не эта программа,\n"
-        "заменяется только с --force.\n"
+        "Кадр показывается столько, сколько длится: своя длительность кадра (её хранит\n"
+        "проект), а у остальных кадров — время кадра + 5 мс, как в редакторе. Время\n"
+        "кадра — из проекта, а для .444 — 100 мс (то есть 105 мс на кадр); --frame-time МС\n"
+        "задаёт его. Файл, который записала не эта программа, заменяется только\n"
+        "с --force.\n"
         "\n"
         "Профили (--profile):\n");
     for (const ExportProfile& profile : ExportProfiles()) {
@@ -586,11 +597,10 @@ std::optional<Arguments> ParseArguments(const QStringList& words, unsigned accep
         case FrameTimeOption: {
             bool number = false;
             const uint milliseconds = value.toUInt(&number);
-            if (!number || milliseconds < MinFrameDuration || milliseconds > MaxFrameDuration) {
-                status = Usage(Texts::tr("--frame-time: нужно целое число миллисекунд от %1 до %2, "
-                                         "а не «%3»")
-                                   .arg(MinFrameDuration)
-                                   .arg(MaxFrameDuration)
+            if (!number || milliseconds > MaxTableFrameTime) {
+                status = Usage(Texts::tr("--frame-time: нужно целое число миллисекунд от 0 до %1, "
+                                         "а не «%2»")
+                                   .arg(MaxTableFrameTime)
                                    .arg(value));
                 return std::nullopt;
             }
@@ -598,7 +608,7 @@ std::optional<Arguments> ParseArguments(const QStringList& words, unsigned accep
                 status = Usage(Texts::tr("%1 указан дважды").arg(word));
                 return std::nullopt;
             }
-            arguments.frameTime = static_cast<FrameDuration>(milliseconds);
+            arguments.frameTime = milliseconds;
             break;
         }
         case ForceOption:

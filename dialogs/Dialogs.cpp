@@ -1,8 +1,34 @@
 #include "dialogs/Dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace dover {
+
+QString Dialogs::SaveFileNameOfType(QWidget*, const QString&, const QStringList&, const QString&,
+                                    int&) {
+    return {};
+}
+
+std::optional<int> Dialogs::ChooseItem(QWidget*, const QString&, const QString&, const QStringList&,
+                                       int) {
+    return std::nullopt;
+}
+
+std::optional<FrameDurationChoice> Dialogs::AskFrameDuration(QWidget*, const FrameDurationChoice&,
+                                                             int, int) {
+    return std::nullopt;
+}
+
+std::optional<ExportDialogChoice> Dialogs::AskExport(QWidget*, const QList<ExportDialogProfile>&,
+                                                     const ExportDialogChoice&,
+                                                     const ExportPreviewText&) {
+    return std::nullopt;
+}
+
+std::optional<GifChoice> Dialogs::AskGif(QWidget*, const GifChoice&, bool) {
+    return std::nullopt;
+}
 
 QMessageBox::StandardButton QtDialogs::Ask(QWidget* parent, const QString& title,
                                            const QString& text, QMessageBox::Icon icon,
@@ -38,6 +64,25 @@ QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QSt
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtDialogs::SaveFileNameOfType(QWidget* parent, const QString& title,
+                                      const QStringList& filters, const QString& preset,
+                                      int& type) {
+    QFileDialog dialog(parent, title, QString(), filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!preset.isEmpty()) {
+        const QFileInfo file(preset);
+        dialog.setDirectory(file.absolutePath());
+        dialog.selectFile(file.fileName());
+    }
+    dialog.selectNameFilter(filters.value(type));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    type = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     return dialog.selectedFiles().constFirst();
 }
 

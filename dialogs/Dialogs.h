@@ -1,15 +1,61 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace dover {
 
+// The frame-duration dialog's fields: a range of frames, counted from 1 as the
+// status bar counts them, and their duration in ms, 0 for frames that follow
+// the frame time.
+struct FrameDurationChoice {
+    int First = 1;
+    int Last = 1;
+    int Duration = 0;
+    bool operator==(const FrameDurationChoice&) const = default;
+};
+
+// One profile the export dialog offers: its name, and its options as bits
+// with their names.
+struct ExportDialogOption {
+    unsigned Bit = 0;
+    QString Name;
+};
+struct ExportDialogProfile {
+    QString Name;
+    QList<ExportDialogOption> Options;
+    unsigned Defaults = 0; // the options it starts with
+};
+// What the export dialog chose: the index of a profile and its option bits.
+struct ExportDialogChoice {
+    int Profile = 0;
+    unsigned Options = 0;
+    bool operator==(const ExportDialogChoice&) const = default;
+};
+// The first lines of the output for a choice, as the dialog previews them.
+using ExportPreviewText = std::function<QString(const ExportDialogChoice& choice)>;
+
+// How an animated GIF is drawn: the compact playback canvas, or the live 3D
+// view; its scale (1 to 8) and whether it loops.
+enum class GifDrawing { Canvas, View3D };
+struct GifChoice {
+    GifDrawing Drawing = GifDrawing::Canvas;
+    int Scale = 1;
+    bool Loop = true;
+    bool operator==(const GifChoice&) const = default;
+};
+
 // Every modal dialog of the program goes through here: message boxes, the
-// yes/no questions and the file dialogs. The program uses QtDialogs; tests put
-// in a scripted one that answers without showing anything.
+// yes/no questions, the file dialogs, a choice from a list and the editor's
+// own dialogs. The program uses QtDialogs; tests put in a scripted one that
+// answers without showing anything.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -31,6 +77,34 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& preset) = 0;
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+
+    // The dialogs below answer as if cancelled unless an implementation shows
+    // them, so a stand-in that needs none of them (a tool that takes pictures
+    // of the window) leaves them out.
+
+    // A save dialog that offers several file types, one filter each. `type`
+    // comes in as the type offered first and goes out as the one chosen.
+    virtual QString SaveFileNameOfType(QWidget* parent, const QString& title,
+                                       const QStringList& filters, const QString& preset,
+                                       int& type);
+    // One of `items`, `current` offered; nothing when cancelled.
+    virtual std::optional<int> ChooseItem(QWidget* parent, const QString& title,
+                                          const QString& text, const QStringList& items,
+                                          int current);
+    // Кадр → Длительность кадра…: frames 1 to `frameCount`; `period` is what
+    // a frame that follows the frame time lasts, in ms. Nothing when cancelled.
+    virtual std::optional<FrameDurationChoice> AskFrameDuration(QWidget* parent,
+                                                                const FrameDurationChoice& preset,
+                                                                int frameCount, int period);
+    // Файл → Экспорт…: a profile and its options, with `preview` showing the
+    // first lines of the output as the choice changes. Nothing when cancelled.
+    virtual std::optional<ExportDialogChoice> AskExport(QWidget* parent,
+                                                        const QList<ExportDialogProfile>& profiles,
+                                                        const ExportDialogChoice& preset,
+                                                        const ExportPreviewText& preview);
+    // Файл → Экспорт в GIF…: how the GIF is drawn; `view3D` says whether the
+    // live 3D view can draw it. Nothing when cancelled.
+    virtual std::optional<GifChoice> AskGif(QWidget* parent, const GifChoice& preset, bool view3D);
 };
 
 // The real dialogs: Qt's message boxes and file dialogs.
@@ -44,6 +118,18 @@ public:
     QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& preset) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString SaveFileNameOfType(QWidget* parent, const QString& title, const QStringList& filters,
+                               const QString& preset, int& type) override;
+    std::optional<int> ChooseItem(QWidget* parent, const QString& title, const QString& text,
+                                  const QStringList& items, int current) override;
+    std::optional<FrameDurationChoice> AskFrameDuration(QWidget* parent,
+                                                        const FrameDurationChoice& preset,
+                                                        int frameCount, int period) override;
+    std::optional<ExportDialogChoice> AskExport(QWidget* parent,
+                                                const QList<ExportDialogProfile>& profiles,
+                                                const ExportDialogChoice& preset,
+                                                const ExportPreviewText& preview) override;
+    std::optional<GifChoice> AskGif(QWidget* parent, const GifChoice& preset, bool view3D) override;
 };
 
 } // namespace dover

@@ -23,8 +23,9 @@ bool PushEdit(QUndoStack& history, EditorDisplay& display, QUndoCommand* command
 }
 
 SetFrameCommand::SetFrameCommand(EditorDisplay& display, std::size_t index, const Frame& before,
-                                 const Frame& after, const QString& text, int stroke)
-    : QUndoCommand(text), Display(display), Index(index), Before(before), After(after),
+                                 const Frame& after, const QString& text, int stroke,
+                                 QUndoCommand* parent)
+    : QUndoCommand(text, parent), Display(display), Index(index), Before(before), After(after),
       Stroke(stroke) {}
 
 void SetFrameCommand::Show(const Frame& frame) {
@@ -57,11 +58,13 @@ bool SetFrameCommand::mergeWith(const QUndoCommand* other) {
 }
 
 InsertFramesCommand::InsertFramesCommand(EditorDisplay& display, std::size_t at,
-                                         std::vector<std::uint8_t> frames, const QString& text)
-    : QUndoCommand(text), Display(display), At(at), Frames(std::move(frames)) {}
+                                         std::vector<std::uint8_t> frames, const QString& text,
+                                         std::vector<FrameDuration> durations)
+    : QUndoCommand(text), Display(display), At(at), Frames(std::move(frames)),
+      Durations(std::move(durations)) {}
 
 void InsertFramesCommand::redo() {
-    Inserted = Display.Frames().InsertFrames(At, Frames);
+    Inserted = Display.Frames().InsertFrames(At, Frames, Durations);
     // Without the memory nothing changed: the step is dropped.
     setObsolete(!Inserted);
     Display.ShowFrame();
@@ -83,6 +86,8 @@ RemoveFramesCommand::RemoveFramesCommand(EditorDisplay& display, std::size_t fir
     : QUndoCommand(text), Display(display), First(first) {
     const auto block = display.Frames().FrameBlock(first, count);
     Removed.assign(block.begin(), block.end());
+    const auto durations = display.Frames().DurationBlock(first, count);
+    RemovedDurations.assign(durations.begin(), durations.end());
 }
 
 void RemoveFramesCommand::redo() {
@@ -100,7 +105,7 @@ void RemoveFramesCommand::undo() {
     FrameStore& frames = Display.Frames();
     // The store gave the memory back when the frames went; only the same
     // amount is asked for again.
-    IsRemoved = !frames.InsertFrames(First, Removed);
+    IsRemoved = !frames.InsertFrames(First, Removed, RemovedDurations);
     frames.SetCurrentIndex(First);
     Display.ShowFrame();
 }
@@ -123,6 +128,40 @@ void MoveFramesCommand::redo() {
 
 void MoveFramesCommand::undo() {
     Move(To, First);
+}
+
+SetDurationsCommand::SetDurationsCommand(EditorDisplay& display, std::size_t first,
+                                         std::size_t count, FrameDuration duration,
+                                         const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent), Display(display), First(first), Count(count), Duration(duration) {
+    const auto before = display.Frames().DurationBlock(first, count);
+    Before.assign(before.begin(), before.end());
+}
+
+void SetDurationsCommand::ShowRange() {
+    FrameStore& frames = Display.Frames();
+    const std::size_t current = frames.CurrentIndex();
+    if (current < First || current - First >= Count) {
+        frames.SetCurrentIndex(First);
+    }
+    Display.ShowFrame();
+}
+
+void SetDurationsCommand::redo() {
+    // A step that changes nothing (the durations were already so, or there is
+    // no memory for them) is dropped.
+    FrameStore& frames = Display.Frames();
+    const std::uint64_t revision = frames.Revision();
+    IsSet = frames.SetDurations(First, Count, Duration);
+    setObsolete(!IsSet || frames.Revision() == revision);
+    ShowRange();
+}
+
+void SetDurationsCommand::undo() {
+    if (IsSet) {
+        Display.Frames().PutDurations(First, Count, Before);
+    }
+    ShowRange();
 }
 
 } // namespace dover

@@ -2,12 +2,15 @@
 
 // The undo commands: one class per kind of change to the animation. Each keeps
 // only what it changes (the bytes of one frame before and after, the frames it
-// inserted, the frames it removed), never a copy of the animation. redo() and
+// inserted or removed with their durations, the durations it set), never a
+// copy of the animation. Frames carry their durations through every command.
+// redo() and
 // undo() change the model, put CurrentFrame on the frame they changed, and
 // show it (EditorDisplay::ShowFrame). Push them on the application's
 // QUndoStack with PushEdit; pushing runs redo().
 
 #include "model/Frame.h"
+#include "model/FrameTiming.h"
 
 #include <QString>
 #include <QUndoCommand>
@@ -31,10 +34,12 @@ bool PushEdit(QUndoStack& history, EditorDisplay& display, QUndoCommand* command
 // clearing, filling or inverting a frame, a layer turned on or off, any change
 // of one frame. Commands of the same `stroke` (not 0) on the same frame, pushed
 // one after the other, merge into one step: a drag stroke is undone at once.
+// With a `parent` it is one part of that command's step.
 class SetFrameCommand : public QUndoCommand {
 public:
     SetFrameCommand(EditorDisplay& display, std::size_t index, const Frame& before,
-                    const Frame& after, const QString& text, int stroke = 0);
+                    const Frame& after, const QString& text, int stroke = 0,
+                    QUndoCommand* parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -51,14 +56,15 @@ private:
     int Stroke;
 };
 
-// Whole frames put before frame `at` (at == the frame count appends them):
-// an empty frame inserted or appended, a duplicate, pasted or generated
+// Whole frames put before frame `at` (at == the frame count appends them),
+// with their durations (one a frame, or none when they follow the frame
+// time): an empty frame inserted or appended, a duplicate, pasted or generated
 // frames. Redo leaves CurrentFrame on the last of them; undo removes them and
 // leaves it on the frame before them.
 class InsertFramesCommand : public QUndoCommand {
 public:
     InsertFramesCommand(EditorDisplay& display, std::size_t at, std::vector<std::uint8_t> frames,
-                        const QString& text);
+                        const QString& text, std::vector<FrameDuration> durations = {});
 
     void redo() override;
     void undo() override;
@@ -67,6 +73,7 @@ private:
     EditorDisplay& Display;
     std::size_t At;
     std::vector<std::uint8_t> Frames;
+    std::vector<FrameDuration> Durations;
     bool Inserted = false;
 };
 
@@ -85,6 +92,7 @@ private:
     EditorDisplay& Display;
     std::size_t First;
     std::vector<std::uint8_t> Removed;
+    std::vector<FrameDuration> RemovedDurations;
     bool IsRemoved = false;
 };
 
@@ -106,6 +114,30 @@ private:
     std::size_t First;
     std::size_t Count;
     std::size_t To;
+};
+
+// `count` frames from `first` on get the duration `duration` (their own, or
+// FollowsFrameTime); undo gives each its duration back. CurrentFrame stays
+// when it is one of them, else goes to the first. With a `parent` it is one
+// part of that command's step.
+class SetDurationsCommand : public QUndoCommand {
+public:
+    SetDurationsCommand(EditorDisplay& display, std::size_t first, std::size_t count,
+                        FrameDuration duration, const QString& text,
+                        QUndoCommand* parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    void ShowRange();
+
+    EditorDisplay& Display;
+    std::size_t First;
+    std::size_t Count;
+    FrameDuration Duration;
+    std::vector<FrameDuration> Before; // empty: they all followed the frame time
+    bool IsSet = false;
 };
 
 } // namespace dover

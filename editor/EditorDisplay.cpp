@@ -54,8 +54,14 @@ void EditorDisplay::ShowControls() {
     Ui.SetFramePlace(QCoreApplication::translate("dover::EditorDisplay", "Кадр %1 из %2")
                          .arg(ShownIndex() + 1)
                          .arg(Store.FrameCount()));
-    Ui.SetFrameTime(QCoreApplication::translate("dover::EditorDisplay", "%1 мс")
-                        .arg(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra));
+    // How long the shown frame lasts: its own duration, marked so, or the
+    // period of the frame time.
+    const FrameDuration own = Store.DurationAt(ShownIndex());
+    Ui.SetFrameTime(
+        own != FollowsFrameTime
+            ? QCoreApplication::translate("dover::EditorDisplay", "%1 мс (задана)").arg(own)
+            : QCoreApplication::translate("dover::EditorDisplay", "%1 мс")
+                  .arg(FramePeriod(Ui.Text(FrameTimeField))));
     if (UpdateActions) {
         UpdateActions();
     }

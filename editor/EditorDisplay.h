@@ -58,8 +58,9 @@ public:
     // played frame, then ShowFrame.
     void ShowPlayedFrame(std::size_t index);
     // The part of ShowFrame that follows the state alone: the enabled state of
-    // every button and menu action, the status bar, the title's modified
-    // marker. For changes that leave the shown frame as it was.
+    // every button and menu action, the status bar (the shown frame's place
+    // and how long it lasts), the title's modified marker. For changes that
+    // leave the shown frame's bytes as they were.
     void ShowControls();
 
     EditorState State() const { return Now; }

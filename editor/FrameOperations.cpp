@@ -3,6 +3,7 @@
 #include "dialogs/Dialogs.h"
 #include "editor/EditCommands.h"
 #include "editor/EditorDisplay.h"
+#include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "files/FrameClipboard.h"
 #include "model/FrameStore.h"
@@ -33,9 +34,10 @@ bool FrameOperations::Push(QUndoCommand* command) {
 }
 
 void FrameOperations::InsertFramesAfterCurrent(std::vector<std::uint8_t> frames,
-                                               const QString& text) {
-    if (!Push(
-            new InsertFramesCommand(Display, Frames.CurrentIndex() + 1, std::move(frames), text))) {
+                                               const QString& text,
+                                               std::vector<FrameDuration> durations) {
+    if (!Push(new InsertFramesCommand(Display, Frames.CurrentIndex() + 1, std::move(frames), text,
+                                      std::move(durations)))) {
         Questions.Tell(Ui.Window(), QString(),
                        tr("Не хватает памяти для новых кадров. Анимация осталась прежней."),
                        QMessageBox::Warning);
@@ -47,14 +49,21 @@ void FrameOperations::InsertEmptyFrame() {
 }
 
 void FrameOperations::DuplicateFrame() {
-    const Frame frame = Frames.FrameAt(Frames.CurrentIndex());
-    InsertFramesAfterCurrent({frame.begin(), frame.end()}, tr("Дублировать кадр"));
+    const std::size_t current = Frames.CurrentIndex();
+    const Frame frame = Frames.FrameAt(current);
+    const auto duration = Frames.DurationBlock(current, 1);
+    InsertFramesAfterCurrent({frame.begin(), frame.end()}, tr("Дублировать кадр"),
+                             {duration.begin(), duration.end()});
 }
 
 void FrameOperations::DeleteFrame() {
     const QString text = tr("Удалить кадр");
     if (Frames.FrameCount() == 1) {
-        Push(new SetFrameCommand(Display, 0, Frames.FrameAt(0), Frame{}, text));
+        // The only frame is cleared instead, its own duration with it.
+        auto* clear = new QUndoCommand(text);
+        new SetFrameCommand(Display, 0, Frames.FrameAt(0), Frame{}, text, 0, clear);
+        new SetDurationsCommand(Display, 0, 1, FollowsFrameTime, text, clear);
+        Push(clear);
         return;
     }
     Push(new RemoveFramesCommand(Display, Frames.CurrentIndex(), 1, text));
@@ -162,6 +171,24 @@ void FrameOperations::PasteFrames() {
     const std::size_t count = frames->size() / FrameBytes;
     InsertFramesAfterCurrent(std::move(*frames),
                              count == 1 ? tr("Вставить кадр") : tr("Вставить кадры"));
+}
+
+void FrameOperations::SetFrameDuration() {
+    const std::size_t current = Frames.CurrentIndex();
+    const int frameCount = static_cast<int>(Frames.FrameCount());
+    const int number = static_cast<int>(current) + 1;
+    const std::optional<FrameDurationChoice> choice =
+        Questions.AskFrameDuration(Ui.Window(), {number, number, Frames.DurationAt(current)},
+                                   frameCount, FramePeriod(Ui.Text(FrameTimeField)));
+    if (!choice || choice->First < 1 || choice->Last < choice->First || choice->Last > frameCount ||
+        choice->Duration < 0 || choice->Duration > MaxFrameDuration) {
+        return;
+    }
+    const auto first = static_cast<std::size_t>(choice->First - 1);
+    const auto count = static_cast<std::size_t>(choice->Last - choice->First + 1);
+    Push(
+        new SetDurationsCommand(Display, first, count, static_cast<FrameDuration>(choice->Duration),
+                                count == 1 ? tr("Длительность кадра") : tr("Длительность кадров")));
 }
 
 } // namespace dover

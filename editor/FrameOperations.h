@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FrameTiming.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -52,9 +54,16 @@ public:
     // clipboard changes nothing and says so in the status bar.
     void PasteFrames();
 
-    // Any whole frames after the current one, one undo step named `text`:
-    // pasted or generated frames.
-    void InsertFramesAfterCurrent(std::vector<std::uint8_t> frames, const QString& text);
+    // Any whole frames after the current one, with their durations (one a
+    // frame, or none when they follow the frame time), one undo step named
+    // `text`: pasted or generated frames.
+    void InsertFramesAfterCurrent(std::vector<std::uint8_t> frames, const QString& text,
+                                  std::vector<FrameDuration> durations = {});
+
+    // Длительность кадра…: asks for a range of frames (the current one
+    // offered) and the duration they get, their own or the frame time's;
+    // one undo step.
+    void SetFrameDuration();
     // Runs an edit; false when it changed nothing (or could not, for lack of
     // memory).
     bool Push(QUndoCommand* command);

@@ -75,7 +75,8 @@ void Playback::TogglePlay() {
     if (pressed && Ui.IsChecked(PreviewCheckBox)) {
         Display.SetState(EditorState::Previewing);
         if (RunPreview) {
-            RunPreview(Frames.AllBytes(), FramePeriod(Ui.Text(FrameTimeField)));
+            RunPreview(Frames.AllBytes(), Frames.AllDurations(),
+                       FramePeriod(Ui.Text(FrameTimeField)));
         }
         Display.SetState(EditorState::Editing);
         Ui.SetChecked(PlayButton, false);
@@ -91,7 +92,8 @@ void Playback::TogglePlay() {
 
 void Playback::StartPlayback() {
     Display.SetState(EditorState::Playing);
-    Timer0.start(FramePeriod(Ui.Text(FrameTimeField)));
+    PlayPeriod = FramePeriod(Ui.Text(FrameTimeField));
+    Timer0.start(PlayPeriod);
     PlayIndex = Frames.CurrentIndex();
     Display.ShowControls();
 }
@@ -107,6 +109,15 @@ void Playback::PlaybackTick() {
         return;
     }
     Display.ShowPlayedFrame(PlayIndex);
+    if (Frames.HasOwnDurations()) {
+        // Re-armed only when the next wait differs: a running timer keeps its
+        // beat, a restarted one counts from now.
+        const FrameDuration own = Frames.DurationAt(PlayIndex);
+        const int wait = own != FollowsFrameTime ? int{own} : PlayPeriod;
+        if (Timer0.interval() != wait) {
+            Timer0.start(wait);
+        }
+    }
     ++PlayIndex;
     if (PlayIndex == PlayFrameCount) {
         PlayIndex = 0;

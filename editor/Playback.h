@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDisplay.h"
+#include "model/FrameTiming.h"
 
 #include <QImage>
 #include <QString>
@@ -22,11 +23,10 @@ class EditorDisplay;
 class Widgets;
 
 // The playback period in milliseconds for the frame-time field's text: the
-// text read as decimal (empty reads 0) plus 5. A sum beyond the longest period
-// the window timer takes (INT_MAX ms) gives that longest period.
+// text read as decimal (empty reads 0) plus FramePeriodExtra (5). A sum beyond
+// the longest period the window timer takes (INT_MAX ms) gives that longest
+// period. Frames without a duration of their own are shown this long.
 int FramePeriod(const QString& frameTimeText);
-// What the period adds to the typed frame time, in milliseconds.
-inline constexpr int FramePeriodExtra = 5;
 
 // Frame navigation and in-window playback: the previous, play and next buttons
 // and window timer 0. Each handler changes CurrentFrame or the editor state and
@@ -49,7 +49,9 @@ public:
     // the frame being edited again.
     void TogglePlay();
     // Window timer 0: shows the next frame of the playback on the playback
-    // canvas, with the label and hex fields following; wraps to frame 0.
+    // canvas, with the label and hex fields following; wraps to frame 0. The
+    // timer runs at the period read when playback started; after a frame with
+    // a duration of its own it is set to that duration, and back.
     void PlaybackTick();
 
     bool IsPlaying() const;
@@ -59,8 +61,12 @@ public:
     const QImage* PlaybackPicture() const;
 
     // The 3D branch of TogglePlay: runs the preview of the whole animation with
-    // the frame period as its delay, and returns when the user ends it.
-    std::function<void(std::span<const std::uint8_t> buffer, int delay)> RunPreview;
+    // the frame period as its delay after frames that follow the frame time,
+    // and each frame's own duration (`durations`: one a frame, or none) after
+    // the others; returns when the user ends it.
+    std::function<void(std::span<const std::uint8_t> buffer,
+                       std::span<const FrameDuration> durations, int delay)>
+        RunPreview;
 
 private:
     void StartPlayback();
@@ -74,6 +80,7 @@ private:
     QTimer Timer0;
     std::size_t PlayIndex = 0;
     std::size_t PlayFrameCount = 0;
+    int PlayPeriod = 0;
 };
 
 } // namespace dover

@@ -36,6 +36,7 @@ constexpr qint64 PieceSize = qint64{256} * 1024;
 using SectionId = std::array<char, 4>;
 constexpr SectionId FramesId = {'F', 'R', 'M', 'S'};
 constexpr SectionId TimesId = {'T', 'I', 'M', 'E'};
+constexpr SectionId FrameTimeId = {'F', 'T', 'I', 'M'};
 constexpr SectionId NameId = {'N', 'A', 'M', 'E'};
 constexpr SectionId ExportId = {'E', 'X', 'P', 'T'};
 constexpr SectionId RecoveryId = {'R', 'C', 'V', 'R'};
@@ -134,6 +135,7 @@ public:
 struct Sections {
     std::vector<std::uint8_t> frames;
     std::vector<FrameDuration> times; // as the file holds them: little-endian
+    std::vector<std::uint8_t> frameTime;
     std::vector<std::uint8_t> name;
     std::vector<std::uint8_t> exportChoice;
     std::vector<std::uint8_t> recovery;
@@ -152,27 +154,22 @@ QString CheckContent(Sections& sections, Project& project) {
     project.frames = std::move(sections.frames);
     const bool timed =
         std::find(sections.seen.begin(), sections.seen.end(), TimesId) != sections.seen.end();
-    if (!timed) {
-        project.durations.assign(count, DefaultFrameDuration);
-    } else if (sections.times.size() != count) {
+    if (timed && sections.times.size() != count) {
         return Texts::tr("длительностей %1, а кадров %2").arg(sections.times.size()).arg(count);
-    } else {
-        if constexpr (std::endian::native == std::endian::big) {
-            for (FrameDuration& duration : sections.times) {
-                duration = static_cast<FrameDuration>((duration >> 8) | (duration << 8));
-            }
+    }
+    if constexpr (std::endian::native == std::endian::big) {
+        for (FrameDuration& duration : sections.times) {
+            duration = static_cast<FrameDuration>((duration >> 8) | (duration << 8));
         }
+    }
+    if (AnyOwnDuration(sections.times)) {
         project.durations = std::move(sections.times);
-        // One pass the compiler can run many at a time; the frame is sought
-        // only when there is one.
-        FrameDuration zeros = 0;
-        for (FrameDuration duration : project.durations) {
-            zeros = static_cast<FrameDuration>(zeros | (duration == 0 ? 1 : 0));
+    }
+    if (std::find(sections.seen.begin(), sections.seen.end(), FrameTimeId) != sections.seen.end()) {
+        if (sections.frameTime.size() != 4) {
+            return Texts::tr("раздел времени кадра повреждён");
         }
-        if (zeros != 0) {
-            const auto zero = std::find(project.durations.begin(), project.durations.end(), 0);
-            return Texts::tr("у кадра %1 длительность 0 мс").arg(zero - project.durations.begin());
-        }
+        project.frameTime = Uint32At(sections.frameTime.data());
     }
     const std::optional<QString> name = Utf8(View(sections.name));
     if (!name) {
@@ -252,16 +249,17 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                 .arg(IdText(id))
                 .arg(at);
         }
-        const bool known =
-            id == FramesId || id == TimesId || id == NameId || id == ExportId || id == RecoveryId;
+        const bool known = id == FramesId || id == TimesId || id == FrameTimeId || id == NameId ||
+                           id == ExportId || id == RecoveryId;
         if (known &&
             std::find(sections.seen.begin(), sections.seen.end(), id) != sections.seen.end()) {
             return Texts::tr("файл проекта повреждён: раздел %1 повторяется").arg(IdText(id));
         }
-        const qint64 largest = id == NameId       ? MaxProjectNameBytes
-                               : id == ExportId   ? MaxExportSection
-                               : id == RecoveryId ? MaxRecoverySection
-                                                  : length;
+        const qint64 largest = id == NameId        ? MaxProjectNameBytes
+                               : id == FrameTimeId ? 4
+                               : id == ExportId    ? MaxExportSection
+                               : id == RecoveryId  ? MaxRecoverySection
+                                                   : length;
         if (length > largest) {
             return Texts::tr("файл проекта повреждён: раздел %1 слишком длинный").arg(IdText(id));
         }
@@ -274,6 +272,8 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                 return Texts::tr("длительностей не целое число: раздел TIME в %1 байт").arg(length);
             }
             read = reader.Append(sections.times, length);
+        } else if (id == FrameTimeId) {
+            read = reader.Append(sections.frameTime, length);
         } else if (id == NameId) {
             read = reader.Append(sections.name, length);
         } else if (id == ExportId) {
@@ -363,11 +363,17 @@ ProjectRead ReadProjectFile(const QString& path, qint64 limit) {
 }
 
 bool WriteProject(QIODevice& device, const ProjectContent& content) {
-    QByteArray times(static_cast<qsizetype>(2 * content.durations.size()), Qt::Uninitialized);
+    const bool timed = AnyOwnDuration(content.durations);
+    QByteArray times(static_cast<qsizetype>(timed ? 2 * content.durations.size() : 0),
+                     Qt::Uninitialized);
     char* time = times.data();
-    for (FrameDuration duration : content.durations) {
+    for (FrameDuration duration : timed ? content.durations : std::span<const FrameDuration>()) {
         *time++ = static_cast<char>(duration & 0xFF);
         *time++ = static_cast<char>(duration >> 8);
+    }
+    QByteArray frameTime;
+    if (content.frameTime) {
+        PutUint32(frameTime, *content.frameTime);
     }
     const QByteArray name = content.name.toUtf8().left(MaxProjectNameBytes);
     QByteArray exportChoice;
@@ -384,15 +390,13 @@ bool WriteProject(QIODevice& device, const ProjectContent& content) {
     }
     const QByteArrayView frames(content.frames.data(),
                                 static_cast<qsizetype>(content.frames.size()));
-    // Sections that would be empty are left out; frames and times never are.
-    const std::pair<SectionId, QByteArrayView> sections[] = {{FramesId, frames},
-                                                             {TimesId, times},
-                                                             {NameId, name},
-                                                             {ExportId, exportChoice},
-                                                             {RecoveryId, recovery}};
+    // Sections that would be empty are left out; the frames never are.
+    const std::pair<SectionId, QByteArrayView> sections[] = {
+        {FramesId, frames}, {TimesId, times},         {FrameTimeId, frameTime},
+        {NameId, name},     {ExportId, exportChoice}, {RecoveryId, recovery}};
     qint64 size = HeaderSize + TrailerSize;
     for (const auto& [id, payload] : sections) {
-        if (!payload.isEmpty() || id == FramesId || id == TimesId) {
+        if (!payload.isEmpty() || id == FramesId) {
             size += SectionHeaderSize + payload.size();
         }
     }
@@ -407,7 +411,7 @@ bool WriteProject(QIODevice& device, const ProjectContent& content) {
         return false;
     }
     for (const auto& [id, payload] : sections) {
-        if ((!payload.isEmpty() || id == FramesId || id == TimesId) && !out.Section(id, payload)) {
+        if ((!payload.isEmpty() || id == FramesId) && !out.Section(id, payload)) {
             return false;
         }
     }
@@ -424,9 +428,13 @@ QString SaveProjectFile(const QString& path, const ProjectContent& content) {
 }
 
 ProjectContent ContentOf(const Project& project) {
-    return {project.frames,        project.durations,
-            project.name,          project.exportProfile,
-            project.exportOptions, project.recovery ? &*project.recovery : nullptr};
+    return {project.frames,
+            project.durations,
+            project.frameTime,
+            project.name,
+            project.exportProfile,
+            project.exportOptions,
+            project.recovery ? &*project.recovery : nullptr};
 }
 
 } // namespace dover

@@ -18,7 +18,11 @@
 // later version can add sections that this one reads past):
 //
 //   FRMS  the frames, 8 bytes each, as in a .444 file (required, 1 frame or more)
-//   TIME  one uint16 a frame: milliseconds, 1 to 65535 (absent: 100 ms each)
+//   TIME  one uint16 a frame: its own duration in milliseconds, 1 to 65535, or
+//         0 for a frame that follows the frame time (absent: every frame does)
+//   FTIM  uint32: the frame time in milliseconds, the frame-time field's value;
+//         frames that follow it are shown for it + 5 ms (absent: not saved;
+//         the program goes on with the frame time it has, 100 at start)
 //   NAME  the animation's name, UTF-8, at most 1024 bytes
 //   EXPT  the export profile: 1 byte id length, the id (ASCII), 4 bytes of
 //         options (bit 0 msb, 1 d-first, 2 active-low, 3 durations)
@@ -58,8 +62,11 @@ struct ProjectRecovery {
 };
 
 struct Project {
-    std::vector<std::uint8_t> frames;     // whole frames, at least one
-    std::vector<FrameDuration> durations; // one a frame, each 1 to 65535 ms
+    std::vector<std::uint8_t> frames; // whole frames, at least one
+    // One a frame (its own duration, or FollowsFrameTime), or empty when every
+    // frame follows the frame time.
+    std::vector<FrameDuration> durations;
+    std::optional<std::uint32_t> frameTime; // ms
     QString name;
     QString exportProfile; // a profile id; empty: none chosen
     ExportOptions exportOptions;
@@ -68,11 +75,12 @@ struct Project {
 
 // What a save writes, without copying the frames out of the animation.
 struct ProjectContent {
-    std::span<const std::uint8_t> frames;
-    std::span<const FrameDuration> durations; // one a frame
-    QString name;
-    QString exportProfile;
-    ExportOptions exportOptions;
+    std::span<const std::uint8_t> frames{};
+    std::span<const FrameDuration> durations{}; // one a frame, or none (see Project)
+    std::optional<std::uint32_t> frameTime{};
+    QString name{};
+    QString exportProfile{};
+    ExportOptions exportOptions{};
     const ProjectRecovery* recovery = nullptr;
 };
 
@@ -93,7 +101,8 @@ ProjectRead ReadProject(QIODevice& device, qint64 limit = MaxProjectFileSize);
 ProjectRead ReadProjectFile(const QString& path, qint64 limit = MaxProjectFileSize);
 
 // Writes the project to an open device; false when it takes fewer bytes.
-// `content` holds whole frames, at least one, and a duration for each.
+// `content` holds whole frames, at least one, and a duration for each or none;
+// the durations are left out when no frame has one of its own.
 bool WriteProject(QIODevice& device, const ProjectContent& content);
 // Replaces the file at `path` (ReplaceFileSynced: a failure, even a crash of
 // the system, leaves the previous file as it was). Returns the system's reason

@@ -10,6 +10,8 @@ namespace dover {
 
 void FrameStore::InitFrameStore() {
     AnimationBuffer.assign(FrameBytes, 0);
+    Durations.clear();
+    Durations.shrink_to_fit();
     CurrentFrame = 0;
     ++ChangeCount;
 }
@@ -89,15 +91,61 @@ bool FrameStore::OpenGap(std::size_t at, std::size_t count) {
     return true;
 }
 
-bool FrameStore::InsertFrames(std::size_t at, std::span<const std::uint8_t> frames) {
+bool FrameStore::OpenDurationGap(std::size_t at, std::size_t count) {
+    try {
+        if (Durations.empty()) {
+            Durations.assign(FrameCount() + count, FollowsFrameTime);
+        } else {
+            // Trivial elements: unchanged when the memory cannot be had.
+            Durations.insert(Durations.begin() + static_cast<std::ptrdiff_t>(at), count,
+                             FollowsFrameTime);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+void FrameStore::CloseDurationGap(std::size_t at, std::size_t count) {
+    const auto begin = Durations.begin() + static_cast<std::ptrdiff_t>(at);
+    Durations.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+    DropDurationsIfNoneOwn();
+}
+
+void FrameStore::DropDurationsIfNoneOwn() {
+    if (!AnyOwnDuration(Durations)) {
+        Durations.clear();
+        Durations.shrink_to_fit();
+    }
+}
+
+bool FrameStore::InsertFrames(std::size_t at, std::span<const std::uint8_t> frames,
+                              std::span<const FrameDuration> durations) {
     if (at > FrameCount() || frames.empty() || frames.size() % FrameBytes != 0) {
         return false;
     }
     const std::size_t count = frames.size() / FrameBytes;
+    if (!durations.empty() && durations.size() != count) {
+        return false;
+    }
+    const bool own = AnyOwnDuration(durations);
+    const bool timed = own || HasOwnDurations();
+    if (timed && !OpenDurationGap(at, count)) {
+        return false;
+    }
     if (!OpenGap(at, count)) {
+        if (timed) {
+            CloseDurationGap(at, count);
+        }
         return false;
     }
     std::memcpy(AnimationBuffer.data() + at * FrameBytes, frames.data(), frames.size());
+    if (own) {
+        std::copy(durations.begin(), durations.end(),
+                  Durations.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     CurrentFrame = at + count - 1;
     ++ChangeCount;
     return true;
@@ -107,6 +155,14 @@ bool FrameStore::RemoveFrames(std::size_t first, std::size_t count) {
     const std::size_t frameCount = FrameCount();
     if (count == 0 || first >= frameCount || count > frameCount - first || count == frameCount) {
         return false;
+    }
+    if (HasOwnDurations()) {
+        const bool ownRemoved = AnyOwnDuration(DurationBlock(first, count));
+        const auto begin = Durations.begin() + static_cast<std::ptrdiff_t>(first);
+        Durations.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+        if (ownRemoved) {
+            DropDurationsIfNoneOwn();
+        }
     }
     std::uint8_t* place = AnimationBuffer.data() + first * FrameBytes;
     const std::size_t removed = count * FrameBytes;
@@ -131,9 +187,13 @@ bool FrameStore::MoveFrames(std::size_t first, std::size_t count, std::size_t to
     }
     // The frames between the block's old and new place shift the other way.
     std::uint8_t* data = AnimationBuffer.data();
+    FrameDuration* durations = Durations.data(); // null without durations
     if (to < first) {
         std::rotate(data + to * FrameBytes, data + first * FrameBytes,
                     data + (first + count) * FrameBytes);
+        if (durations != nullptr) {
+            std::rotate(durations + to, durations + first, durations + first + count);
+        }
         if (CurrentFrame >= first && CurrentFrame < first + count) {
             CurrentFrame = CurrentFrame - first + to;
         } else if (CurrentFrame >= to && CurrentFrame < first) {
@@ -142,6 +202,9 @@ bool FrameStore::MoveFrames(std::size_t first, std::size_t count, std::size_t to
     } else {
         std::rotate(data + first * FrameBytes, data + (first + count) * FrameBytes,
                     data + (to + count) * FrameBytes);
+        if (durations != nullptr) {
+            std::rotate(durations + first, durations + first + count, durations + to + count);
+        }
         if (CurrentFrame >= first && CurrentFrame < first + count) {
             CurrentFrame = CurrentFrame - first + to;
         } else if (CurrentFrame >= first + count && CurrentFrame < to + count) {
@@ -158,12 +221,23 @@ bool FrameStore::DuplicateFrames(std::size_t first, std::size_t count) {
         return false;
     }
     const std::size_t at = first + count;
+    const bool timed = HasOwnDurations();
+    if (timed && !OpenDurationGap(at, count)) {
+        return false;
+    }
     if (!OpenGap(at, count)) {
+        if (timed) {
+            CloseDurationGap(at, count);
+        }
         return false;
     }
     // The originals lie before the gap, so opening it left them where they were.
     std::uint8_t* data = AnimationBuffer.data();
     std::memcpy(data + at * FrameBytes, data + first * FrameBytes, count * FrameBytes);
+    if (timed) {
+        std::copy_n(Durations.begin() + static_cast<std::ptrdiff_t>(first), count,
+                    Durations.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     CurrentFrame = at + count - 1;
     ++ChangeCount;
     return true;
@@ -173,24 +247,108 @@ bool FrameStore::ResizeFrames(std::size_t byteSize) {
     if (byteSize == 0 || byteSize % FrameBytes != 0) {
         return false;
     }
+    const std::size_t oldCount = FrameCount();
+    const std::size_t newCount = byteSize / FrameBytes;
+    const bool timed = HasOwnDurations();
+    if (timed && newCount > oldCount && !OpenDurationGap(oldCount, newCount - oldCount)) {
+        return false;
+    }
     try {
         AnimationBuffer.resize(byteSize, 0); // strong guarantee: unchanged on failure
     } catch (const std::bad_alloc&) {
+        if (timed && newCount > oldCount) {
+            CloseDurationGap(oldCount, newCount - oldCount);
+        }
         return false;
     } catch (const std::length_error&) {
+        if (timed && newCount > oldCount) {
+            CloseDurationGap(oldCount, newCount - oldCount);
+        }
         return false;
+    }
+    if (timed && newCount < oldCount) {
+        Durations.resize(newCount);
+        DropDurationsIfNoneOwn();
     }
     CurrentFrame = FrameCount() - 1;
     ++ChangeCount;
     return true;
 }
 
-bool FrameStore::ReplaceFrames(std::vector<std::uint8_t>&& bytes) {
-    if (bytes.empty() || bytes.size() % FrameBytes != 0) {
+bool FrameStore::ReplaceFrames(std::vector<std::uint8_t>&& bytes,
+                               std::vector<FrameDuration>&& durations) {
+    if (bytes.empty() || bytes.size() % FrameBytes != 0 ||
+        (!durations.empty() && durations.size() != bytes.size() / FrameBytes)) {
         return false;
     }
     AnimationBuffer = std::move(bytes);
+    Durations = std::move(durations);
+    DropDurationsIfNoneOwn();
     CurrentFrame = FrameCount() - 1;
+    ++ChangeCount;
+    return true;
+}
+
+FrameDuration FrameStore::DurationAt(std::size_t index) const {
+    assert(index < FrameCount());
+    return Durations.empty() ? FollowsFrameTime : Durations[index];
+}
+
+std::span<const FrameDuration> FrameStore::DurationBlock(std::size_t first,
+                                                         std::size_t count) const {
+    assert(first <= FrameCount() && count <= FrameCount() - first);
+    if (Durations.empty()) {
+        return {};
+    }
+    return std::span<const FrameDuration>(Durations).subspan(first, count);
+}
+
+std::vector<FrameDuration> FrameStore::EffectiveDurations(FrameDuration period) const {
+    return dover::EffectiveDurations(Durations, FrameCount(), period);
+}
+
+bool FrameStore::SetDurations(std::size_t first, std::size_t count, FrameDuration duration) {
+    const std::size_t frameCount = FrameCount();
+    if (count == 0 || first >= frameCount || count > frameCount - first) {
+        return false;
+    }
+    if (Durations.empty() && duration == FollowsFrameTime) {
+        return true;
+    }
+    if (Durations.empty() && !OpenDurationGap(0, 0)) {
+        return false;
+    }
+    const auto begin = Durations.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = begin + static_cast<std::ptrdiff_t>(count);
+    if (std::all_of(begin, end, [duration](FrameDuration d) { return d == duration; })) {
+        return true;
+    }
+    std::fill(begin, end, duration);
+    if (duration == FollowsFrameTime) {
+        DropDurationsIfNoneOwn();
+    }
+    ++ChangeCount;
+    return true;
+}
+
+bool FrameStore::PutDurations(std::size_t first, std::size_t count,
+                              std::span<const FrameDuration> durations) {
+    const std::size_t frameCount = FrameCount();
+    if (count == 0 || first >= frameCount || count > frameCount - first ||
+        (!durations.empty() && durations.size() != count)) {
+        return false;
+    }
+    if (durations.empty() || !AnyOwnDuration(durations)) {
+        return SetDurations(first, count, FollowsFrameTime);
+    }
+    if (Durations.empty() && !OpenDurationGap(0, 0)) {
+        return false;
+    }
+    const auto begin = Durations.begin() + static_cast<std::ptrdiff_t>(first);
+    if (std::equal(durations.begin(), durations.end(), begin)) {
+        return true;
+    }
+    std::copy(durations.begin(), durations.end(), begin);
     ++ChangeCount;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Frame.h"
+#include "model/FrameTiming.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,13 +11,19 @@
 namespace dover {
 
 // The animation: the frames back to back in playing order (the AnimationBuffer),
-// and the frame being shown and edited (CurrentFrame, held as an index).
+// each frame's duration (model/FrameTiming.h), and the frame being shown and
+// edited (CurrentFrame, held as an index).
 //
 // Contract, after every operation: the buffer holds a whole number of frames and
 // at least one; CurrentIndex() is inside it. An operation that is refused (its
 // arguments name frames the animation lacks, or it would leave no frame) or that
 // cannot get the memory it needs returns false and leaves the store exactly as
 // it was, CurrentFrame and Revision included.
+//
+// Durations travel with their frames: every operation that inserts, removes,
+// moves or copies frames does the same to their durations. While no frame has
+// a duration of its own the store keeps none (AllDurations() is empty), so such
+// an animation costs nothing more than its bytes.
 //
 // Every operation that moves bytes moves them in one piece (one memmove of the
 // frames after the place it changes), whatever the number of frames.
@@ -58,9 +65,12 @@ public:
     bool AppendEmptyFrame();
 
     // Puts the whole frames of `frames` (a non-empty multiple of 8 bytes, not a
-    // part of this store) before frame `at` (at == FrameCount() appends them).
-    // CurrentFrame becomes the last inserted frame.
-    bool InsertFrames(std::size_t at, std::span<const std::uint8_t> frames);
+    // part of this store) before frame `at` (at == FrameCount() appends them),
+    // with their `durations`: one a frame, or none when they all follow the
+    // frame time (any other count is refused). CurrentFrame becomes the last
+    // inserted frame.
+    bool InsertFrames(std::size_t at, std::span<const std::uint8_t> frames,
+                      std::span<const FrameDuration> durations = {});
     // Removes `count` frames from `first` on; at least one frame must stay.
     // CurrentFrame stays on its frame when that one stays; when it was removed,
     // it becomes the frame that followed the removed ones, or the new last
@@ -75,20 +85,44 @@ public:
     bool DuplicateFrames(std::size_t first, std::size_t count);
 
     // New size in bytes, a positive multiple of 8 (anything else is refused):
-    // existing bytes keep their values, added ones are 0; CurrentFrame becomes
-    // the last frame.
+    // existing bytes keep their values, added ones are 0 and follow the frame
+    // time; CurrentFrame becomes the last frame.
     bool ResizeFrames(std::size_t byteSize);
 
-    // Makes `bytes` the whole animation, taking its buffer over without a copy;
-    // CurrentFrame becomes the last frame. A size that is not a positive
-    // multiple of 8 is refused: false, the store and `bytes` left as they were.
-    bool ReplaceFrames(std::vector<std::uint8_t>&& bytes);
+    // Makes `bytes` the whole animation with `durations` (one a frame, or none
+    // when every frame follows the frame time), taking both buffers over
+    // without a copy; CurrentFrame becomes the last frame. A size that is not a
+    // positive multiple of 8, or a wrong number of durations, is refused:
+    // false, the store and both buffers left as they were.
+    bool ReplaceFrames(std::vector<std::uint8_t>&& bytes,
+                       std::vector<FrameDuration>&& durations = {});
 
     // The whole buffer, frame 0 first, to read (save, export, preview). The span
     // is valid until the next change of the store.
     std::span<const std::uint8_t> AllBytes() const { return AnimationBuffer; }
 
-    // Counts every change of the bytes (not of CurrentFrame); equal revisions
+    // Frame `index`'s own duration, or FollowsFrameTime.
+    FrameDuration DurationAt(std::size_t index) const;
+    // Whether any frame has a duration of its own.
+    bool HasOwnDurations() const { return !Durations.empty(); }
+    // Every frame's own duration (FollowsFrameTime for the others), frame 0
+    // first; empty while no frame has one. Valid until the next change.
+    std::span<const FrameDuration> AllDurations() const { return Durations; }
+    // The durations of `count` frames from `first` on, as AllDurations gives
+    // them: empty while no frame has one.
+    std::span<const FrameDuration> DurationBlock(std::size_t first, std::size_t count) const;
+    // Every frame's effective duration (its own, else `period`).
+    std::vector<FrameDuration> EffectiveDurations(FrameDuration period) const;
+
+    // `count` frames from `first` on get the duration `duration` (their own,
+    // or FollowsFrameTime). Refused for frames the animation lacks or none.
+    bool SetDurations(std::size_t first, std::size_t count, FrameDuration duration);
+    // `count` frames from `first` on get one duration each from `durations`,
+    // or all FollowsFrameTime when it is empty (the form DurationBlock gives).
+    bool PutDurations(std::size_t first, std::size_t count,
+                      std::span<const FrameDuration> durations);
+
+    // Counts every change of the bytes and durations (not of CurrentFrame); equal revisions
     // mean the same content, so a caller can tell whether anything changed.
     std::uint64_t Revision() const { return ChangeCount; }
 
@@ -96,8 +130,16 @@ private:
     // Makes room for `count` frames before frame `at` (the bytes there are
     // unspecified); false, unchanged, without the memory.
     bool OpenGap(std::size_t at, std::size_t count);
+    // The same for the durations, made for every frame if there were none,
+    // the room holding FollowsFrameTime; and taking that room out again.
+    bool OpenDurationGap(std::size_t at, std::size_t count);
+    void CloseDurationGap(std::size_t at, std::size_t count);
+    // Forgets the durations when no frame has one of its own any more.
+    void DropDurationsIfNoneOwn();
 
     std::vector<std::uint8_t> AnimationBuffer;
+    // Empty, or one a frame with at least one of them not FollowsFrameTime.
+    std::vector<FrameDuration> Durations;
     std::size_t CurrentFrame = 0;
     std::uint64_t ChangeCount = 0;
 };

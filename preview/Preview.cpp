@@ -203,7 +203,8 @@ std::size_t NextFrameOffset(std::size_t offset, std::size_t bufferSize) {
 }
 
 int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
-               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown) {
+               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown,
+               std::span<const FrameDuration> durations) {
     if (const QStringList missing = MissingEntries(engine); !missing.isEmpty()) {
         TellMissingEntries(dialogs, missing);
         return 0;
@@ -221,9 +222,11 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
     while (!view.Quit) {
         view.Quit = QuitAsked(engine);
         ShowPreviewFrame(engine, scene, buffer.subspan(view.FrameOffset).first<FrameBytes>());
+        const std::size_t frame = view.FrameOffset / FrameBytes;
         if (frameShown) {
-            frameShown(view.FrameOffset / FrameBytes);
+            frameShown(frame);
         }
+        const FrameDuration own = frame < durations.size() ? durations[frame] : FollowsFrameTime;
         view.FrameOffset = NextFrameOffset(view.FrameOffset, buffer.size());
         Turn(engine, view);
         Zoom(engine, scene, view);
@@ -231,7 +234,7 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
                               static_cast<float>(view.Yaw), 0.0f, 0);
         engine.bbRenderWorld(1.0f);
         engine.bbFlip(1);
-        std::this_thread::sleep_for(pause);
+        std::this_thread::sleep_for(own != FollowsFrameTime ? PreviewDelay(own) : pause);
     }
 
     EndFineSleep();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FrameTiming.h"
 #include "preview/EngineTable.h"
 
 #include <chrono>
@@ -19,12 +20,15 @@ inline constexpr std::chrono::milliseconds LongestPreviewDelay{60000};
 // Plays the whole animation on the 3D model of the cube until the user ends it
 // with the right mouse button or Escape. `buffer` holds whole frames of 8 bytes;
 // the preview starts at frame 0 and loops over them. `delay` is the pause after
-// each shown frame, in milliseconds (see PreviewDelay). Every engine call goes
-// through `engine`; when any of its entries is missing, nothing is called, the
-// user is told which ones, and the preview does not start. `frameShown`, when
-// given, learns the index of every frame as it is shown. Returns 0.
+// each shown frame, in milliseconds (see PreviewDelay), but after a frame whose
+// entry in `durations` (one a frame, or none) is a duration of its own, the
+// pause is that duration (held the same way). Every engine call goes through
+// `engine`; when any of its entries is missing, nothing is called, the user is
+// told which ones, and the preview does not start. `frameShown`, when given,
+// learns the index of every frame as it is shown. Returns 0.
 int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
-               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown = {});
+               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown = {},
+               std::span<const FrameDuration> durations = {});
 
 // The pause after each frame for a requested delay: below 0 counts as 0, above
 // LongestPreviewDelay as that.

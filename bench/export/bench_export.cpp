@@ -186,8 +186,11 @@ int main() {
           "plain read");
 
     const QString project = dir.filePath(QStringLiteral("wave.d444"));
-    const ProjectContent content{eight, eightDurations, QStringLiteral("wave"), QStringLiteral("h"),
-                                 ExportOption::Durations};
+    const ProjectContent content{.frames = eight,
+                                 .durations = eightDurations,
+                                 .name = QStringLiteral("wave"),
+                                 .exportProfile = QStringLiteral("h"),
+                                 .exportOptions = ExportOption::Durations};
     const auto saveProject = [&] { Check(SaveProjectFile(project, content)); };
     Check(SaveProjectFile(project, content));
     const QByteArray projectSized(QFileInfo(project).size(), 'x');

@@ -81,7 +81,15 @@ private slots:
         const QByteArray wave = Golden("wave.444");
         const std::vector<std::uint8_t> frames(wave.begin(), wave.end());
         const std::vector<FrameDuration> durations = {120, 3000};
-        QCOMPARE(SaveProjectFile(At("wave.d444"), {frames, durations, "волна", "h", {}}),
+        QCOMPARE(
+            SaveProjectFile(
+                At("wave.d444"),
+                {.frames = frames, .durations = durations, .name = "волна", .exportProfile = "h"}),
+            QString());
+        // Frames that follow the frame time, 40 ms here, and one of its own.
+        QCOMPARE(SaveProjectFile(
+                     At("mixed.d444"),
+                     {.frames = frames, .durations = {{FollowsFrameTime, 300}}, .frameTime = 40}),
                  QString());
     }
     void cleanup() { Dir.reset(); }
@@ -95,7 +103,7 @@ private slots:
         QTest::addRow("help") << QStringList{"--help"} << 0 << "dover444 export ВХОД";
         QTest::addRow("version") << QStringList{"--version"} << 0 << "dover444 0.";
         QTest::addRow("info of a .444")
-            << QStringList{"info", "wave.444"} << 0 << "Кадров: 2\nДлительность: 200 мс";
+            << QStringList{"info", "wave.444"} << 0 << "Кадров: 2\nДлительность: 210 мс";
         QTest::addRow("info of a project") << QStringList{"info", "wave.d444"} << 0
                                            << "Имя: волна\nКадров: 2\nДлительность: 3120 мс";
         QTest::addRow("export") << QStringList{"export", "wave.444", "--profile", "h"} << 0
@@ -128,8 +136,9 @@ private slots:
             << QStringList{"info", "wave.444", "x.444"} << 2 << "лишние аргументы: x.444";
         QTest::addRow("value missing")
             << QStringList{"export", "wave.444", "-o"} << 2 << "после -o нужно значение";
-        QTest::addRow("frame time 0")
-            << QStringList{"export", "wave.444", "--frame-time", "0"} << 2 << "--frame-time";
+        QTest::addRow("frame time too long for a table")
+            << QStringList{"export", "wave.444", "--frame-time", "65531"} << 2
+            << "--frame-time: нужно целое число миллисекунд от 0 до 65530";
         QTest::addRow("import to a table")
             << QStringList{"import", "two.c", "-o", "x.c"} << 2 << "должен кончаться на .444";
         QTest::addRow("profile twice")
@@ -274,19 +283,44 @@ private slots:
         QVERIFY2(imported.status == 0, qPrintable(imported.err));
         const ProjectRead back = ReadProjectFile(At("back.d444"));
         QCOMPARE(back.problem, QString());
+        // The table holds the durations as they were played: the frame time
+        // plus 5; read back, they are the frames' own.
         QCOMPARE(back.project.durations,
-                 std::vector<FrameDuration>(2, durations ? 250 : DefaultFrameDuration));
+                 durations ? std::vector<FrameDuration>(2, 255) : std::vector<FrameDuration>());
         QCOMPARE(Dover({"import", "back.d444", "-o", "back.444"}).status, 0);
         QCOMPARE(ReadFile(At("back.444")), Golden("wave.444"));
     }
 
-    // A .444 keeps no durations: the import says so when they differ.
+    // A .444 keeps no durations: the import says so when frames have their own.
     void durationsNotKeptIn444() {
         const Run run = Dover({"import", "wave.d444", "-o", "w.444"});
         QCOMPARE(run.status, 0);
-        QVERIFY2(run.err.contains(QStringLiteral("w.444: длительности кадров разные")),
+        QVERIFY2(run.err.contains(QStringLiteral("w.444: у кадров есть свои длительности")),
                  qPrintable(run.err));
         QCOMPARE(ReadFile(At("w.444")), Golden("wave.444"));
+        QCOMPARE(Dover({"import", "wave.444", "-o", "w2.444"}).err, QString());
+    }
+
+    // The durations an export writes are the ones the editor plays: a frame's
+    // own, else the frame time (the project's, --frame-time's or 100) + 5.
+    void exportedDurations_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("table");
+        QTest::addRow("a .444") << QStringList{"export", "wave.444"} << "105, 105,";
+        QTest::addRow("a .444, --frame-time")
+            << QStringList{"export", "wave.444", "--frame-time", "0"} << "5, 5,";
+        QTest::addRow("a project's frame time and own duration")
+            << QStringList{"export", "mixed.d444"} << "45, 300,";
+        QTest::addRow("--frame-time over the project's")
+            << QStringList{"export", "mixed.d444", "--frame-time", "995"} << "1000, 300,";
+    }
+    void exportedDurations() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, table);
+        QCOMPARE(Dover(arguments + QStringList{"--profile", "h", "-o", "t.h"}).status, 0);
+        const QString text = QString::fromLatin1(ReadFile(At("t.h")));
+        QVERIFY2(text.contains(QStringLiteral("_ms[] PROGMEM = {\n    ") + table + u'\n'),
+                 qPrintable(text));
     }
 };
 

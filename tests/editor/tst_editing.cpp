@@ -21,12 +21,16 @@ using namespace dover::test;
 
 namespace {
 
-// The animation as the tables below write it: each frame as 16 hex digits,
-// frames parted by blanks, then "@" and the current frame's index.
+// The animation as the tables below write it: each frame as 16 hex digits
+// (followed by ":" and its duration when it has one of its own), frames
+// parted by blanks, then "@" and the current frame's index.
 QString Written(const FrameStore& frames) {
     QStringList parts;
     for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
         parts << QString::fromLatin1(FrameHex(frames.FrameAt(i)).toUpper());
+        if (frames.DurationAt(i) != FollowsFrameTime) {
+            parts.last() += QStringLiteral(":%1").arg(frames.DurationAt(i));
+        }
     }
     return parts.join(u' ') + QStringLiteral(" @%1").arg(frames.CurrentIndex());
 }
@@ -51,8 +55,9 @@ void Stroke(const Editor& editor, const QList<int>& leds) {
     QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
 }
 
-// One step of an edit sequence: "toggle N", "stroke N M ...", or the name of
-// an operation.
+// One step of an edit sequence: "toggle N", "stroke N M ...", "duration
+// FIRST LAST MS" (frames counted from 1, 0 ms: follow the frame time), or the
+// name of an operation.
 void RunStep(Editor& editor, const QString& step) {
     const QStringList words = step.split(u' ');
     const QString& name = words.first();
@@ -95,6 +100,9 @@ void RunStep(Editor& editor, const QString& step) {
         app.Player.StepBack();
     } else if (name == QLatin1String("first")) {
         app.Edits.GoToFirstFrame();
+    } else if (name == QLatin1String("duration")) {
+        editor.Dialogs.DurationAnswers << FrameDurationChoice{numbers[0], numbers[1], numbers[2]};
+        app.Edits.SetFrameDuration();
     } else if (name == QLatin1String("undo")) {
         app.History.undo();
     } else if (name == QLatin1String("redo")) {
@@ -190,6 +198,35 @@ private slots:
                            Empty + " " + Empty + " " + Empty + " @2",
                            Empty + " " + Empty + " " + Empty + " @0",
                            Empty + " " + Empty + " " + led0 + " @2"};
+        // Durations travel with their frames through the frame operations and undo.
+        const QString full = QStringLiteral("FFFFFFFFFFFFFFFF");
+        QTest::addRow("a range set, undone, redone")
+            << QStringList{"insert", "insert", "duration 1 2 250", "undo", "redo"}
+            << QStringList{Empty + " " + Empty + " @1", Empty + " " + Empty + " " + Empty + " @2",
+                           Empty + ":250 " + Empty + ":250 " + Empty + " @0",
+                           Empty + " " + Empty + " " + Empty + " @0",
+                           Empty + ":250 " + Empty + ":250 " + Empty + " @0"};
+        QTest::addRow("duplicate, move and delete carry the duration")
+            << QStringList{"duration 1 1 300", "duplicate", "toggle 0", "earlier", "delete", "undo"}
+            << QStringList{Empty + ":300 @0",
+                           Empty + ":300 " + Empty + ":300 @1",
+                           Empty + ":300 " + led0 + ":300 @1",
+                           led0 + ":300 " + Empty + ":300 @0",
+                           Empty + ":300 @0",
+                           led0 + ":300 " + Empty + ":300 @0"};
+        QTest::addRow("frames inserted among timed ones follow the frame time")
+            << QStringList{"duration 1 1 400", "insert", "undo"}
+            << QStringList{Empty + ":400 @0", Empty + ":400 " + Empty + " @1", Empty + ":400 @0"};
+        QTest::addRow("deleting the only frame clears its duration too")
+            << QStringList{"fill", "duration 1 1 500", "delete", "undo"}
+            << QStringList{full + " @0", full + ":500 @0", Empty + " @0", full + ":500 @0"};
+        QTest::addRow("back to the frame time")
+            << QStringList{"insert", "duration 1 2 200", "duration 2 2 0", "undo"}
+            << QStringList{Empty + " " + Empty + " @1", Empty + ":200 " + Empty + ":200 @1",
+                           Empty + ":200 " + Empty + " @1", Empty + ":200 " + Empty + ":200 @1"};
+        QTest::addRow("a duration that is already so is no step")
+            << QStringList{"duration 1 1 200", "duration 1 1 200", "undo"}
+            << QStringList{Empty + ":200 @0", Empty + ":200 @0", Empty + " @0"};
     }
     void editSequence() {
         QFETCH(QStringList, steps);
@@ -215,9 +252,9 @@ private slots:
                                16);
         QVERIFY(WriteFile(folder.filePath("start.444"), start));
         QVERIFY(Ed->App.Files.OpenAnimationFile(folder.filePath("start.444")));
-        for (const char* step :
-             {"toggle 5", "stroke 16 17 18", "duplicate", "first", "invert", "later", "copy",
-              "paste", "paste", "layeron 2", "delete", "insert", "fill", "earlier", "cut"}) {
+        for (const char* step : {"toggle 5", "stroke 16 17 18", "duplicate", "first", "invert",
+                                 "later", "copy", "paste", "paste", "layeron 2", "duration 1 3 700",
+                                 "delete", "insert", "fill", "earlier", "duration 2 2 90", "cut"}) {
             RunStep(*Ed, QString::fromLatin1(step));
         }
         QVERIFY(Ed->App.Files.HasUnsavedChanges());
@@ -227,6 +264,7 @@ private slots:
         const auto bytes = Ed->App.Frames.AllBytes();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
                  start);
+        QVERIFY(!Ed->App.Frames.HasOwnDurations());
         QVERIFY(Ed->App.History.isClean());
         QVERIFY(!Ed->App.Files.HasUnsavedChanges());
         QCOMPARE(Ed->App.Ui.Title(), QStringLiteral(" Файл start.444"));
@@ -440,16 +478,27 @@ private slots:
         QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{0});
     }
 
-    // The status bar names the shown frame from 1 and the frame time.
+    // The status bar names the shown frame from 1 and how long it lasts: the
+    // period of the frame time, or its own duration.
     void statusBar() {
         QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 1 из 1"));
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("100 мс"));
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("105 мс"));
         RunStep(*Ed, "insert");
         RunStep(*Ed, "insert");
         RunStep(*Ed, "previous");
         QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 2 из 3"));
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("40 мс"));
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("45 мс"));
+        RunStep(*Ed, "duration 2 2 250");
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("250 мс (задана)"));
+        RunStep(*Ed, "previous");
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("45 мс"));
+        // The dialog offered the current frame, its duration and the period.
+        RunStep(*Ed, "duration 1 1 0");
+        QCOMPARE(Ed->Dialogs.Durations.last().Preset, (FrameDurationChoice{1, 1, 0}));
+        QCOMPARE(Ed->Dialogs.Durations.first().Preset, (FrameDurationChoice{2, 2, 0}));
+        QCOMPARE(Ed->Dialogs.Durations.first().FrameCount, 3);
+        QCOMPARE(Ed->Dialogs.Durations.first().Period, 45);
     }
 
     // A frame viewer learns every frame the editor shows: edits, undo, moves,
@@ -478,7 +527,8 @@ private slots:
         Ed->Press(PlayButton);
         // The 3D preview: each frame it shows, the window left alone.
         Ed->App.Ui.SetChecked(PreviewCheckBox, true);
-        Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>, int) {
+        Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>,
+                                           std::span<const FrameDuration>, int) {
             Ed->App.Display.ShowPlayedFrame(0);
             Ed->App.Display.ShowPlayedFrame(1);
         };

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "editor/Playback.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -311,6 +312,43 @@ private slots:
         QVERIFY(!timer.isActive());
     }
 
+    // In-window playback keeps each frame with a duration of its own for that
+    // long and the others for the period: the timer is set after every frame
+    // shown, and measured loosely over a real run.
+    void framesWithTheirOwnDurationStayThatLong() {
+        MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, 0);
+        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("10"));
+        Ed->App.Frames.SetDurations(1, 1, 300);
+        Ed->Press(PlayButton);
+        QTimer& timer = Ed->App.Player.WindowTimer();
+        QCOMPARE(timer.interval(), 15); // before the first frame: the period
+        QList<int> intervals;
+        for (int tick = 0; tick < 4; ++tick) {
+            Ed->App.Player.PlaybackTick();
+            intervals << timer.interval();
+        }
+        QCOMPARE(intervals, QList<int>({15, 300, 15, 15}));
+
+        // The same through the event loop: when each frame came on.
+        QList<std::pair<std::size_t, qint64>> shown;
+        QElapsedTimer clock;
+        clock.start();
+        const int key = Ed->App.Display.AddFrameViewer([&](const ShownFrame& frame) {
+            shown.append({frame.Index, clock.elapsed()});
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 5, 10000);
+        Ed->App.Display.RemoveFrameViewer(key);
+        Ed->Press(PlayButton);
+        for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+            const qint64 stayed = shown[i + 1].second - shown[i].second;
+            if (shown[i].first == 1) {
+                QVERIFY2(stayed >= 290, qPrintable(QString::number(stayed)));
+            } else {
+                QVERIFY2(stayed < 290, qPrintable(QString::number(stayed)));
+            }
+        }
+    }
+
     void previewBranchLeavesTheEditorAlone() {
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, 1);
         Ed->App.Ui.SetChecked(PreviewCheckBox, true);
@@ -320,10 +358,12 @@ private slots:
         const QStringList hex = Ed->HexTexts();
         const QImage shown = Ed->App.Ui.CanvasPicture();
         int calls = 0;
-        Ed->App.Player.RunPreview = [&](std::span<const std::uint8_t> buffer, int delay) {
+        Ed->App.Player.RunPreview = [&](std::span<const std::uint8_t> buffer,
+                                        std::span<const FrameDuration> durations, int delay) {
             ++calls;
             QCOMPARE(buffer.data(), Ed->App.Frames.AllBytes().data());
             QCOMPARE(buffer.size(), std::size_t{24});
+            QVERIFY(durations.empty());
             QCOMPARE(delay, 45);
             QVERIFY(Ed->App.Ui.IsChecked(PlayButton));
         };

@@ -85,7 +85,8 @@ public:
 Project Example() {
     Project project;
     project.frames = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0xFF, 0xFF};
-    project.durations = {100, 250};
+    project.durations = {FollowsFrameTime, 250};
+    project.frameTime = 40;
     project.name = QStringLiteral("волна");
     project.exportProfile = QStringLiteral("h");
     project.exportOptions = ExportOption::MsbFirst | ExportOption::Durations;
@@ -149,6 +150,7 @@ private slots:
         QCOMPARE(read.problem, QString());
         QVERIFY(read.project.frames == example.frames);
         QVERIFY(read.project.durations == example.durations);
+        QCOMPARE(read.project.frameTime, example.frameTime);
         QCOMPARE(read.project.name, example.name);
         QCOMPARE(read.project.exportProfile, example.exportProfile);
         QCOMPARE(read.project.exportOptions, example.exportOptions);
@@ -159,24 +161,34 @@ private slots:
     // recovery section too.
     void roundTrip_data() {
         QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("timed");
         QTest::addColumn<bool>("recovery");
         QTest::addColumn<QString>("name");
-        QTest::addRow("one frame, no name") << 1 << false << QString();
-        QTest::addRow("recovery file") << 3 << true << QStringLiteral("моя анимация");
-        QTest::addRow("a mebibyte of frames") << (1 << 17) << false << QStringLiteral("big");
+        QTest::addRow("one frame, no name") << 1 << true << false << QString();
+        QTest::addRow("every frame by the frame time") << 5 << false << false << QString();
+        QTest::addRow("recovery file") << 3 << true << true << QStringLiteral("моя анимация");
+        QTest::addRow("a mebibyte of frames")
+            << (1 << 17) << true << false << QStringLiteral("big");
     }
     void roundTrip() {
         QFETCH(int, frames);
+        QFETCH(bool, timed);
         QFETCH(bool, recovery);
         QFETCH(QString, name);
         Project project;
         project.frames.resize(std::size_t(frames) * 8);
-        project.durations.resize(std::size_t(frames));
         for (std::size_t i = 0; i < project.frames.size(); ++i) {
             project.frames[i] = std::uint8_t(i * 29 + i / 8);
         }
-        for (std::size_t i = 0; i < project.durations.size(); ++i) {
-            project.durations[i] = FrameDuration(1 + i * 7919 % 65535);
+        if (timed) {
+            // Frames of their own duration (the first one, at least) and ones
+            // that follow the frame time.
+            project.durations.resize(std::size_t(frames));
+            for (std::size_t i = 0; i < project.durations.size(); ++i) {
+                project.durations[i] = FrameDuration(i % 3 == 1 ? 0 : 1 + i * 7919 % 65535);
+            }
+        } else {
+            project.frameTime = 2147483642;
         }
         project.name = name;
         if (recovery) {
@@ -189,6 +201,7 @@ private slots:
         QCOMPARE(read.problem, QString());
         QVERIFY(read.project.frames == project.frames);
         QVERIFY(read.project.durations == project.durations);
+        QCOMPARE(read.project.frameTime, project.frameTime);
         QCOMPARE(read.project.name, name);
         QCOMPARE(read.project.exportProfile, QString());
         QCOMPARE(read.project.recovery, project.recovery);
@@ -196,33 +209,43 @@ private slots:
     }
 
     // What a later version may add is passed over; what this one leaves out
-    // takes its default.
+    // takes its default: frames that follow the frame time, none saved.
     void laterAndFewerSections_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("duration");
+        QTest::addColumn<int>("duration");  // 0: none of its own
+        QTest::addColumn<int>("frameTime"); // -1: none saved
         QTest::addColumn<QString>("profile");
         QTest::addRow("an unknown section")
             << Build(Section("XTRA", QByteArray(1000, 'x')) + Section("FRMS", OneFrame) +
                      Section("TIME", Le32(7).left(2)))
-            << 7 << QString();
+            << 7 << -1 << QString();
         QTest::addRow("an empty unknown section at the end")
             << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(7).left(2)) +
                      Section("ZZZZ", {}))
-            << 7 << QString();
-        QTest::addRow("no durations") << Build(Section("FRMS", OneFrame)) << 100 << QString();
+            << 7 << -1 << QString();
+        QTest::addRow("no durations") << Build(Section("FRMS", OneFrame)) << 0 << -1 << QString();
+        QTest::addRow("durations that all follow the frame time")
+            << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(0).left(2)) +
+                     Section("FTIM", Le32(0)))
+            << 0 << 0 << QString();
         QTest::addRow("a profile of a later version, unknown options")
             << Build(Section("FRMS", OneFrame) +
                      Section("EXPT", QByteArray("\x04gif2", 5) + Le32(0xF1)))
-            << 100 << QStringLiteral("gif2");
+            << 0 << -1 << QStringLiteral("gif2");
     }
     void laterAndFewerSections() {
         QFETCH(QByteArray, file);
         QFETCH(int, duration);
+        QFETCH(int, frameTime);
         QFETCH(QString, profile);
         const ProjectRead read = Read(file);
         QCOMPARE(read.problem, QString());
         QCOMPARE(read.project.frames.size(), std::size_t(8));
-        QCOMPARE(read.project.durations, std::vector<FrameDuration>{FrameDuration(duration)});
+        QCOMPARE(read.project.durations, duration == 0
+                                             ? std::vector<FrameDuration>()
+                                             : std::vector<FrameDuration>{FrameDuration(duration)});
+        QCOMPARE(read.project.frameTime, frameTime < 0 ? std::optional<std::uint32_t>()
+                                                       : std::optional<std::uint32_t>(frameTime));
         QCOMPARE(read.project.exportProfile, profile);
         QCOMPARE(read.project.exportOptions,
                  profile.isEmpty() ? ExportOptions() : ExportOptions(ExportOption::MsbFirst));
@@ -260,9 +283,11 @@ private slots:
         QTest::addRow("durations of another count")
             << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(5)))
             << "длительностей 2, а кадров 1";
-        QTest::addRow("a duration of 0")
-            << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(0).left(2)))
-            << "длительность 0";
+        QTest::addRow("a frame time cut short")
+            << Build(Section("FRMS", OneFrame) + Section("FTIM", Le32(40).left(3)))
+            << "времени кадра";
+        QTest::addRow("a frame time too long")
+            << Build(Section("FRMS", OneFrame) + Section("FTIM", Le64(40))) << "слишком длинный";
         QTest::addRow("a name that is no UTF-8")
             << Build(Section("FRMS", OneFrame) + Section("NAME", "\xFF\xFE")) << "UTF-8";
         QTest::addRow("a name too long")

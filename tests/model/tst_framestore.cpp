@@ -2,6 +2,7 @@
 #include "model/FrameStore.h"
 #include "model/LedAddressing.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -42,6 +43,26 @@ FrameStore Lettered(const QString& letters, int current) {
     store.ReplaceFrames(FramesOf(letters));
     store.SetCurrentIndex(static_cast<std::size_t>(current));
     return store;
+}
+
+// A digit n names a frame's own duration of n * 100 ms; "." a frame that
+// follows the frame time.
+std::vector<FrameDuration> DurationsOf(const QString& digits) {
+    std::vector<FrameDuration> durations;
+    for (QChar digit : digits) {
+        durations.push_back(
+            static_cast<FrameDuration>(digit == u'.' ? 0 : 100 * digit.digitValue()));
+    }
+    return durations;
+}
+
+QString Digits(const FrameStore& store) {
+    QString digits;
+    for (std::size_t i = 0; i < store.FrameCount(); ++i) {
+        const FrameDuration duration = store.DurationAt(i);
+        digits += duration == FollowsFrameTime ? QChar(u'.') : QChar(u'0' + duration / 100);
+    }
+    return digits;
 }
 
 // The letters of the store's frames ("?" for a frame of mixed bytes).
@@ -181,6 +202,155 @@ private slots:
         QCOMPARE(store.Revision() != revision, !after.isEmpty() && after != before);
     }
 
+    // Durations travel with their frames through every operation; the store
+    // keeps none once no frame has one of its own.
+    void durationsFollowTheirFrames_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("durations");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QList<int>>("arguments");
+        QTest::addColumn<QString>("after");          // empty: refused, nothing changes
+        QTest::addColumn<QString>("durationsAfter"); // the frames' durations
+        // InsertFrames(at, "xy", durations "12", "..", "1" or none).
+        QTest::addRow("insert timed frames") << "ABC"
+                                             << "..."
+                                             << "insert12" << QList<int>{1} << "AxyBC"
+                                             << ".12..";
+        QTest::addRow("insert untimed frames among timed ones")
+            << "ABC"
+            << "3.."
+            << "insert" << QList<int>{1} << "AxyBC"
+            << "3....";
+        QTest::addRow("insert frames that follow the frame time")
+            << "ABC"
+            << "..."
+            << "insert.." << QList<int>{3} << "ABCxy"
+            << ".....";
+        QTest::addRow("insert with a duration too few") << "ABC"
+                                                        << ".4."
+                                                        << "insert1" << QList<int>{1} << ""
+                                                        << ".4.";
+        QTest::addRow("remove the only timed frame") << "ABC"
+                                                     << ".5."
+                                                     << "remove" << QList<int>{1, 1} << "AC"
+                                                     << "..";
+        QTest::addRow("remove an untimed frame") << "ABC"
+                                                 << "5.."
+                                                 << "remove" << QList<int>{1, 2} << "A"
+                                                 << "5";
+        QTest::addRow("move a block later") << "ABCD"
+                                            << "12.."
+                                            << "move" << QList<int>{0, 2, 2} << "CDAB"
+                                            << "..12";
+        QTest::addRow("move one earlier") << "ABCD"
+                                          << "...9"
+                                          << "move" << QList<int>{3, 1, 0} << "DABC"
+                                          << "9...";
+        QTest::addRow("duplicate a timed frame") << "ABC"
+                                                 << ".5."
+                                                 << "duplicate" << QList<int>{1, 1} << "ABBC"
+                                                 << ".55.";
+        QTest::addRow("duplicate a block") << "ABC"
+                                           << "1.2"
+                                           << "duplicate" << QList<int>{0, 2} << "ABABC"
+                                           << "1.1.2";
+        QTest::addRow("shrink away the timed frame") << "AB"
+                                                     << ".4"
+                                                     << "resize" << QList<int>{8} << "A"
+                                                     << ".";
+        QTest::addRow("grow a timed animation") << "A"
+                                                << "4"
+                                                << "resize" << QList<int>{16} << "A."
+                                                << "4.";
+        // SetDurations(first, count, n * 100 ms) and PutDurations(first, count, none).
+        QTest::addRow("set a range") << "ABC"
+                                     << "..."
+                                     << "set" << QList<int>{1, 2, 7} << "ABC"
+                                     << ".77";
+        QTest::addRow("set every frame back") << "ABC"
+                                              << "1.2"
+                                              << "set" << QList<int>{0, 3, 0} << "ABC"
+                                              << "...";
+        QTest::addRow("set to what it is") << "ABC"
+                                           << "1.2"
+                                           << "set" << QList<int>{0, 1, 1} << "ABC"
+                                           << "1.2";
+        QTest::addRow("set past the end") << "ABC"
+                                          << "..."
+                                          << "set" << QList<int>{2, 2, 7} << ""
+                                          << "...";
+        QTest::addRow("set none") << "ABC"
+                                  << "..."
+                                  << "set" << QList<int>{1, 0, 7} << ""
+                                  << "...";
+        QTest::addRow("put nothing over a range") << "ABC"
+                                                  << "312"
+                                                  << "put" << QList<int>{1, 2} << "ABC"
+                                                  << "3..";
+        // ReplaceFrames("xy", durations "12", "..", "1").
+        QTest::addRow("replace with durations") << "ABC"
+                                                << "..."
+                                                << "replace12" << QList<int>{} << "xy"
+                                                << "12";
+        QTest::addRow("replace with untimed frames") << "ABC"
+                                                     << "123"
+                                                     << "replace.." << QList<int>{} << "xy"
+                                                     << "..";
+        QTest::addRow("replace with a duration too few") << "ABC"
+                                                         << "1.."
+                                                         << "replace1" << QList<int>{} << ""
+                                                         << "1..";
+    }
+    void durationsFollowTheirFrames() {
+        QFETCH(QString, before);
+        QFETCH(QString, durations);
+        QFETCH(QString, operation);
+        QFETCH(QList<int>, arguments);
+        QFETCH(QString, after);
+        QFETCH(QString, durationsAfter);
+        FrameStore store;
+        QVERIFY(store.ReplaceFrames(FramesOf(before), DurationsOf(durations)));
+        const std::uint64_t revision = store.Revision();
+        const auto arg = [&](int i) { return static_cast<std::size_t>(arguments.at(i)); };
+        const std::vector<std::uint8_t> xy = FramesOf("xy");
+        const QString given = operation.mid(operation.indexOf(QRegularExpression("[.0-9]")));
+        bool done = true;
+        if (operation.startsWith("insert")) {
+            done = store.InsertFrames(arg(0), xy,
+                                      operation == "insert" ? std::vector<FrameDuration>{}
+                                                            : DurationsOf(given));
+        } else if (operation == "remove") {
+            done = store.RemoveFrames(arg(0), arg(1));
+        } else if (operation == "move") {
+            done = store.MoveFrames(arg(0), arg(1), arg(2));
+        } else if (operation == "duplicate") {
+            done = store.DuplicateFrames(arg(0), arg(1));
+        } else if (operation == "resize") {
+            done = store.ResizeFrames(arg(0));
+        } else if (operation == "set") {
+            done = store.SetDurations(arg(0), arg(1), static_cast<FrameDuration>(100 * arg(2)));
+        } else if (operation == "put") {
+            done = store.PutDurations(arg(0), arg(1), {});
+        } else if (operation.startsWith("replace")) {
+            done = store.ReplaceFrames(FramesOf("xy"), DurationsOf(given));
+        }
+        QCOMPARE(done, !after.isEmpty());
+        QCOMPARE(Letters(store), after.isEmpty() ? before : after);
+        QCOMPARE(Digits(store), durationsAfter);
+        QCOMPARE(store.HasOwnDurations(), durationsAfter.contains(QRegularExpression("[0-9]")));
+        QCOMPARE(store.AllDurations().size(), store.HasOwnDurations() ? store.FrameCount() : 0u);
+        const bool changed = after != before || durationsAfter != durations;
+        QCOMPARE(store.Revision() != revision, !after.isEmpty() && changed);
+    }
+
+    void effectiveDurations() {
+        FrameStore store;
+        QVERIFY(store.ReplaceFrames(FramesOf("ABC"), DurationsOf(".3.")));
+        QCOMPARE(store.EffectiveDurations(105), (std::vector<FrameDuration>{105, 300, 105}));
+        store.SetDurations(1, 1, FollowsFrameTime);
+        QCOMPARE(store.EffectiveDurations(55), (std::vector<FrameDuration>(3, 55)));
+    }
+
     void currentIndexStaysInside_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("expected");
@@ -237,9 +407,12 @@ private slots:
     void resizeRefusesSizesThatAreNotWholeFrames() {
         QFETCH(qulonglong, size);
         FrameStore store = MarkedStore();
+        store.SetDurations(1, 1, 250);
         const auto revision = store.Revision();
         QVERIFY(!store.ResizeFrames(static_cast<std::size_t>(size)));
         QVERIFY(StillMarked(store, revision));
+        QCOMPARE(store.AllDurations().size(), 2u);
+        QCOMPARE(store.DurationAt(1), FrameDuration{250});
     }
 
     // Replacing takes the given buffer itself; a size that is not whole frames

@@ -43,6 +43,7 @@ struct Recorder {
     std::unique_ptr<QWindow> Display;
     std::unique_ptr<QWindow> Decoy;
     Clock::time_point LastFlip;
+    std::vector<Clock::time_point> Flips; // every pass's
     Clock::time_point End;
 };
 
@@ -136,6 +137,7 @@ EngineTable RecordingEngine() {
     e.bbFlip = [](std::int32_t v) {
         Record("bbFlip", v);
         Engine->LastFlip = Clock::now();
+        Engine->Flips.push_back(Engine->LastFlip);
     };
     e.bbMouseHit = [](std::int32_t b) -> std::int32_t {
         Record("bbMouseHit", b);
@@ -189,10 +191,12 @@ struct PreviewRun {
     }
     ~PreviewRun() { Engine = nullptr; }
 
-    void Run(const std::vector<std::uint8_t>& frames, std::int32_t delay = 0) {
+    void Run(const std::vector<std::uint8_t>& frames, std::int32_t delay = 0,
+             std::span<const FrameDuration> durations = {}) {
         Engine = &Log;
-        RunPreview(RecordingEngine(), Dialogs, frames, delay,
-                   [this](std::size_t frame) { Reported.append(static_cast<int>(frame)); });
+        RunPreview(
+            RecordingEngine(), Dialogs, frames, delay,
+            [this](std::size_t frame) { Reported.append(static_cast<int>(frame)); }, durations);
     }
 
     // The calls before the first pass.
@@ -391,6 +395,25 @@ private slots:
                  QStringList({"bbEndGraphics()", "bbEndBlitz3D()"}));
         // The pass's pause comes between its flip and the end of the display.
         QVERIFY(run.Log.End - run.Log.LastFlip >= std::chrono::milliseconds(delay));
+    }
+
+    // After a frame with a duration of its own the pause is that duration;
+    // after the others it is the delay. Measured loosely: a pause lasts at
+    // least what it should, and the short ones stay well below the long one.
+    void framesWithTheirOwnDurationPauseThatLong() {
+        constexpr int delay = 10;
+        constexpr FrameDuration own = 250;
+        PreviewRun run(4);
+        const std::vector<FrameDuration> durations = {FollowsFrameTime, own, FollowsFrameTime};
+        run.Run(std::vector<std::uint8_t>(24, 0x0F), delay, durations);
+        QCOMPARE(run.Reported, QList<int>({0, 1, 2, 0}));
+        const std::vector<Clock::time_point>& flips = run.Log.Flips;
+        QCOMPARE(flips.size(), std::size_t{4});
+        const auto pause = [&](std::size_t after) { return flips[after + 1] - flips[after]; };
+        QVERIFY(pause(1) >= std::chrono::milliseconds(own));
+        QVERIFY(pause(0) >= std::chrono::milliseconds(delay));
+        QVERIFY(pause(0) < std::chrono::milliseconds(own));
+        QVERIFY(pause(2) < std::chrono::milliseconds(own));
     }
 
     void leftDragTurnsOneStepPerPass_data() {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace dover::test {
 
@@ -54,6 +55,25 @@ inline QStringList TextsOf(const QList<ShownBox>& boxes) {
     return texts;
 }
 
+// The editor's own dialogs as the program put them up.
+struct AskedDuration {
+    FrameDurationChoice Preset;
+    int FrameCount = 0;
+    int Period = 0;
+};
+struct AskedExport {
+    QList<ExportDialogProfile> Profiles;
+    ExportDialogChoice Preset;
+    QString PresetPreview; // what the preview showed for the preset
+    QString AnswerPreview; // and for the answer, when there was one
+};
+struct AskedList {
+    QString Title;
+    QString Text;
+    QStringList Items;
+    int Current = 0;
+};
+
 class ScriptedDialogs : public Dialogs {
 public:
     // The next answers to questions, first first; the default button once
@@ -63,6 +83,15 @@ public:
     // path (cancelled) once they run out.
     QStringList SavePaths;
     QStringList OpenPaths;
+    // The file types the next typed save dialogs choose; the offered one
+    // once they run out.
+    QList<int> SaveTypes;
+    // The answers of the next list choices, duration, export and GIF dialogs;
+    // cancelled once they run out.
+    QList<std::optional<int>> ItemAnswers;
+    QList<std::optional<FrameDurationChoice>> DurationAnswers;
+    QList<std::optional<ExportDialogChoice>> ExportAnswers;
+    QList<std::optional<GifChoice>> GifAnswers;
     // Runs just before Ask returns its answer.
     std::function<void()> OnAnswer;
 
@@ -70,6 +99,10 @@ public:
     QList<ShownBox> Asked;
     QList<ShownBox> Told;
     QList<ShownFileDialog> FileDialogs;
+    QList<AskedList> Lists;
+    QList<AskedDuration> Durations;
+    QList<AskedExport> Exports;
+    QList<GifChoice> Gifs; // the presets
     // Every dialog of any kind.
     int Shown = 0;
 
@@ -96,8 +129,47 @@ public:
     QString OpenFileName(QWidget*, const QString& title, const QString& filter) override {
         return FileDialog(FileDialogKind::Open, title, filter, OpenPaths, QString());
     }
+    QString SaveFileNameOfType(QWidget*, const QString& title, const QStringList& filters,
+                               const QString& preset, int& type) override {
+        const QString path = FileDialog(FileDialogKind::Save, title,
+                                        filters.join(QStringLiteral(";;")), SavePaths, preset);
+        if (!SaveTypes.isEmpty()) {
+            type = SaveTypes.takeFirst();
+        }
+        return path;
+    }
+    std::optional<int> ChooseItem(QWidget*, const QString& title, const QString& text,
+                                  const QStringList& items, int current) override {
+        ++Shown;
+        Lists.append({title, text, items, current});
+        return Next(ItemAnswers);
+    }
+    std::optional<FrameDurationChoice> AskFrameDuration(QWidget*, const FrameDurationChoice& preset,
+                                                        int frameCount, int period) override {
+        ++Shown;
+        Durations.append({preset, frameCount, period});
+        return Next(DurationAnswers);
+    }
+    std::optional<ExportDialogChoice> AskExport(QWidget*,
+                                                const QList<ExportDialogProfile>& profiles,
+                                                const ExportDialogChoice& preset,
+                                                const ExportPreviewText& preview) override {
+        ++Shown;
+        const std::optional<ExportDialogChoice> answer = Next(ExportAnswers);
+        Exports.append({profiles, preset, preview(preset), answer ? preview(*answer) : QString()});
+        return answer;
+    }
+    std::optional<GifChoice> AskGif(QWidget*, const GifChoice& preset, bool) override {
+        ++Shown;
+        Gifs.append(preset);
+        return Next(GifAnswers);
+    }
 
 private:
+    template <typename T> static std::optional<T> Next(QList<std::optional<T>>& answers) {
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+
     QString FileDialog(FileDialogKind kind, const QString& title, const QString& filter,
                        QStringList& paths, const QString& preset) {
         ++Shown;

@@ -1,0 +1,212 @@
+// The editor's own dialogs of QtDialogs: a form each, built when asked for.
+#include "dialogs/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace dover {
+
+namespace {
+
+QString Text(const char* source) {
+    return QCoreApplication::translate("dover::Dialogs", source);
+}
+
+// OK and Cancel at the bottom of `dialog`, closing it.
+QDialogButtonBox* OkCancel(QDialog& dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+} // namespace
+
+std::optional<int> QtDialogs::ChooseItem(QWidget* parent, const QString& title, const QString& text,
+                                         const QStringList& items, int current) {
+    bool chosen = false;
+    const QString item = QInputDialog::getItem(parent, title, text, items, current, false, &chosen);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return static_cast<int>(items.indexOf(item));
+}
+
+std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
+                                                               const FrameDurationChoice& preset,
+                                                               int frameCount, int period) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(Text("Длительность кадра"));
+    auto* first = new QSpinBox;
+    auto* last = new QSpinBox;
+    for (QSpinBox* box : {first, last}) {
+        box->setRange(1, frameCount);
+    }
+    first->setValue(preset.First);
+    last->setValue(preset.Last);
+    // The range stays a range: moving one end past the other moves both.
+    QObject::connect(first, &QSpinBox::valueChanged, last, [last](int value) {
+        if (last->value() < value) {
+            last->setValue(value);
+        }
+    });
+    QObject::connect(last, &QSpinBox::valueChanged, first, [first](int value) {
+        if (first->value() > value) {
+            first->setValue(value);
+        }
+    });
+    auto* follows = new QRadioButton(Text("По времени кадра: %1 мс").arg(period));
+    auto* own = new QRadioButton(Text("Своя:"));
+    auto* duration = new QSpinBox;
+    duration->setRange(1, 65535);
+    duration->setSuffix(Text(" мс"));
+    duration->setValue(preset.Duration > 0 ? preset.Duration : std::clamp(period, 1, 65535));
+    (preset.Duration > 0 ? own : follows)->setChecked(true);
+    duration->setEnabled(own->isChecked());
+    QObject::connect(own, &QRadioButton::toggled, duration, &QSpinBox::setEnabled);
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(first);
+    range->addWidget(new QLabel(Text("по")));
+    range->addWidget(last);
+    auto* ownRow = new QHBoxLayout;
+    ownRow->addWidget(own);
+    ownRow->addWidget(duration);
+    auto* form = new QFormLayout;
+    form->addRow(Text("Кадры с"), range);
+    form->addRow(follows);
+    form->addRow(ownRow);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return FrameDurationChoice{first->value(), last->value(),
+                               own->isChecked() ? duration->value() : 0};
+}
+
+std::optional<ExportDialogChoice> QtDialogs::AskExport(QWidget* parent,
+                                                       const QList<ExportDialogProfile>& profiles,
+                                                       const ExportDialogChoice& preset,
+                                                       const ExportPreviewText& preview) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(Text("Экспорт"));
+    auto* profileBox = new QComboBox;
+    for (const ExportDialogProfile& profile : profiles) {
+        profileBox->addItem(profile.Name);
+    }
+    // One box a distinct option, shown for the profiles that offer it.
+    std::map<unsigned, QCheckBox*> boxes;
+    auto* optionsLayout = new QVBoxLayout;
+    for (const ExportDialogProfile& profile : profiles) {
+        for (const ExportDialogOption& option : profile.Options) {
+            if (boxes.count(option.Bit) == 0) {
+                boxes[option.Bit] = new QCheckBox(option.Name);
+                optionsLayout->addWidget(boxes[option.Bit]);
+            }
+        }
+    }
+    auto* text = new QPlainTextEdit;
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setMinimumSize(560, 240);
+
+    // Each profile keeps the options chosen for it while the dialog is open.
+    std::vector<unsigned> chosen;
+    for (qsizetype p = 0; p < profiles.size(); ++p) {
+        chosen.push_back(p == preset.Profile ? preset.Options : profiles[p].Defaults);
+    }
+    bool loading = false;
+    const auto current = [&] {
+        return ExportDialogChoice{profileBox->currentIndex(),
+                                  chosen[static_cast<std::size_t>(profileBox->currentIndex())]};
+    };
+    const auto showProfile = [&] {
+        loading = true;
+        const ExportDialogProfile& profile = profiles[profileBox->currentIndex()];
+        for (const auto& [bit, box] : boxes) {
+            const bool offered =
+                std::any_of(profile.Options.begin(), profile.Options.end(),
+                            [bit = bit](const ExportDialogOption& o) { return o.Bit == bit; });
+            box->setVisible(offered);
+            box->setChecked(offered && (current().Options & bit) != 0);
+        }
+        loading = false;
+        text->setPlainText(preview(current()));
+    };
+    for (const auto& [bit, box] : boxes) {
+        QObject::connect(box, &QCheckBox::toggled, &dialog, [&, bit = bit](bool on) {
+            if (loading) {
+                return;
+            }
+            unsigned& options = chosen[static_cast<std::size_t>(profileBox->currentIndex())];
+            options = on ? options | bit : options & ~bit;
+            text->setPlainText(preview(current()));
+        });
+    }
+    profileBox->setCurrentIndex(
+        std::clamp(preset.Profile, 0, static_cast<int>(profiles.size()) - 1));
+    QObject::connect(profileBox, &QComboBox::currentIndexChanged, &dialog, showProfile);
+    showProfile();
+
+    auto* form = new QFormLayout;
+    form->addRow(Text("Формат:"), profileBox);
+    form->addRow(Text("Параметры:"), optionsLayout);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(Text("Начало файла:")));
+    layout->addWidget(text);
+    layout->addWidget(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return current();
+}
+
+std::optional<GifChoice> QtDialogs::AskGif(QWidget* parent, const GifChoice& preset, bool view3D) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(Text("Экспорт в GIF"));
+    auto* canvas = new QRadioButton(Text("Компактная картинка, как при воспроизведении"));
+    auto* view =
+        new QRadioButton(view3D ? Text("Живой 3D-вид") : Text("Живой 3D-вид (нет в этой версии)"));
+    view->setEnabled(view3D);
+    (preset.Drawing == GifDrawing::View3D && view3D ? view : canvas)->setChecked(true);
+    auto* scale = new QSpinBox;
+    scale->setRange(1, 8);
+    scale->setPrefix(QStringLiteral("×"));
+    scale->setValue(preset.Scale);
+    auto* loop = new QCheckBox(Text("Повторять без конца"));
+    loop->setChecked(preset.Loop);
+
+    auto* form = new QFormLayout;
+    form->addRow(Text("Рисунок:"), canvas);
+    form->addRow(QString(), view);
+    form->addRow(Text("Масштаб:"), scale);
+    form->addRow(QString(), loop);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return GifChoice{view->isChecked() ? GifDrawing::View3D : GifDrawing::Canvas, scale->value(),
+                     loop->isChecked()};
+}
+
+} // namespace dover
