@@ -11,7 +11,8 @@ namespace dover {
 Application::Application(Dialogs& dialogs, QSettings* settings)
     : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
       Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
-      Recent(settings), Files(Frames, Display, Ui, dialogs, History) {
+      Recent(settings), Files(Frames, Display, Ui, dialogs, History),
+      Exports(Frames, Files, Ui, dialogs) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     Actions.Add(FileActions(*this));

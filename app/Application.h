@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "editor/ActionTable.h"
+#include "editor/AnimationExport.h"
 #include "editor/AnimationFiles.h"
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
@@ -68,6 +69,7 @@ public:
     FrameOperations Edits;
     RecentFiles Recent;
     AnimationFiles Files;
+    AnimationExport Exports;
     ActionTable Actions;
 
 private:

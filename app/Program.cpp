@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "app/Translations.h"
+#include "cli/CommandLine.h"
+#include "editor/GifExport.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -33,6 +35,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
     }
     return line;
+}
+
+CommandLineHooks CommandHooks() {
+    CommandLineHooks hooks;
+    hooks.exportGif = [](const CommandAnimation& animation, const QString& path,
+                         const QStringList& options) -> HookAnswer {
+        GifChoice choice;
+        if (const QString problem = ReadGifOptions(options, choice); !problem.isEmpty()) {
+            return {problem, true};
+        }
+        return {SaveAnimationGif(path, animation.frames, animation.durations, choice)};
+    };
+    return hooks;
 }
 
 int RunProgram(QApplication& qt, Dialogs& dialogs) {

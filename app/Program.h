@@ -7,6 +7,8 @@ class QApplication;
 
 namespace dover {
 
+struct CommandLineHooks;
+
 // What the command line asks of the editor. All argument handling is here.
 struct CommandLine {
     QString OpenPath; // an animation to open at start ("dover444 FILE.444")
@@ -19,6 +21,10 @@ struct CommandLine {
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 class Dialogs;
+
+// What the command line needs of the editor: the GIF export, drawn as the
+// compact playback canvas without a display.
+CommandLineHooks CommandHooks();
 
 // Names the program before its QApplication is made. The names fix the
 // program's private data folder, where the engine library is written out.

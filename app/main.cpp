@@ -8,7 +8,7 @@
 int main(int argc, char* argv[]) {
     dover::NameProgram();
     if (dover::IsCommand(argc, argv)) {
-        return dover::RunCommand(argc, argv);
+        return dover::RunCommand(argc, argv, dover::CommandHooks());
     }
     QApplication qt(argc, argv);
     dover::QtDialogs dialogs;

@@ -112,11 +112,6 @@ QString AnimationProblemText(const AnimationRead& read) {
     }
 }
 
-bool StartsAsProject(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && IsProjectFile(file.read(16));
-}
-
 // Reads a project file (found by its first bytes) or a .444 file, whole and
 // checked; a problem is told on stderr.
 std::optional<Input> LoadInput(const QString& path) {
@@ -126,7 +121,7 @@ std::optional<Input> LoadInput(const QString& path) {
         return std::nullopt;
     }
     Input input;
-    if (StartsAsProject(path)) {
+    if (IsProjectFileAt(path)) {
         ProjectRead read = ReadProjectFile(path);
         if (!read.problem.isEmpty()) {
             Failure(path, read.problem);
@@ -218,10 +213,6 @@ bool MayReplace(const QString& path, bool force, bool (*ours)(const QString&)) {
     return false;
 }
 
-bool IsProjectAt(const QString& path) {
-    return StartsAsProject(path);
-}
-
 int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
     const std::optional<Input> input = LoadInput(arguments.input);
     if (!input) {
@@ -237,9 +228,12 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
         if (!MayReplace(out, arguments.force, [](const QString&) { return false; })) {
             return Failed;
         }
-        const QString failure =
+        const HookAnswer answer =
             hooks.exportGif({input->frames, durations, input->name}, out, arguments.options);
-        return failure.isEmpty() ? Done : Failure(out, failure);
+        if (answer.wrongUsage) {
+            return Usage(answer.problem);
+        }
+        return answer.problem.isEmpty() ? Done : Failure(out, answer.problem);
     }
     if (!arguments.profile) {
         // The two tables every save writes, as saving the animation as
@@ -339,7 +333,7 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         !problem.isEmpty()) {
         return Failure(arguments.input, problem);
     }
-    if (StartsAsProject(arguments.input)) {
+    if (IsProjectFileAt(arguments.input)) {
         ProjectRead read = ReadProjectFile(arguments.input);
         if (!read.problem.isEmpty()) {
             return Failure(arguments.input, read.problem);
@@ -363,7 +357,7 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         profileId = QString::fromLatin1(read.profile->id);
         profileOptions = read.options;
     }
-    if (!MayReplace(out, arguments.force, IsProjectAt)) {
+    if (!MayReplace(out, arguments.force, IsProjectFileAt)) {
         return Failed;
     }
     QString failure;
@@ -505,7 +499,8 @@ QString HelpText() {
         }
         text += u'\n';
     }
-    text += Texts::tr("  gif    анимированный GIF (появится в следующей версии)\n"
+    text += Texts::tr("  gif    анимированный GIF (.gif): кадры как на компактной картинке\n"
+                      "         воспроизведения; параметры: canvas, scale=N (1–8), loop, no-loop\n"
                       "\n"
                       "Параметры (--option ИМЯ включает, --option no-ИМЯ выключает):\n");
     for (const ExportOptionEntry& option : ExportOptionEntries()) {

@@ -18,6 +18,7 @@
 #include "model/FrameTiming.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -32,14 +33,22 @@ struct CommandAnimation {
     QString name;
 };
 
+// What a hook answers: nothing on success; else the reason, and whether it
+// lies in the --option words given (wrong usage) rather than in the writing.
+struct HookAnswer {
+    QString problem;
+    bool wrongUsage = false;
+};
+
 // Exports that draw the animation need the editor's pictures, which sit
 // above this module: the program hands them in. One that is not handed in
 // is answered with "not in this version".
 struct CommandLineHooks {
-    // Writes an animated GIF of the animation to `path`; `options` are the
-    // --option words given. Returns the reason on failure, empty on success.
-    std::function<QString(const CommandAnimation& animation, const QString& path,
-                          const QStringList& options)>
+    // Writes an animated GIF of the animation (its durations the effective
+    // ones) to `path`; `options` are the --option words given, which it checks
+    // before it writes anything.
+    std::function<HookAnswer(const CommandAnimation& animation, const QString& path,
+                             const QStringList& options)>
         exportGif;
 };
 

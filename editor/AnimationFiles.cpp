@@ -2,10 +2,13 @@
 
 #include "dialogs/Dialogs.h"
 #include "editor/EditorDisplay.h"
+#include "editor/Playback.h"
 #include "editor/RecentFiles.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
 #include "files/FirmwareExport.h"
+#include "files/ProjectFormat.h"
+#include "files/TableImport.h"
 #include "model/FrameStore.h"
 
 #include <QUndoStack>
@@ -17,6 +20,26 @@ namespace {
 const QString SaveTitle = QStringLiteral("Сохранить как 444");
 const QString SaveFilter = QStringLiteral("Cube 4V4I4.444 (*.444)");
 const QString OpenFilter = QStringLiteral("4V4I4 Led Cube (*.444)");
+
+QString ProjectFilter() {
+    return QCoreApplication::translate("dover::AnimationFiles", "Проект Dover 4V4I4 (*.d444)");
+}
+
+// The two formats in the order the Save As dialog offers them.
+constexpr SaveFormat SaveFormats[] = {SaveFormat::Frames, SaveFormat::Project};
+
+// A sentence of the file formats ("файл проекта повреждён: …") as a message
+// line: capital first, full stop at the end.
+QString Sentence(const QString& text) {
+    QString sentence = text;
+    if (!sentence.isEmpty()) {
+        sentence[0] = sentence[0].toUpper();
+        if (!sentence.endsWith(u'.')) {
+            sentence += u'.';
+        }
+    }
+    return sentence;
+}
 
 // What the open message says about a file that is no animation.
 QString ProblemText(const AnimationRead& read) {
@@ -66,7 +89,7 @@ AnimationFiles::AnimationFiles(FrameStore& frames, EditorDisplay& display, Widge
 void AnimationFiles::SaveAnimation() {
     const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter, QString());
     if (!chosen.isEmpty()) {
-        SaveTo(chosen);
+        SaveTo(AnimationSavePath(chosen), SaveFormat::Frames);
     }
 }
 
@@ -74,24 +97,75 @@ void AnimationFiles::QuickSave() {
     if (FilePath.isEmpty()) {
         SaveAnimationAs();
     } else {
-        SaveTo(FilePath);
+        SaveTo(FilePath, Format);
     }
 }
 
 void AnimationFiles::SaveAnimationAs() {
-    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter, FilePath);
-    if (!chosen.isEmpty()) {
-        SaveTo(chosen);
+    const QStringList filters = {SaveFilter, ProjectFilter()};
+    int type = Format == SaveFormat::Project ? 1 : 0;
+    const QString chosen =
+        Questions.SaveFileNameOfType(Ui.Window(), tr("Сохранить как"), filters, FilePath, type);
+    if (chosen.isEmpty()) {
+        return;
     }
+    // The extension typed decides; without one of ours, the type chosen.
+    const QString extension = ExtensionPart(chosen);
+    SaveFormat format = SaveFormats[type == 1 ? 1 : 0];
+    if (extension == QLatin1String("444")) {
+        format = SaveFormat::Frames;
+    } else if (extension == QLatin1StringView(ProjectExtension)) {
+        format = SaveFormat::Project;
+    }
+    SaveTo(format == SaveFormat::Project ? ProjectSavePath(chosen) : AnimationSavePath(chosen),
+           format);
 }
 
-bool AnimationFiles::SaveTo(const QString& chosen) {
-    const QString path = AnimationSavePath(chosen);
+std::uint16_t AnimationFiles::PeriodNow() const {
+    return ClampedDuration(FramePeriod(Ui.Text(FrameTimeField)));
+}
+
+bool AnimationFiles::MaySaveFramesAlone(const QString& path) {
+    if (!Frames.HasOwnDurations() || path == FramesAloneAgreed) {
+        return true;
+    }
+    const QString question =
+        tr("В файле .444 хранятся только кадры: длительности, заданные кадрам, в нём не "
+           "сохранятся, и после открытия все кадры пойдут по времени кадра.\n\n"
+           "Сохранить в %1 только кадры?\n\n"
+           "Чтобы сохранить и длительности, выберите «Нет» и сохраните проект .d444 "
+           "(Файл → Сохранить как…).")
+            .arg(FilePart(path));
+    if (Questions.Ask(Ui.Window(), QString(), question, QMessageBox::Question,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        return false;
+    }
+    FramesAloneAgreed = path;
+    return true;
+}
+
+bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
+    if (format == SaveFormat::Frames && !MaySaveFramesAlone(path)) {
+        return false;
+    }
     QStringList failures;
-    const QString failure = SaveAnimationFile(path, Frames.AllBytes());
+    QString failure;
+    if (format == SaveFormat::Project) {
+        ProjectContent content;
+        content.frames = Frames.AllBytes();
+        content.durations = Frames.AllDurations();
+        content.frameTime =
+            static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
+        content.name = CurrentSettings.Name;
+        content.exportProfile = CurrentSettings.ProfileId;
+        content.exportOptions = CurrentSettings.ProfileOptions;
+        failure = SaveProjectFile(path, content);
+    } else {
+        failure = SaveAnimationFile(path, Frames.AllBytes());
+    }
     if (failure.isEmpty()) {
         MarkSaved();
-        TakeFile(path);
+        TakeFile(path, format);
         Ui.ShowMessage(tr("Сохранено: %1").arg(FilePart(path)));
     } else {
         failures << FileFailure(path, failure);
@@ -108,19 +182,24 @@ bool AnimationFiles::SaveTo(const QString& chosen) {
     return failure.isEmpty();
 }
 
-void AnimationFiles::TakeFile(const QString& path) {
+void AnimationFiles::TakeFile(const QString& path, SaveFormat format) {
     FilePath = path;
+    Format = format;
     Ui.SetTitle(QStringLiteral(" Файл ") + FilePart(path));
     if (Recent != nullptr) {
         Recent->Add(path);
     }
 }
 
-void AnimationFiles::OpenAnimation() {
+void AnimationFiles::OpenAnimation(bool bothFormats) {
     if (!ConfirmDiscard()) {
         return;
     }
-    const QString path = Questions.OpenFileName(Ui.Window(), QString(), OpenFilter);
+    const QString filter =
+        bothFormats ? tr("Анимации (*.444 *.%1);;%2;;%3")
+                          .arg(QLatin1StringView(ProjectExtension), OpenFilter, ProjectFilter())
+                    : OpenFilter;
+    const QString path = Questions.OpenFileName(Ui.Window(), QString(), filter);
     if (!path.isEmpty()) {
         OpenAnimationFile(path);
     }
@@ -133,6 +212,21 @@ void AnimationFiles::OpenFromOutside(const QString& path) {
 }
 
 bool AnimationFiles::OpenAnimationFile(const QString& path) {
+    if (IsProjectFileAt(path)) {
+        ProjectRead read = ReadProjectFile(path);
+        Project& project = read.project;
+        if (!read.problem.isEmpty() ||
+            !Frames.ReplaceFrames(std::move(project.frames), std::move(project.durations))) {
+            TellFailure(OpenFailureText(path, Sentence(read.problem)));
+            return false;
+        }
+        if (project.frameTime) {
+            Ui.SetText(FrameTimeField, QString::number(*project.frameTime));
+        }
+        TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
+        TakeFile(path, SaveFormat::Project);
+        return true;
+    }
     AnimationRead read = ReadAnimationFile(path);
     // A read without a problem holds whole frames, which the store takes.
     if (read.problem != AnimationProblem::None || !Frames.ReplaceFrames(std::move(read.bytes))) {
@@ -142,10 +236,16 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
         }
         return false;
     }
-    History.clear();
-    TakeFile(path);
-    Display.ShowFrame();
+    TakeNewAnimation({});
+    TakeFile(path, SaveFormat::Frames);
     return true;
+}
+
+void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings) {
+    History.clear();
+    FramesAloneAgreed.clear();
+    CurrentSettings = settings;
+    Display.ShowFrame();
 }
 
 void AnimationFiles::NewAnimation() {
@@ -153,10 +253,57 @@ void AnimationFiles::NewAnimation() {
         return;
     }
     Frames.InitFrameStore();
-    History.clear();
     FilePath.clear();
+    Format = SaveFormat::Frames;
     Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
-    Display.ShowFrame();
+    TakeNewAnimation({});
+}
+
+void AnimationFiles::ImportAnimation() {
+    if (!ConfirmDiscard()) {
+        return;
+    }
+    const QString path = Questions.OpenFileName(
+        Ui.Window(), tr("Импорт"),
+        tr("Таблицы для прошивки (*.c *.h *.asm *.inc *.s *.bin *.444);;Все файлы (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    ImportRequest request;
+    ImportResult read = ImportTableFile(path, request);
+    if (!read.candidates.empty()) {
+        QStringList items;
+        for (const ImportCandidate& candidate : read.candidates) {
+            items << tr("%1 (строка %2): %3")
+                         .arg(candidate.name)
+                         .arg(candidate.line)
+                         .arg(candidate.summary);
+        }
+        const std::optional<int> chosen = Questions.ChooseItem(
+            Ui.Window(), tr("Импорт"),
+            tr("В файле %1 несколько массивов. Какой из них читать?").arg(FilePart(path)), items,
+            0);
+        if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(read.candidates.size())) {
+            return;
+        }
+        request.table = read.candidates[static_cast<std::size_t>(*chosen)].name;
+        read = ImportTableFile(path, request);
+    }
+    if (!read.problem.isEmpty() || !Frames.ReplaceFrames(std::move(read.animation.frames),
+                                                         std::move(read.animation.durations))) {
+        TellFailure(tr("Не удалось импортировать файл\n%1\n\n%2\nАнимация осталась прежней.")
+                        .arg(path, Sentence(read.problem)));
+        return;
+    }
+    FilePath.clear();
+    Format = SaveFormat::Frames;
+    Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
+    QString name = FilePart(path);
+    name.truncate(name.lastIndexOf(u'.') > 0 ? name.lastIndexOf(u'.') : name.size());
+    TakeNewAnimation({name, QString::fromLatin1(read.profile->id), read.options});
+    // Nothing of it is saved yet: the question before it would be lost.
+    History.resetClean();
+    Ui.ShowMessage(tr("Импортировано: %1").arg(FilePart(path)));
 }
 
 QStringList AnimationFiles::ExportFirmwareTables(const QString& path) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "files/FrameLayout.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 class QUndoStack;
 
@@ -14,14 +18,26 @@ class FrameStore;
 class RecentFiles;
 class Widgets;
 
-// Saving (with the firmware export that follows every save) and opening .444
-// animation files, starting a new animation, and keeping the user's work: a
-// save replaces its file atomically, a failure is told in a message, a file is
-// checked whole before it replaces the animation, and unsaved changes (the
-// undo stack away from its clean state) are not dropped without a question.
-// After a save or an open the title names the file, followed by the modified
-// marker while there are unsaved changes; opening or a new animation clears
-// the undo stack.
+// The two formats an animation is saved in: the .444 file (frames only) and
+// the project file (.d444: frames, durations, frame time, name, export choice).
+enum class SaveFormat { Frames, Project };
+
+// What a project file keeps beside the frames and their durations.
+struct ProjectSettings {
+    QString Name;
+    QString ProfileId; // the export profile chosen last; empty: none yet
+    ExportOptions ProfileOptions;
+};
+
+// Saving (with the firmware tables that follow every save) and opening
+// animations in both formats, importing one from a firmware table, starting a
+// new animation, and keeping the user's work: a save replaces its file
+// atomically, a failure is told in a message, a file is checked whole before
+// it replaces the animation, and unsaved changes (the undo stack away from its
+// clean state) are not dropped without a question. After a save or an open
+// the title names the file, followed by the modified marker while there are
+// unsaved changes; opening, importing or a new animation clears the undo
+// stack.
 class AnimationFiles {
     Q_DECLARE_TR_FUNCTIONS(AnimationFiles)
 
@@ -30,27 +46,40 @@ public:
                    QUndoStack& history);
 
     // The save button: asks for a path (no name offered; ".444" appended unless
-    // its extension is "444"), writes the whole animation there and exports the
-    // firmware tables beside it, even when the .444 failed. Every file that
-    // failed is told in one message.
+    // its extension is "444"), writes the whole animation there as a .444 file
+    // and exports the firmware tables beside it, even when the .444 failed.
+    // Every file that failed is told in one message. While frames have
+    // durations of their own, which a .444 file does not keep, it first asks
+    // whether to save the frames alone.
     void SaveAnimation();
     // Сохранить: to the file the animation was opened from or last saved to,
-    // without a dialog; without such a file as SaveAnimationAs.
+    // in the format it has, without a dialog; without such a file as
+    // SaveAnimationAs.
     void QuickSave();
-    // Сохранить как…: always asks, the current file's path offered.
+    // Сохранить как…: always asks, offering the current file and both
+    // formats (the current one first); the extension typed, else the format
+    // chosen, decides. A project is saved with the tables beside it too.
     void SaveAnimationAs();
-    // The open button: asks first when work is unsaved, then for a path, then
-    // OpenAnimationFile.
-    void OpenAnimation();
+    // The open button and Открыть…: asks first when work is unsaved, then for
+    // a path, then OpenAnimationFile. The menu's dialog offers both formats.
+    void OpenAnimation(bool bothFormats = false);
     // Opens `path` after asking about unsaved work: a file given on the
     // command line, dropped on the window or picked from the recent files.
     void OpenFromOutside(const QString& path);
-    // A file that is no animation (missing, a folder, empty, not whole frames,
-    // too large, unreadable) is told and changes nothing. Otherwise it becomes
-    // the animation, CurrentFrame its last frame, shown with title and label.
+    // Opens a project file or a .444 file, told apart by their first bytes. A
+    // file that is no animation (missing, a folder, empty, not whole frames,
+    // too large, unreadable, a damaged project) is told and changes nothing.
+    // Otherwise it becomes the animation, CurrentFrame its last frame, shown
+    // with title and label; a project's frame time goes into the frame-time
+    // field.
     bool OpenAnimationFile(const QString& path);
     // Новая: after asking about unsaved work, one empty frame as at start.
     void NewAnimation();
+    // Импорт…: after asking about unsaved work, a firmware table (any profile
+    // that holds the frames, or C arrays of bytes) becomes a new animation
+    // with no file of its own, as unsaved work; when the file holds several
+    // arrays the user picks one.
+    void ImportAnimation();
 
     // Writes the firmware tables for the saved file `path` (which ends in
     // ".444"); an existing file that is not one of our tables is only replaced
@@ -68,15 +97,28 @@ public:
 
     // The file the animation was opened from or last saved to; empty for none.
     const QString& CurrentFile() const { return FilePath; }
+    SaveFormat CurrentFormat() const { return Format; }
+    // What a project save keeps beside the frames; the export dialog reads
+    // and sets the export choice here.
+    ProjectSettings& Settings() { return CurrentSettings; }
+    // The playback period of the frame-time field now, as a duration: what
+    // frames without their own duration last in tables and pictures.
+    std::uint16_t PeriodNow() const;
     // Where opened and saved files are remembered; none by default.
     RecentFiles* Recent = nullptr;
 
 private:
-    // Writes the animation and its tables to `path` (".444" appended when
-    // needed); true when the .444 was written.
-    bool SaveTo(const QString& chosen);
+    // Writes the animation in `format` and its tables to exactly `path`; true
+    // when the animation was written.
+    bool SaveTo(const QString& path, SaveFormat format);
+    // Whether a .444 may be written although frames have durations of their
+    // own: asks, once for each file.
+    bool MaySaveFramesAlone(const QString& path);
     // `path` is the animation's file now: title, recent files.
-    void TakeFile(const QString& path);
+    void TakeFile(const QString& path, SaveFormat format);
+    // The animation was replaced: the undo stack starts anew, the display
+    // follows.
+    void TakeNewAnimation(const ProjectSettings& settings);
     bool MayReplaceTable(const QString& tablePath);
     void TellFailure(const QString& text);
 
@@ -86,6 +128,10 @@ private:
     Dialogs& Questions;
     QUndoStack& History;
     QString FilePath;
+    SaveFormat Format = SaveFormat::Frames;
+    ProjectSettings CurrentSettings;
+    // The .444 file the user agreed to save without durations.
+    QString FramesAloneAgreed;
 };
 
 } // namespace dover

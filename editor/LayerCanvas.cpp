@@ -39,6 +39,28 @@ QString HexByteText(std::uint8_t value) {
     return text;
 }
 
+CellList LayerCanvasCells() {
+    CellList cells;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const int centre = PerspectiveTable[static_cast<std::size_t>(4 * row + column)];
+            for (int layer = 0; layer < LayerCount; ++layer) {
+                cells.push_back({centre - 8, 32 * row + LayerBandHeight * layer, 0});
+            }
+        }
+    }
+    return cells;
+}
+
+void DrawCellSprites(QImage& target, const CellList& cells, const std::array<QImage, 2>& sprites,
+                     std::span<const int, LayerCount> layerShift) {
+    QPainter painter(&target);
+    for (const LedCell& cell : cells) {
+        const int shift = layerShift[static_cast<std::size_t>(SpriteLayer(cell.y))];
+        painter.drawImage(cell.x, cell.y + shift, sprites[cell.lit != 0 ? 1 : 0]);
+    }
+}
+
 int HitCell(const CellList& cells, QPoint pointer) {
     for (std::size_t entry = 0; entry < cells.size(); ++entry) {
         const LedCell& cell = cells[entry];
@@ -104,19 +126,14 @@ void LayerEditor::DrawLayerCanvas() {
     QPainter painter(&Canvas);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    int digit = 0; // the bit number of the cell within its byte
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const int centre = PerspectiveTable[static_cast<std::size_t>(4 * row + column)];
-            for (int layer = 0; layer < LayerCount; ++layer) {
-                const int y = 32 * row + LayerBandHeight * layer;
-                CellsList.push_back({centre - 8, y, 0});
-                painter.drawImage(centre - 8, y, LedSprites[LedOffPicture]);
-                painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(layer)]));
-                DrawTextAt(painter, {centre - 4, y + 16}, QString::number(digit));
-            }
-            digit = (digit + 1) % 8;
-        }
+    CellsList = LayerCanvasCells();
+    for (std::size_t entry = 0; entry < CellsList.size(); ++entry) {
+        // Under each sprite the bit number of its cell within its byte.
+        const LedCell& cell = CellsList[entry];
+        painter.drawImage(cell.x, cell.y, LedSprites[LedOffPicture]);
+        painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(SpriteLayer(cell.y))]));
+        DrawTextAt(painter, {cell.x + 4, cell.y + 16},
+                   QString::number(EntryBit(static_cast<int>(entry))));
     }
     for (int layer = 0; layer < LayerCount; ++layer) {
         painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(layer)]));
@@ -139,11 +156,7 @@ void LayerEditor::LoadFrame(const Frame& frame) {
 }
 
 void LayerEditor::DrawSprites(QImage& target, std::span<const int, LayerCount> layerShift) const {
-    QPainter painter(&target);
-    for (const LedCell& cell : CellsList) {
-        const int shift = layerShift[static_cast<std::size_t>(SpriteLayer(cell.y))];
-        painter.drawImage(cell.x, cell.y + shift, SpriteOf(cell));
-    }
+    DrawCellSprites(target, CellsList, LedSprites, layerShift);
 }
 
 void LayerEditor::DrawFrame(const Frame& frame) {
@@ -185,10 +198,6 @@ void LayerEditor::HandleCanvasEvent() {
     if (alone) {
         EndStroke();
     }
-}
-
-const QImage& LayerEditor::SpriteOf(const LedCell& cell) const {
-    return LedSprites[cell.lit != 0 ? LedOnPicture : LedOffPicture];
 }
 
 } // namespace dover

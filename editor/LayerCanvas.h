@@ -52,6 +52,17 @@ constexpr int SpriteLayer(int spriteY) {
     return spriteY / LayerBandHeight;
 }
 
+// The 64 cells of the layer canvas in CellList order, every one dark: the
+// sprite of row r, column c of layer L at (PerspectiveTable[4r + c] - 8,
+// 32r + 128L).
+CellList LayerCanvasCells();
+
+// Every cell's sprite as its lit flag says (`sprites[1]` lit, `sprites[0]`
+// dark) on `target`, in CellList order, each moved down by its layer's entry
+// of `layerShift`. Transparent sprite pixels leave `target` as it was.
+void DrawCellSprites(QImage& target, const CellList& cells, const std::array<QImage, 2>& sprites,
+                     std::span<const int, LayerCount> layerShift);
+
 // The first CellList entry whose sprite box holds the pointer at client point
 // `pointer`, all four bounds exclusive: x < mx < x + 16 and y < my < y + 16.
 // The pointer is compared with the canvas coordinates as it is, without taking
@@ -116,9 +127,6 @@ public:
     const CellList& Cells() const { return CellsList; }
 
 private:
-    // Picture 1 for a lit cell, picture 0 for a dark one.
-    const QImage& SpriteOf(const LedCell& cell) const;
-
     FrameStore& Frames;
     const Pictures& Images;
     Widgets& Ui;

@@ -10,7 +10,11 @@
 namespace dover {
 
 QString ExportBasePath(const QString& savedPath) {
-    return savedPath.chopped(3);
+    const QString extension = ExtensionPart(savedPath);
+    if (extension.isEmpty() && !FilePart(savedPath).endsWith(u'.')) {
+        return savedPath + u'.';
+    }
+    return savedPath.chopped(extension.size());
 }
 
 QString TablePath(FirmwareTable table, const QString& savedPath) {

@@ -19,8 +19,9 @@ namespace dover {
 
 enum class FirmwareTable { C, Assembler };
 
-// The saved path less its extension "444"; the dot before it stays
-// (".../wave.444" -> ".../wave."). `savedPath` ends in ".444".
+// The saved path less its extension (".444", or ".d444" for a project); the
+// dot before it stays (".../wave.444" -> ".../wave."). A file part without a
+// dot gets one (".../wave" -> ".../wave.").
 QString ExportBasePath(const QString& savedPath);
 // The file a table goes to: the base path followed by "c" or "asm".
 QString TablePath(FirmwareTable table, const QString& savedPath);
@@ -62,7 +63,7 @@ struct WriteFailure {
 using MayReplace = std::function<bool(const QString& path)>;
 
 // Writes the C and the assembler table of the animation `bytes` beside the
-// saved file `savedPath` (which ends in ".444"). Nothing there, a folder (the
+// saved file `savedPath` (a .444 or a project file). Nothing there, a folder (the
 // write fails and says so) or one of our own earlier tables is replaced
 // without asking; anything else only when `mayReplace` agrees. One table's
 // failure does not stop the other; returns the files that failed.

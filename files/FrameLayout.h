@@ -29,7 +29,14 @@ enum class ExportOption : unsigned {
     Durations = 0x8,
 };
 Q_DECLARE_FLAGS(ExportOptions, ExportOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(ExportOptions)
+
+} // namespace dover
+
+// At global scope, as Qt asks: inside the namespace these operators would hide
+// Qt's own (Qt::CTRL | Qt::Key_S) from every file of the namespace that sees them.
+Q_DECLARE_OPERATORS_FOR_FLAGS(dover::ExportOptions)
+
+namespace dover {
 
 // The options that change the frame bytes (all but Durations).
 inline constexpr ExportOptions LayoutOptions =

@@ -118,6 +118,10 @@ Rectangle Changed(const GifAnimation& animation, const std::vector<std::uint8_t>
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+std::size_t FrameCount(const GifAnimation& animation) {
+    return animation.draw ? animation.durations.size() : animation.frames.size();
+}
+
 QString AnimationProblem(const GifAnimation& animation) {
     if (animation.width < 1 || animation.width > 65535 || animation.height < 1 ||
         animation.height > 65535) {
@@ -129,37 +133,49 @@ QString AnimationProblem(const GifAnimation& animation) {
         return Texts::tr("в палитре %1 цветов, а GIF берёт от 1 до 256")
             .arg(animation.palette.size());
     }
-    if (animation.frames.empty() || animation.durations.size() != animation.frames.size()) {
+    if (FrameCount(animation) == 0 || animation.durations.size() != FrameCount(animation)) {
         return Texts::tr("кадров %1, длительностей %2")
-            .arg(animation.frames.size())
+            .arg(FrameCount(animation))
             .arg(animation.durations.size());
     }
-    const std::size_t pixels =
-        static_cast<std::size_t>(animation.width) * static_cast<std::size_t>(animation.height);
-    for (const std::vector<std::uint8_t>& frame : animation.frames) {
-        if (frame.size() != pixels) {
-            return Texts::tr("в кадре %1 точек, а не %2").arg(frame.size()).arg(pixels);
-        }
-        if (*std::max_element(frame.begin(), frame.end()) >= animation.palette.size()) {
-            return Texts::tr("в кадре есть цвет вне палитры");
-        }
-    }
-    if (animation.loops < 0 || animation.loops > 65535) {
-        return Texts::tr("число повторов %1 вне пределов от 0 до 65535").arg(animation.loops);
+    if (animation.loops < 0 || animation.loops > 65536) {
+        return Texts::tr("число повторов %1 вне пределов от 0 до 65536").arg(animation.loops);
     }
     return {};
 }
 
+// A picture that is not one of the animation's size and palette.
+QString PictureProblem(const GifAnimation& animation, const std::vector<std::uint8_t>& frame) {
+    const std::size_t pixels =
+        static_cast<std::size_t>(animation.width) * static_cast<std::size_t>(animation.height);
+    if (frame.size() != pixels) {
+        return Texts::tr("в кадре %1 точек, а не %2").arg(frame.size()).arg(pixels);
+    }
+    if (*std::max_element(frame.begin(), frame.end()) >= animation.palette.size()) {
+        return Texts::tr("в кадре есть цвет вне палитры");
+    }
+    return {};
+}
+
+// The looping extension, which says how many times the animation repeats
+// after it was played once (0: for ever); an animation played once has none.
 bool PutLoop(GifFileType* gif, int loops) {
+    if (loops == 1) {
+        return true;
+    }
     static constexpr GifByteType Netscape[] = "NETSCAPE2.0";
-    const GifByteType loop[3] = {1, static_cast<GifByteType>(loops & 0xFF),
-                                 static_cast<GifByteType>(loops >> 8)};
+    const int repeats = loops == 0 ? 0 : loops - 1;
+    const GifByteType loop[3] = {1, static_cast<GifByteType>(repeats & 0xFF),
+                                 static_cast<GifByteType>(repeats >> 8)};
     return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
            EGifPutExtensionBlock(gif, 11, Netscape) == GIF_OK &&
            EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
-bool PutFrame(GifFileType* gif, const GifAnimation& animation, std::size_t index) {
+// Frame `index`, `frame`, after `before` (the previous picture; ignored for
+// the first frame).
+bool PutFrame(GifFileType* gif, const GifAnimation& animation, std::size_t index,
+              const std::vector<std::uint8_t>& frame, const std::vector<std::uint8_t>& before) {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT; // the next frame draws its changes over this one
     control.UserInputFlag = false;
@@ -167,9 +183,8 @@ bool PutFrame(GifFileType* gif, const GifAnimation& animation, std::size_t index
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
-    const std::vector<std::uint8_t>& frame = animation.frames[index];
     const Rectangle box = index == 0 ? Rectangle{0, 0, animation.width, animation.height}
-                                     : Changed(animation, animation.frames[index - 1], frame);
+                                     : Changed(animation, before, frame);
     if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
             GIF_OK ||
         EGifPutImageDesc(gif, box.left, box.top, box.width, box.height, false, nullptr) != GIF_OK) {
@@ -246,13 +261,28 @@ bool WriteGif(QIODevice& device, const GifAnimation& animation, QString* problem
         EGifPutScreenDesc(gif.get(), animation.width, animation.height, 8, 0, map) == GIF_OK &&
         PutLoop(gif.get(), animation.loops);
     GifFreeMapObject(map);
-    for (std::size_t f = 0; written && f < animation.frames.size(); ++f) {
-        written = PutFrame(gif.get(), animation, f);
+    // A picture drawn on demand lives until the next one is written.
+    std::vector<std::uint8_t> drawn;
+    std::vector<std::uint8_t> drawnBefore;
+    QString pictureProblem;
+    for (std::size_t f = 0; written && f < FrameCount(animation); ++f) {
+        if (animation.draw) {
+            drawnBefore.swap(drawn);
+            drawn = animation.draw(f);
+        }
+        const std::vector<std::uint8_t>& frame = animation.draw ? drawn : animation.frames[f];
+        const std::vector<std::uint8_t>& before =
+            animation.draw ? drawnBefore : animation.frames[f > 0 ? f - 1 : 0];
+        pictureProblem = PictureProblem(animation, frame);
+        written = pictureProblem.isEmpty() && PutFrame(gif.get(), animation, f, frame, before);
     }
     const int failure = gif->Error;
     GifFileType* closing = gif.release();
     if (EGifCloseFile(closing, &error) != GIF_OK) {
         written = false;
+    }
+    if (!pictureProblem.isEmpty()) {
+        return fail(pictureProblem);
     }
     if (!written) {
         const QString reason = device.errorString();

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -26,10 +27,13 @@ struct GifAnimation {
     int width = 0;            // 1 to 65535 pixels
     int height = 0;           // 1 to 65535 pixels
     std::vector<Rgb> palette; // 1 to 256 colours
-    std::vector<std::vector<std::uint8_t>>
-        frames;                           // width * height palette indices each, rows top first
-    std::vector<FrameDuration> durations; // ms, one a frame
-    int loops = 0;                        // times played; 0: for ever
+    // The pictures: width * height palette indices each, rows top first.
+    std::vector<std::vector<std::uint8_t>> frames;
+    // Or, for animations too long to hold every picture at once, nothing in
+    // `frames` and each picture drawn by this when it is written.
+    std::function<std::vector<std::uint8_t>(std::size_t frame)> draw;
+    std::vector<FrameDuration> durations; // ms, 1 or more, one a frame
+    int loops = 0;                        // times played, up to 65536; 0: for ever
 };
 
 // The fixed palette RGB pictures are reduced to: 256 colours.

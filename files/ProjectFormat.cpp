@@ -339,6 +339,12 @@ bool IsProjectFile(QByteArrayView head) {
                       reinterpret_cast<const std::uint8_t*>(head.data()));
 }
 
+bool IsProjectFileAt(const QString& path) {
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) &&
+           IsProjectFile(file.read(static_cast<qint64>(Magic.size())));
+}
+
 QString ProjectSavePath(const QString& chosen) {
     if (ExtensionPart(chosen) == QLatin1StringView(ProjectExtension)) {
         return chosen;

@@ -91,6 +91,10 @@ struct ProjectRead {
 
 // Whether a file beginning with `head` is a project file (its magic).
 bool IsProjectFile(QByteArrayView head);
+// Whether the file at `path` is a regular file that begins as a project file;
+// nothing else is opened to look (a named pipe would keep the program
+// waiting for a writer).
+bool IsProjectFileAt(const QString& path);
 // The path a save writes to: ".d444" appended unless the extension is "d444".
 QString ProjectSavePath(const QString& chosen);
 

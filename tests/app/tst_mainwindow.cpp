@@ -519,7 +519,7 @@ private slots:
               "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход"}) {
             QVERIFY2(list.contains(QString::fromUtf8(line)), line);
         }
-        QCOMPARE(list.size(), 21);
+        QCOMPARE(list.size(), 23);
         e.App.Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         QCOMPARE(e.Questions.Told.first().Text, list.join(u'\n'));

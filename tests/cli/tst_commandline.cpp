@@ -5,6 +5,7 @@
 // program did not write are replaced only with --force; and every profile that
 // holds the frames goes from a .444 through a project and back unchanged.
 #include "files/ProjectFormat.h"
+#include "tests/support/GifReadBack.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -120,8 +121,12 @@ private slots:
             << "в файле 2 массива: выберите, какой из них читать\n  --table a    строка 1: 1 кадр";
         QTest::addRow("import, unreadable") << QStringList{"import", "main.c", "-o", "x.d444"} << 1
                                             << "main.c: в файле нет ни одного массива";
-        QTest::addRow("gif, not yet") << QStringList{"export", "wave.444", "--profile", "gif"} << 1
-                                      << "wave.gif: GIF из командной строки появится";
+        QTest::addRow("gif, 3D view")
+            << QStringList{"export", "wave.444", "--profile", "gif", "--option", "3d"} << 1
+            << "wave.gif: живого 3D-вида для GIF в этой версии нет";
+        QTest::addRow("gif, wrong scale")
+            << QStringList{"export", "wave.444", "--profile", "gif", "--option", "scale=0"} << 2
+            << "масштаб GIF — целое число от 1 до 8";
         QTest::addRow("unknown command option")
             << QStringList{"info", "wave.444", "--force"} << 2 << "неизвестный параметр: --force";
         QTest::addRow("unknown profile") << QStringList{"export", "wave.444", "--profile", "hex"}
@@ -289,6 +294,26 @@ private slots:
                  durations ? std::vector<FrameDuration>(2, 255) : std::vector<FrameDuration>());
         QCOMPARE(Dover({"import", "back.d444", "-o", "back.444"}).status, 0);
         QCOMPARE(ReadFile(At("back.444")), Golden("wave.444"));
+    }
+
+    // A GIF without a display: the compact canvas, scaled, each frame's
+    // delay the duration the editor plays, looping unless told not to; an
+    // existing file goes only with --force.
+    void gif() {
+        const QStringList arguments = {"export",  "mixed.d444", "--profile", "gif", "--option",
+                                       "scale=2", "--option",   "no-loop",   "-o",  "m.gif"};
+        const Run run = Dover(arguments);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        const test::ReadBack back = test::Decode(ReadFile(At("m.gif")));
+        QCOMPARE(back.width, 448);
+        QCOMPARE(back.height, 640);
+        QCOMPARE(back.delays, (std::vector<int>{5, 30}));
+        QCOMPARE(back.loops, -1);
+        QCOMPARE(back.pictures.size(), std::size_t{2});
+        QVERIFY(back.pictures[0] != back.pictures[1]);
+        QCOMPARE(Dover(arguments).status, 1);
+        QCOMPARE(Dover(arguments + QStringList{"--force"}).status, 0);
     }
 
     // A .444 keeps no durations: the import says so when frames have their own.

@@ -6,6 +6,7 @@
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
+#include "files/ProjectFormat.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 
@@ -98,9 +99,13 @@ class TestAnimationFiles : public QObject {
 
     QString At(const QString& name) const { return Dir->filePath(name); }
 
-    void Load(const QByteArray& bytes) {
-        App->Frames.ReplaceFrames({bytes.begin(), bytes.end()});
+    void Load(const QByteArray& bytes, std::vector<FrameDuration> durations = {}) {
+        App->Frames.ReplaceFrames({bytes.begin(), bytes.end()}, std::move(durations));
         App->Display.ShowFrame();
+    }
+    std::vector<FrameDuration> Durations() const {
+        const auto all = App->Frames.AllDurations();
+        return {all.begin(), all.end()};
     }
     // Unsaved work: byte `byte` of the current frame set to `value`, as an edit.
     void Edit(std::size_t byte, std::uint8_t value) {
@@ -646,6 +651,148 @@ private slots:
         QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(0));
         QVERIFY(!App->History.canUndo());
         QVERIFY(App->Files.CurrentFile().isEmpty());
+    }
+
+    // Save As offers both formats, the current one first; the extension typed
+    // decides, else the type chosen. The file opens again as it was saved
+    // (a project with its durations and frame time), the tables stand beside
+    // it, and a quick save keeps its format.
+    void saveAsBothFormats_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("type"); // 0 .444, 1 project
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("project");
+        QTest::addRow("project chosen") << "wave" << 1 << "wave.d444" << true;
+        QTest::addRow(".444 chosen") << "wave" << 0 << "wave.444" << false;
+        QTest::addRow("a project typed") << "wave.d444" << 0 << "wave.d444" << true;
+        QTest::addRow("a .444 typed") << "wave.444" << 1 << "wave.444" << false;
+    }
+    void saveAsBothFormats() {
+        QFETCH(QString, typed);
+        QFETCH(int, type);
+        QFETCH(QString, saved);
+        QFETCH(bool, project);
+        const QByteArray bytes = Frames(3, 5);
+        const std::vector<FrameDuration> durations = {FollowsFrameTime, 250, FollowsFrameTime};
+        Load(bytes, durations);
+        App->Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Script->SavePaths << At(typed);
+        Script->SaveTypes << type;
+        Script->Answers << QMessageBox::Yes; // the frames alone, for a .444
+        App->Files.SaveAnimationAs();
+        QCOMPARE(Script->FileDialogs.last().Filter,
+                 QStringLiteral("Cube 4V4I4.444 (*.444);;Проект Dover 4V4I4 (*.d444)"));
+        QCOMPARE(Script->OfferedTypes, QList<int>{0});
+        QCOMPARE(Script->Asked.size(), project ? 0 : 1);
+        QCOMPARE(IsProjectFileAt(At(saved)), project);
+        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл ") + saved);
+        QVERIFY(!App->Files.HasUnsavedChanges());
+        const QString stem = saved.section(u'.', 0, 0);
+        for (const QString& table : {stem + ".c", stem + ".asm"}) {
+            QVERIFY2(ReadFile(At(table)).contains("effect_wave"), qPrintable(table));
+        }
+
+        App->Files.NewAnimation();
+        App->Ui.SetText(FrameTimeField, QStringLiteral("100"));
+        QVERIFY(App->Files.OpenAnimationFile(At(saved)));
+        QCOMPARE(Animation(), bytes);
+        QCOMPARE(Durations(), project ? durations : std::vector<FrameDuration>());
+        QCOMPARE(App->Ui.Text(FrameTimeField), project ? QString("40") : QString("100"));
+        QCOMPARE(App->Files.CurrentFormat(), project ? SaveFormat::Project : SaveFormat::Frames);
+        // Quick save: the same format, no dialog; Save As offers it first.
+        Edit(0, 0x42);
+        App->Files.QuickSave();
+        QCOMPARE(IsProjectFileAt(At(saved)), project);
+        QVERIFY(!App->Files.HasUnsavedChanges());
+        App->Files.SaveAnimationAs();
+        QCOMPARE(Script->OfferedTypes.last(), project ? 1 : 0);
+        QCOMPARE(Script->FileDialogs.last().Preset, At(saved));
+    }
+
+    // A .444 keeps frames only. While frames have durations of their own a
+    // save to .444 asks first: No saves nothing and leaves the work unsaved;
+    // Yes saves the frames, and is not asked again for that file.
+    void framesAloneAsksFirst() {
+        Load(Frames(2, 1));
+        App->Edits.Push(new SetDurationsCommand(App->Display, 0, 2, 500, QStringLiteral("d")));
+        Script->Answers = {QMessageBox::No};
+        Save(At("w.444"));
+        QCOMPARE(Script->Asked.size(), 1);
+        QVERIFY(Script->Asked.last().Text.contains(QStringLiteral("только кадры")));
+        QCOMPARE(Script->Asked.last().DefaultButton, QMessageBox::No);
+        QVERIFY(!QFile::exists(At("w.444")));
+        QVERIFY(!QFile::exists(At("w.c")));
+        QVERIFY(App->Files.HasUnsavedChanges());
+        // Closing asks to save, the save asks again, and No keeps the window.
+        Script->Answers = {QMessageBox::Save, QMessageBox::No};
+        Script->SavePaths << At("w.444");
+        QVERIFY(!App->Files.ConfirmDiscard());
+        QCOMPARE(Script->Asked.size(), 3);
+        QVERIFY(!QFile::exists(At("w.444")));
+
+        Script->Answers = {QMessageBox::Yes};
+        Save(At("w.444"));
+        QCOMPARE(ReadFile(At("w.444")), Frames(2, 1));
+        QVERIFY(!App->Files.HasUnsavedChanges());
+        const qsizetype asked = Script->Asked.size();
+        Edit(0, 0x11);
+        App->Files.QuickSave();
+        QCOMPARE(Script->Asked.size(), asked);
+        QCOMPARE(ReadFile(At("w.444")).at(8), '\x11'); // the current frame, the last
+        // Without durations of their own nothing is asked.
+        App->Edits.Push(new SetDurationsCommand(App->Display, 0, 2, 0, QStringLiteral("d")));
+        Save(At("v.444"));
+        QCOMPARE(Script->Asked.size(), asked);
+    }
+
+    // Open tells the formats apart by their first bytes, whatever the name;
+    // a damaged project is refused with its reason and changes nothing.
+    void openTellsFormatsByContent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("damaged");
+        QTest::addRow("a project named .444") << "p.444" << true << false;
+        QTest::addRow("frames named .d444") << "f.d444" << false << false;
+        QTest::addRow("a damaged project") << "bad.d444" << true << true;
+    }
+    void openTellsFormatsByContent() {
+        QFETCH(QString, name);
+        QFETCH(bool, project);
+        QFETCH(bool, damaged);
+        const QByteArray bytes = Frames(2, 9);
+        const std::vector<std::uint8_t> frames(bytes.begin(), bytes.end());
+        const std::vector<FrameDuration> durations = {700, FollowsFrameTime};
+        if (project) {
+            QCOMPARE(SaveProjectFile(At(name), {.frames = frames, .durations = durations}),
+                     QString());
+            if (damaged) {
+                QByteArray file = ReadFile(At(name));
+                file[30] = char(file[30] ^ 1); // a frame byte
+
+                QVERIFY(WriteFile(At(name), file));
+            }
+        } else {
+            QVERIFY(WriteFile(At(name), bytes));
+        }
+        StartWith(Frames(1, 3));
+        const Visible before = Look();
+        Open(At(name));
+        QCOMPARE(Script->FileDialogs.last().Filter, QStringLiteral("4V4I4 Led Cube (*.444)"));
+        if (damaged) {
+            QCOMPARE(Look(), before);
+            QCOMPARE(Script->Told.size(), 1);
+            QVERIFY2(Script->Told.last().Text.contains(
+                         QStringLiteral("Файл проекта повреждён: контрольная сумма не сходится.")),
+                     qPrintable(Script->Told.last().Text));
+            return;
+        }
+        QCOMPARE(Animation(), bytes);
+        QCOMPARE(Durations(), project ? durations : std::vector<FrameDuration>());
+        QCOMPARE(App->Files.CurrentFormat(), project ? SaveFormat::Project : SaveFormat::Frames);
+        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл ") + name);
+        // Открыть… offers both formats.
+        App->Actions.Find("&Открыть…")->trigger();
+        QVERIFY(Script->FileDialogs.last().Filter.contains(QStringLiteral("*.d444")));
     }
 
     // The last eight files opened or saved, newest first, in the settings.

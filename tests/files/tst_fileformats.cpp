@@ -167,6 +167,14 @@ private slots:
                                    << "/t/..c"
                                    << "/t/..asm"
                                    << "";
+        QTest::addRow("a project") << "/t/wave.d444"
+                                   << "/t/wave.c"
+                                   << "/t/wave.asm"
+                                   << "wave";
+        QTest::addRow("a project without an extension") << "/t/wave"
+                                                        << "/t/wave.c"
+                                                        << "/t/wave.asm"
+                                                        << "wave";
     }
     void exportNames() {
         QFETCH(QString, saved);

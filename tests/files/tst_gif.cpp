@@ -2,6 +2,7 @@
 // count, each frame's delay, the loop count and every pixel of every frame
 // (the frames after the first are stored as the rectangle that changed).
 #include "files/GifWriter.h"
+#include "tests/support/GifReadBack.h"
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
@@ -9,76 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
-#include <gif_lib.h>
-
 using namespace dover;
+using dover::test::Decode;
+using dover::test::ReadBack;
 
 namespace {
-
-struct Source {
-    QByteArray bytes;
-    qsizetype at = 0;
-};
-
-int InputFrom(GifFileType* gif, GifByteType* into, int size) {
-    auto* source = static_cast<Source*>(gif->UserData);
-    const int take = int(std::min<qsizetype>(size, source->bytes.size() - source->at));
-    std::memcpy(into, source->bytes.constData() + source->at, std::size_t(take));
-    source->at += take;
-    return take;
-}
-
-// What a GIF file holds, as a viewer shows it.
-struct ReadBack {
-    int width = 0;
-    int height = 0;
-    std::vector<std::vector<Rgb>> pictures; // every frame, composed
-    std::vector<int> delays;                // hundredths
-    int loops = -1;                         // -1: no loop extension
-};
-
-ReadBack Decode(const QByteArray& bytes) {
-    ReadBack back;
-    Source source{bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, InputFrom, &error);
-    if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
-        qWarning("giflib: %s", GifErrorString(gif ? gif->Error : error));
-        DGifCloseFile(gif, &error);
-        return back;
-    }
-    back.width = gif->SWidth;
-    back.height = gif->SHeight;
-    std::vector<Rgb> canvas(std::size_t(back.width * back.height));
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
-        GraphicsControlBlock control{};
-        DGifSavedExtensionToGCB(gif, i, &control);
-        back.delays.push_back(control.DelayTime);
-        for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
-            const ExtensionBlock& block = image.ExtensionBlocks[e];
-            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
-                const ExtensionBlock& data = image.ExtensionBlocks[e + 1];
-                back.loops = data.Bytes[1] | (data.Bytes[2] << 8);
-            }
-        }
-        const ColorMapObject* map =
-            image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        const GifImageDesc& d = image.ImageDesc;
-        for (int y = 0; y < d.Height; ++y) {
-            for (int x = 0; x < d.Width; ++x) {
-                const GifColorType c = map->Colors[image.RasterBits[y * d.Width + x]];
-                canvas[std::size_t((d.Top + y) * back.width + d.Left + x)] = {c.Red, c.Green,
-                                                                              c.Blue};
-            }
-        }
-        back.pictures.push_back(canvas);
-    }
-    DGifCloseFile(gif, &error);
-    return back;
-}
 
 // Three colours on a 7 x 5 picture: a dot that moves, then stays.
 GifAnimation Moving() {
@@ -158,13 +94,18 @@ private slots:
         QCOMPARE((QList<int>{found.r, found.g, found.b}), (QList<int>{pr, pg, pb}));
     }
 
+    // The loop extension counts the repeats after the first time; one time
+    // needs none.
     void readBack_data() {
         QTest::addColumn<int>("loops");
-        QTest::addRow("for ever") << 0;
-        QTest::addRow("three times") << 3;
+        QTest::addColumn<int>("repeats");
+        QTest::addRow("for ever") << 0 << 0;
+        QTest::addRow("once") << 1 << -1;
+        QTest::addRow("three times") << 3 << 2;
     }
     void readBack() {
         QFETCH(int, loops);
+        QFETCH(int, repeats);
         GifAnimation animation = Moving();
         animation.loops = loops;
         QTemporaryDir dir;
@@ -174,7 +115,7 @@ private slots:
         QCOMPARE(back.width, 7);
         QCOMPARE(back.height, 5);
         QCOMPARE(back.delays, (std::vector<int>{10, 2, 6554}));
-        QCOMPARE(back.loops, loops);
+        QCOMPARE(back.loops, repeats);
         QCOMPARE(back.pictures.size(), std::size_t(3));
         for (std::size_t f = 0; f < 3; ++f) {
             QVERIFY2(back.pictures[f] == Colours(animation, f), qPrintable(QString::number(f)));

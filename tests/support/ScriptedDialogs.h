@@ -86,6 +86,8 @@ public:
     // The file types the next typed save dialogs choose; the offered one
     // once they run out.
     QList<int> SaveTypes;
+    // The type each typed save dialog offered first.
+    QList<int> OfferedTypes;
     // The answers of the next list choices, duration, export and GIF dialogs;
     // cancelled once they run out.
     QList<std::optional<int>> ItemAnswers;
@@ -131,6 +133,7 @@ public:
     }
     QString SaveFileNameOfType(QWidget*, const QString& title, const QStringList& filters,
                                const QString& preset, int& type) override {
+        OfferedTypes.append(type);
         const QString path = FileDialog(FileDialogKind::Save, title,
                                         filters.join(QStringLiteral(";;")), SavePaths, preset);
         if (!SaveTypes.isEmpty()) {

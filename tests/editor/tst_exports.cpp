@@ -1,0 +1,243 @@
+// Файл → Экспорт…, Импорт… and Экспорт в GIF… through the real window with
+// scripted dialogs: what each dialog is offered and previews, the files
+// written (against the golden files of the profiles, and a GIF read back with
+// giflib against the playback canvas the window draws), the choice kept in
+// the project, and the questions before a file of someone else's goes or
+// unsaved work is dropped.
+#include "EditorFixture.h"
+#include "editor/GifExport.h"
+#include "files/ExportProfiles.h"
+#include "files/GifWriter.h"
+#include "files/ProjectFormat.h"
+#include "tests/support/GifReadBack.h"
+#include "tests/support/TestFiles.h"
+
+using namespace dover;
+using namespace dover::test;
+
+namespace {
+
+QByteArray Golden(const QString& name) {
+    return ReadFile(QFINDTESTDATA(QStringLiteral("../files/data/profiles/") + name));
+}
+
+// The frames of the golden wave.444, lasting 100, 250 and 65535 ms.
+void LoadWave(Editor& editor) {
+    const QByteArray wave = Golden("wave.444");
+    editor.App.Frames.ReplaceFrames({wave.begin(), wave.end()}, {100, 250, 65535});
+    editor.App.Display.ShowFrame();
+}
+
+int ProfileIndex(const char* id) {
+    const std::span<const ExportProfile> profiles = ExportProfiles();
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (QLatin1StringView(profiles[i].id) == QLatin1StringView(id)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+QString FirstLines(const QByteArray& text, int lines) {
+    return QString::fromUtf8(text).section(u'\n', 0, lines - 1);
+}
+
+// The picture as the GIF's palette holds it.
+std::vector<Rgb> InGifColours(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<std::uint8_t> packed;
+    for (int y = 0; y < rgb.height(); ++y) {
+        packed.insert(packed.end(), rgb.constScanLine(y), rgb.constScanLine(y) + rgb.width() * 3);
+    }
+    std::vector<Rgb> colours;
+    for (std::uint8_t index : QuantisedPicture(packed)) {
+        colours.push_back(GifPalette()[index]);
+    }
+    return colours;
+}
+
+} // namespace
+
+class TestExports : public EditorTestCase {
+    Q_OBJECT
+
+private slots:
+    // The dialog lists every profile with the options it offers and previews
+    // the output's first lines; the file is the profile's output, byte for
+    // byte, named after the file; the choice is offered next time and kept in
+    // the project.
+    void exportWritesTheChosenProfile() {
+        QTemporaryDir dir;
+        LoadWave(*Ed);
+        const int h = ProfileIndex("h");
+        const unsigned all = (LayoutOptions | ExportOption::Durations).toInt();
+        Ed->Dialogs.ExportAnswers << ExportDialogChoice{h, all};
+        Ed->Dialogs.SavePaths << dir.filePath("wave");
+        Ed->App.Actions.Find("&Экспорт…")->trigger();
+
+        QCOMPARE(Ed->Dialogs.Exports.size(), 1);
+        const AskedExport& asked = Ed->Dialogs.Exports.first();
+        QCOMPARE(asked.Profiles.size(), static_cast<qsizetype>(ExportProfiles().size()));
+        QCOMPARE(asked.Preset, (ExportDialogChoice{0, CTableProfile().defaults.toInt()}));
+        QCOMPARE(asked.Profiles[h].Options.size(), 4);
+        QCOMPARE(asked.Profiles[ProfileIndex("asm")].Options.size(), 3);
+        QVERIFY2(asked.PresetPreview.startsWith(QStringLiteral("#include <avr/pgmspace.h>")),
+                 qPrintable(asked.PresetPreview));
+        QCOMPARE(asked.AnswerPreview.section(u'\n', 0, 1), FirstLines(Golden("h-all.h"), 2));
+        QCOMPARE(Ed->Dialogs.FileDialogs.last().Filter.endsWith(QStringLiteral("(*.h)")), true);
+        QCOMPARE(ReadFile(dir.filePath("wave.h")), Golden("h-all.h"));
+        QCOMPARE(Ed->App.Ui.Message(), QStringLiteral("Экспортировано: wave.h"));
+
+        // Offered again, and saved with the project.
+        Ed->App.Actions.Find("&Экспорт…")->trigger();
+        QCOMPARE(Ed->Dialogs.Exports.last().Preset, (ExportDialogChoice{h, all}));
+        Ed->Dialogs.SavePaths << dir.filePath("wave.d444");
+        Ed->App.Files.SaveAnimationAs();
+        const ProjectRead read = ReadProjectFile(dir.filePath("wave.d444"));
+        QCOMPARE(read.project.exportProfile, QStringLiteral("h"));
+        QCOMPARE(read.project.exportOptions.toInt(), all);
+    }
+
+    // Frames that follow the frame time are exported as the editor plays them.
+    void exportedDurationsAreThePlayedOnes() {
+        QTemporaryDir dir;
+        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Ed->App.Edits.InsertEmptyFrame();
+        Ed->App.Frames.SetDurations(1, 1, 300);
+        Ed->Dialogs.ExportAnswers << ExportDialogChoice{ProfileIndex("h"), 0x8};
+        Ed->Dialogs.SavePaths << dir.filePath("t.h");
+        Ed->App.Exports.ExportAnimation();
+        QVERIFY(ReadFile(dir.filePath("t.h")).contains("_ms[] PROGMEM = {\n    45, 300,\n}"));
+    }
+
+    // A file the export profiles did not write is replaced only after a
+    // question; one they wrote goes without one.
+    void exportAsksBeforeAForeignFileGoes_data() {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("answer");
+        QTest::addRow("hand-written, kept")
+            << QByteArray("int x;\n") << true << int(QMessageBox::No);
+        QTest::addRow("hand-written, replaced")
+            << QByteArray("int x;\n") << true << int(QMessageBox::Yes);
+        QTest::addRow("our own") << Golden("h-default.h") << false << int(QMessageBox::No);
+    }
+    void exportAsksBeforeAForeignFileGoes() {
+        QFETCH(QByteArray, existing);
+        QFETCH(bool, asked);
+        QFETCH(int, answer);
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath("x.h"), existing));
+        LoadWave(*Ed);
+        Ed->Dialogs.Answers << QMessageBox::StandardButton(answer);
+        Ed->Dialogs.ExportAnswers << ExportDialogChoice{ProfileIndex("h"), 0};
+        Ed->Dialogs.SavePaths << dir.filePath("x.h");
+        Ed->App.Exports.ExportAnimation();
+        QCOMPARE(Ed->Dialogs.Asked.size(), asked ? 1 : 0);
+        const bool replaced = !asked || answer == QMessageBox::Yes;
+        QCOMPARE(ReadFile(dir.filePath("x.h")) != existing, replaced);
+    }
+
+    // Импорт…: after the question about unsaved work, the table becomes a
+    // new animation, unsaved, with no file; of several arrays the user picks
+    // one, and cancelling the pick changes nothing.
+    void importPicksOneOfSeveralArrays_data() {
+        QTest::addColumn<std::optional<int>>("pick");
+        QTest::addRow("the second") << std::optional<int>(1);
+        QTest::addRow("cancelled") << std::optional<int>();
+    }
+    void importPicksOneOfSeveralArrays() {
+        QFETCH(std::optional<int>, pick);
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath("two.c"),
+                          "const char a[] = {1,2,3,4,5,6,7,8};\n"
+                          "const char b[] = {0x81,0,0,0,0,0,0,0x18, 0,0,0,0,0,0,0,0};\n"));
+        Ed->App.Edits.FillFrame();
+        Ed->Dialogs.Answers << QMessageBox::Discard;
+        Ed->Dialogs.OpenPaths << dir.filePath("two.c");
+        Ed->Dialogs.ItemAnswers << pick;
+        Ed->App.Actions.Find("&Импорт…")->trigger();
+        QCOMPARE(Ed->Dialogs.Asked.size(), 1); // the unsaved work
+        QCOMPARE(Ed->Dialogs.Lists.size(), 1);
+        const QStringList items = Ed->Dialogs.Lists.first().Items;
+        QCOMPARE(items.size(), 2);
+        QVERIFY2(items[0].startsWith(QStringLiteral("a (строка 1)")), qPrintable(items[0]));
+        QVERIFY2(items[1].contains(QStringLiteral("2 кадра")), qPrintable(items[1]));
+        if (!pick) {
+            QCOMPARE(Ed->CurrentBytes(), (Frame{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+            return;
+        }
+        QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(Ed->App.Frames.FrameAt(0), (Frame{0x81, 0, 0, 0, 0, 0, 0, 0x18}));
+        QVERIFY(Ed->App.Files.CurrentFile().isEmpty());
+        QCOMPARE(Ed->App.Ui.Title(), QStringLiteral("Dover 4V4I4*"));
+        QVERIFY(Ed->App.Files.HasUnsavedChanges());
+        QVERIFY(!Ed->App.History.canUndo());
+        QCOMPARE(Ed->App.Files.Settings().Name, QStringLiteral("two"));
+    }
+
+    // An export that holds durations comes back with them, as the frames' own.
+    void importKeepsTheDurations() {
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath("wave.h"), Golden("h-all.h")));
+        Ed->Dialogs.OpenPaths << dir.filePath("wave.h");
+        Ed->App.Files.ImportAnimation();
+        QCOMPARE(Ed->Dialogs.Told.size(), 0);
+        const auto durations = Ed->App.Frames.AllDurations();
+        QCOMPARE(std::vector<FrameDuration>(durations.begin(), durations.end()),
+                 (std::vector<FrameDuration>{100, 250, 65535}));
+        const QByteArray wave = Golden("wave.444");
+        QVERIFY(std::ranges::equal(Ed->App.Frames.AllBytes(),
+                                   std::span(reinterpret_cast<const std::uint8_t*>(wave.data()),
+                                             std::size_t(wave.size()))));
+        QCOMPARE(Ed->App.Files.Settings().ProfileId, QStringLiteral("h"));
+    }
+
+    // The GIF: one picture a frame, as the in-window playback draws it, scaled;
+    // each frame's delay its played duration in hundredths; looping or not.
+    void gifFromTheWindow_data() {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("loop");
+        QTest::addRow("as drawn, looping") << 1 << true;
+        QTest::addRow("twice the size, once") << 2 << false;
+    }
+    void gifFromTheWindow() {
+        QFETCH(int, scale);
+        QFETCH(bool, loop);
+        QTemporaryDir dir;
+        const std::vector<std::uint8_t> frames = {0x01, 0,    0, 0, 0, 0, 0,    0x80, //
+                                                  0xFF, 0xFF, 0, 0, 0, 0, 0,    0,
+                                                  0,    0,    0, 0, 0, 0, 0xF0, 0x0F};
+        Ed->App.Frames.ReplaceFrames(std::vector<std::uint8_t>(frames),
+                                     {250, FollowsFrameTime, FollowsFrameTime});
+        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Ed->Dialogs.GifAnswers << GifChoice{GifDrawing::Canvas, scale, loop};
+        Ed->Dialogs.SavePaths << dir.filePath("anim");
+        Ed->App.Actions.Find("Экспорт в &GIF…")->trigger();
+        QCOMPARE(Ed->Dialogs.Told.size(), 0);
+        const ReadBack back = Decode(ReadFile(dir.filePath("anim.gif")));
+        QCOMPARE(back.width, CompactCanvasArea.width() * scale);
+        QCOMPARE(back.height, CompactCanvasArea.height() * scale);
+        QCOMPARE(back.delays, (std::vector<int>{25, 5, 5}));
+        QCOMPARE(back.loops, loop ? 0 : -1);
+        QCOMPARE(back.pictures.size(), std::size_t{3});
+
+        // The same frames played in the window.
+        Ed->App.Frames.SetCurrentIndex(0);
+        Ed->App.Display.ShowFrame();
+        Ed->Press(PlayButton);
+        for (std::size_t f = 0; f < 3; ++f) {
+            Ed->App.Player.PlaybackTick();
+            const QImage played = Ed->App.Ui.CanvasPicture().copy(CompactCanvasArea);
+            QVERIFY2(back.pictures[f] == InGifColours(played.scaled(played.size() * scale)),
+                     qPrintable(QString::number(f)));
+        }
+        Ed->Press(PlayButton);
+        // Offered again as chosen.
+        Ed->App.Exports.ExportGif();
+        QCOMPARE(Ed->Dialogs.Gifs.last(), (GifChoice{GifDrawing::Canvas, scale, loop}));
+    }
+};
+
+QTEST_MAIN(TestExports)
+#include "tst_exports.moc"
