@@ -1,0 +1,70 @@
+// Every transform of the registry applied to all frames of a 1,000,000-frame
+// animation in place (what "Ко всем кадрам" and its undo do), median of
+// several runs, against the baseline of one plain pass over the same 8 MB that
+// flips every byte (goal: each transform well under 50 ms).
+//
+// Prints `name: value (ratio vs baseline)`: each transform, then the slowest.
+#include "model/Transforms.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace dover;
+
+namespace {
+
+constexpr std::size_t Frames = 1'000'000;
+constexpr int Runs = 9;
+
+double MedianMs(const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int run = 0; run < Runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::nth_element(times.begin(), times.begin() + Runs / 2, times.end());
+    return times[Runs / 2];
+}
+
+} // namespace
+
+int main() {
+    std::vector<std::uint8_t> animation(Frames * FrameBytes);
+    for (std::size_t i = 0; i < animation.size(); ++i) {
+        animation[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    }
+    volatile std::uint8_t sink = 0;
+
+    const double baseline = MedianMs([&] {
+        for (std::uint8_t& byte : animation) {
+            byte = static_cast<std::uint8_t>(~byte);
+        }
+        sink = sink + animation[animation.size() / 2];
+    });
+    std::printf("plain_pass_baseline_1M_frames: %.2f ms (1.00 vs baseline)\n", baseline);
+
+    double slowest = 0;
+    std::string slowestKey;
+    for (const TransformEntry& transform : Transforms()) {
+        const double ms = MedianMs([&] {
+            ApplyToFrames(transform, animation);
+            sink = sink + animation[animation.size() / 2];
+        });
+        std::printf("transform_1M_frames_%s: %.2f ms (%.2f vs baseline)\n",
+                    std::string(transform.Key).c_str(), ms, ms / baseline);
+        if (ms > slowest) {
+            slowest = ms;
+            slowestKey = transform.Key;
+        }
+    }
+    std::printf("slowest_transform_1M_frames (%s): %.2f ms (%.2f vs baseline)\n", slowestKey.c_str(),
+                slowest, slowest / baseline);
+    return 0;
+}
