@@ -1,7 +1,5 @@
 #include "model/CubeFont.h"
 
-#include <algorithm>
-
 namespace dover {
 
 namespace {
@@ -161,50 +159,71 @@ const Glyph* FontGlyph(char32_t letter) {
     return nullptr;
 }
 
-std::u32string DecodeUtf8(std::string_view text) {
+namespace {
+
+struct Letter {
+    char32_t Value;
+    std::size_t Next; // the byte after it
+};
+
+// The letter that begins at byte `at` of `text` (at < text.size()).
+Letter ReadLetter(std::string_view text, std::size_t at) {
     constexpr char32_t Replacement = 0xFFFD;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    // The sequence's length, the lead byte's payload, and the smallest code
+    // point it may carry (a longer form of a smaller one is refused).
+    std::size_t length = 1;
+    char32_t letter = lead;
+    char32_t smallest = 0;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        letter = lead & 0x07u;
+        smallest = 0x10000;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        letter = lead & 0x0Fu;
+        smallest = 0x800;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        letter = lead & 0x1Fu;
+        smallest = 0x80;
+    } else if (lead >= 0x80) {
+        return {Replacement, at + 1};
+    }
+    std::size_t next = at + 1;
+    for (; next < text.size() && next < at + length; ++next) {
+        const auto byte = static_cast<unsigned char>(text[next]);
+        if ((byte & 0xC0u) != 0x80u) {
+            break;
+        }
+        letter = (letter << 6) | (byte & 0x3Fu);
+    }
+    // A sequence cut short ends before the byte that cut it.
+    const bool whole = next == at + length;
+    const bool valid = whole && letter >= smallest && letter <= 0x10FFFF &&
+                       !(letter >= 0xD800 && letter <= 0xDFFF);
+    return {valid ? letter : Replacement, next};
+}
+
+} // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
     std::u32string letters;
     letters.reserve(text.size());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        // The sequence's length, the lead byte's payload, and the smallest
-        // code point it may carry (a longer form of a smaller one is refused).
-        int length = 1;
-        char32_t letter = lead;
-        char32_t smallest = 0;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            letter = lead & 0x07u;
-            smallest = 0x10000;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            letter = lead & 0x0Fu;
-            smallest = 0x800;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            letter = lead & 0x1Fu;
-            smallest = 0x80;
-        } else if (lead >= 0x80) {
-            letters.push_back(Replacement);
-            ++at;
-            continue;
-        }
-        std::size_t next = at + 1;
-        for (; next < text.size() && next < at + static_cast<std::size_t>(length); ++next) {
-            const auto byte = static_cast<unsigned char>(text[next]);
-            if ((byte & 0xC0u) != 0x80u) {
-                break;
-            }
-            letter = (letter << 6) | (byte & 0x3Fu);
-        }
-        const bool whole = next == at + static_cast<std::size_t>(length);
-        const bool valid = whole && letter >= smallest && letter <= 0x10FFFF &&
-                           !(letter >= 0xD800 && letter <= 0xDFFF);
-        letters.push_back(valid ? letter : Replacement);
-        at = whole ? next : std::max(next, at + 1);
+    for (std::size_t at = 0; at < text.size();) {
+        const Letter letter = ReadLetter(text, at);
+        letters.push_back(letter.Value);
+        at = letter.Next;
     }
     return letters;
+}
+
+std::size_t Utf8Prefix(std::string_view text, std::size_t letters) {
+    std::size_t at = 0;
+    for (std::size_t count = 0; at < text.size() && count < letters; ++count) {
+        at = ReadLetter(text, at).Next;
+    }
+    return at;
 }
 
 } // namespace dover

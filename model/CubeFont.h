@@ -5,6 +5,7 @@
 // that a letter fits one face of the cube. Small letters are shown as capitals.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,5 +27,8 @@ const Glyph* FontGlyph(char32_t letter);
 // `text` decoded from UTF-8, one code point a letter. A byte that does not
 // begin a well-formed sequence becomes U+FFFD (which the font has no glyph for).
 std::u32string DecodeUtf8(std::string_view text);
+// The length in bytes of the first `letters` letters of `text`, as DecodeUtf8
+// counts them.
+std::size_t Utf8Prefix(std::string_view text, std::size_t letters);
 
 } // namespace dover

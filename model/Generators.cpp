@@ -35,8 +35,6 @@ private:
     std::uint64_t State;
 };
 
-constexpr FrameBits LayerMask = 0xFFFF;
-
 std::vector<Frame> FramesOf(const std::vector<FrameBits>& bits) {
     std::vector<Frame> frames;
     frames.reserve(bits.size());
@@ -344,18 +342,6 @@ ParameterValue DefaultValue(const GeneratorParameter& parameter) {
     return parameter.Default;
 }
 
-// The first `letters` letters of UTF-8 `text` (a malformed byte counts as one).
-std::string FirstLetters(const std::string& text, std::size_t letters) {
-    std::size_t at = 0;
-    for (std::size_t count = 0; at < text.size() && count < letters; ++count) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) {
-            ++at;
-        }
-    }
-    return text.substr(0, at);
-}
-
 } // namespace
 
 std::vector<Frame> PlaneSweep(Axis axis, bool thereAndBack, int repeats) {
@@ -473,9 +459,9 @@ ParameterValues FittedValues(const GeneratorEntry& generator, const ParameterVal
             if (text == nullptr || letters < static_cast<std::size_t>(parameter.Minimum)) {
                 fitted.push_back(DefaultValue(parameter));
             } else {
-                fitted.emplace_back(
-                    std::in_place_type<std::string>,
-                    FirstLetters(*text, static_cast<std::size_t>(parameter.Maximum)));
+                const auto longest = static_cast<std::size_t>(parameter.Maximum);
+                fitted.emplace_back(std::in_place_type<std::string>,
+                                    text->substr(0, Utf8Prefix(*text, longest)));
             }
             continue;
         }

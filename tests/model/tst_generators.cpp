@@ -304,6 +304,10 @@ private slots:
         QTest::addRow("long text cut by letters")
             << QByteArray("text") << ParameterValues{Repeat("A", 150) + Repeat("Ж", 60), 0}
             << ParameterValues{Repeat("A", 150) + Repeat("Ж", 50), 0};
+        // Stray continuation bytes are a letter each, as the font reads them.
+        QTest::addRow("malformed text cut by the letters it reads as")
+            << QByteArray("text") << ParameterValues{Repeat("Т", 199) + "\x80\x80", 0}
+            << ParameterValues{Repeat("Т", 199) + "\x80", 0};
     }
     void valuesAreFitted() {
         QFETCH(QByteArray, key);
