@@ -1,7 +1,8 @@
 // Every transform of the registry applied to all frames of a 1,000,000-frame
 // animation in place (what "Ко всем кадрам" and its undo do), median of
-// several runs, against the baseline of one plain pass over the same 8 MB that
-// flips every byte (goal: each transform well under 50 ms).
+// several runs (goal: each well under 50 ms), against the baseline of the same
+// pass with a transform that changes nothing, so the ratio is the cost of the
+// bit operations themselves.
 //
 // Prints `name: value (ratio vs baseline)`: each transform, then the slowest.
 #include "model/Transforms.h"
@@ -43,12 +44,10 @@ int main() {
     volatile std::uint8_t sink = 0;
 
     const double baseline = MedianMs([&] {
-        for (std::uint8_t& byte : animation) {
-            byte = static_cast<std::uint8_t>(~byte);
-        }
+        ApplyToFrames([](FrameBits bits) { return bits; }, animation);
         sink = sink + animation[animation.size() / 2];
     });
-    std::printf("plain_pass_baseline_1M_frames: %.2f ms (1.00 vs baseline)\n", baseline);
+    std::printf("unchanging_pass_baseline_1M_frames: %.2f ms (1.00 vs baseline)\n", baseline);
 
     double slowest = 0;
     std::string slowestKey;
@@ -64,7 +63,7 @@ int main() {
             slowestKey = transform.Key;
         }
     }
-    std::printf("slowest_transform_1M_frames (%s): %.2f ms (%.2f vs baseline)\n", slowestKey.c_str(),
-                slowest, slowest / baseline);
+    std::printf("slowest_transform_1M_frames (%s): %.2f ms (%.2f vs baseline)\n",
+                slowestKey.c_str(), slowest, slowest / baseline);
     return 0;
 }
