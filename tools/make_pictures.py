@@ -7,10 +7,16 @@ arrow_right.png,          sloping edges softened with greys
 arrow_left.png
 icon.png                  the program icon: 128x128 RGBA, a cube of LEDs
 
+and the same icon for the desktop's icon theme into dist/icons/:
+
+dover444-N.png            N x N RGBA for N = 16, 22, 24, 32, 48, 64, 128, 256
+dover444.svg              the drawing as vectors
+
 Only the Python standard library is used, so the output is the same everywhere.
 No gAMA chunk is written: the pixels are plain sRGB values.
 
-Usage: tools/make_pictures.py [output folder, default resources/]
+Usage: tools/make_pictures.py [pictures folder, default resources/]
+                              [icons folder, default dist/icons/]
 """
 
 import math
@@ -149,15 +155,19 @@ ARROW_LEFT = mirrored(ARROW_RIGHT)
 # ---------------------------------------------------------------- icon
 # A 4x4x4 cube of LEDs seen from above and to the right, on transparency: the
 # back edges of the box, the LEDs from the back to the front (lit ones in the
-# layer colours), then the front edges. Drawn at 4x and averaged down.
+# layer colours), then the front edges. The drawing is laid out on a 128-unit
+# square; each PNG size draws it scaled at 4x and averages down, and the SVG
+# holds the same shapes as vectors.
 
 ICON = 128
 ICON_SUB = 4
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]  # the desktop icon theme's sizes
 LAYER_COLOURS = [(0, 255, 255), (0, 255, 0), (255, 255, 0), (255, 0, 0)]
+EDGE_COLOUR = (170, 190, 210)
 
 
 def project(x, y, z):
-    """Cube coordinates in [0, 1] (x right, y up, z back) to icon pixels."""
+    """Cube coordinates in [0, 1] (x right, y up, z back) to icon units."""
     scale = 72
     px = 22 + scale * x + 0.42 * scale * z
     py = 106 - scale * y - 0.36 * scale * z
@@ -198,24 +208,19 @@ def lit(layer, row, col):
     return (row + col + layer) % 3 == 0
 
 
-def icon():
-    s = ICON_SUB
-    canvas = Canvas(ICON * s)
-
-    def at(x, y, z):
-        px, py = project(x, y, z)
-        return px * s, py * s
-
-    corners = {(x, y, z): at(x, y, z) for x in (0, 1) for y in (0, 1) for z in (0, 1)}
+def icon_shapes():
+    """The drawing in icon units, back to front: ("line", a, b, width, colour,
+    alpha) and ("disc", centre, radius, colour, alpha)."""
+    corners = {(x, y, z): project(x, y, z) for x in (0, 1) for y in (0, 1) for z in (0, 1)}
     edges = [(a, b) for a in corners for b in corners
              if a < b and sum(1 for i in range(3) if a[i] != b[i]) == 1]
     # Edges at the hidden back-bottom-left corner go behind the LEDs, the rest in front.
     hidden = (0, 0, 1)
     front = [e for e in edges if hidden not in e]
-    edge_colour = (170, 190, 210)
+    shapes = []
     for (a, b) in edges:
         if (a, b) not in front:
-            canvas.line(corners[a], corners[b], 2.2 * s, edge_colour, 0.7)
+            shapes.append(("line", corners[a], corners[b], 2.2, EDGE_COLOUR, 0.7))
     leds = []
     for layer in range(4):
         for row in range(4):
@@ -226,23 +231,40 @@ def icon():
                 leds.append((z, -y, x, layer, row, col))
     for z, _, x, layer, row, col in sorted(leds, key=lambda e: (-e[0], e[1], e[2])):
         y = 1 - (layer + 0.5) / 4
-        cx, cy = at(x, y, z)
-        radius = (6.2 - 1.2 * z) * s
+        cx, cy = project(x, y, z)
+        radius = 6.2 - 1.2 * z
         if lit(layer, row, col):
             colour = LAYER_COLOURS[layer]
-            canvas.disc(cx, cy, radius * 1.5, colour, 0.25)
-            canvas.disc(cx, cy, radius, colour)
-            canvas.disc(cx - radius * 0.3, cy - radius * 0.3, radius * 0.35, (255, 255, 255), 0.8)
+            shapes.append(("disc", (cx, cy), radius * 1.5, colour, 0.25))
+            shapes.append(("disc", (cx, cy), radius, colour, 1.0))
+            shapes.append(("disc", (cx - radius * 0.3, cy - radius * 0.3), radius * 0.35,
+                           (255, 255, 255), 0.8))
         else:
-            canvas.disc(cx, cy, radius, (20, 20, 20))
-            canvas.disc(cx, cy, radius * 0.75, (70, 80, 90))
+            shapes.append(("disc", (cx, cy), radius, (20, 20, 20), 1.0))
+            shapes.append(("disc", (cx, cy), radius * 0.75, (70, 80, 90), 1.0))
     for (a, b) in front:
-        canvas.line(corners[a], corners[b], 2.6 * s, edge_colour)
+        shapes.append(("line", corners[a], corners[b], 2.6, EDGE_COLOUR, 1.0))
+    return shapes
+
+
+def icon(size=ICON):
+    """The icon as a size x size RGBA PNG. Edges stay at least one pixel wide,
+    so they still show at the small sizes."""
+    s = ICON_SUB
+    canvas = Canvas(size * s)
+    k = size / ICON * s  # icon units to canvas pixels
+    for shape in icon_shapes():
+        if shape[0] == "line":
+            _, (ax, ay), (bx, by), width, colour, alpha = shape
+            canvas.line((ax * k, ay * k), (bx * k, by * k), max(width * k, s), colour, alpha)
+        else:
+            _, (cx, cy), radius, colour, alpha = shape
+            canvas.disc(cx * k, cy * k, radius * k, colour, alpha)
 
     rows = []
-    for y in range(ICON):
+    for y in range(size):
         row = bytearray()
-        for x in range(ICON):
+        for x in range(size):
             acc = [0.0] * 4
             for sy in range(s):
                 for sx in range(s):
@@ -256,14 +278,45 @@ def icon():
             rgb = [min(255, round(255 * acc[i] / acc[3])) for i in range(3)]
             row += bytes(rgb + [round(255 * alpha)])
         rows.append(bytes(row))
-    return png(ICON, ICON, 8, 6, rows)
+    return png(size, size, 8, 6, rows)
+
+
+def icon_svg():
+    """The same drawing as an SVG on the 128-unit square."""
+    def fill(colour, alpha):
+        text = 'fill="#%02x%02x%02x"' % colour
+        return text + (' fill-opacity="%g"' % alpha if alpha < 1 else "")
+
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+           % (ICON, ICON, ICON, ICON)]
+    for shape in icon_shapes():
+        if shape[0] == "line":
+            _, (ax, ay), (bx, by), width, colour, alpha = shape
+            opacity = ' stroke-opacity="%g"' % alpha if alpha < 1 else ""
+            out.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" stroke="#%02x%02x%02x"%s '
+                       'stroke-width="%g" stroke-linecap="round"/>'
+                       % ((ax, ay, bx, by) + colour + (opacity, width)))
+        else:
+            _, (cx, cy), radius, colour, alpha = shape
+            out.append('<circle cx="%.2f" cy="%.2f" r="%.2f" %s/>'
+                       % (cx, cy, radius, fill(colour, alpha)))
+    out.append("</svg>")
+    return ("\n".join(out) + "\n").encode()
+
+
+def write_all(folder, files):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
-    os.makedirs(folder, exist_ok=True)
-    pictures = {
+    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
+    icons = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "dist", "icons")
+    write_all(resources, {
         "led_off.png": led_sprite(3),
         "led_on.png": led_sprite(10),
         "play.png": glyph(PLAY),
@@ -271,10 +324,10 @@ def main():
         "arrow_right.png": glyph(ARROW_RIGHT),
         "arrow_left.png": glyph(ARROW_LEFT),
         "icon.png": icon(),
-    }
-    for name, data in pictures.items():
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(data)
+    })
+    theme = {"dover444-%d.png" % size: icon(size) for size in ICON_SIZES}
+    theme["dover444.svg"] = icon_svg()
+    write_all(icons, theme)
 
 
 if __name__ == "__main__":

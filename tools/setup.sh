@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the editor needs on Debian/Ubuntu,
 # and nothing when it is all there already.
+# Usage: tools/setup.sh [--tests | --package]
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,19 @@ packages=(
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2
 )
-# The test command also builds the sanitizer suite and the fuzz targets with clang.
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(clang libclang-rt-dev)
-fi
+# Making the Debian package (tools/package.sh): cpack's dpkg-shlibdeps and file.
+packaging=(dpkg-dev file)
+case "${1:-}" in
+--package)
+    packages+=("${packaging[@]}")
+    ;;
+--tests)
+    # The test command also builds the sanitizer suite and the fuzz targets with
+    # clang, makes the package, and checks the installed files with the
+    # desktop's own tools.
+    packages+=(clang libclang-rt-dev "${packaging[@]}" desktop-file-utils appstream shared-mime-info)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

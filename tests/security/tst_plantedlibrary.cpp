@@ -4,15 +4,14 @@
 // real dover444 is started from a folder holding a library, planted under the
 // engine's names and those of libraries the program uses, whose loading would
 // leave a marker file there.
+#include "tests/support/RunningEditor.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <optional>
 
 namespace {
 
@@ -28,26 +27,6 @@ const QStringList PlantedNames = {QStringLiteral("libb3d.so"),
                                   QStringLiteral("libQt6Gui.so.6"),
                                   QStringLiteral("libz.so.1"),
                                   QStringLiteral("libqoffscreen.so")};
-
-QString ReadMaps(qint64 pid) {
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
-}
-
-// The process's memory map once a library from `folder` is in it (the engine
-// bound); nothing when that does not happen within the time given.
-std::optional<QString> MapsOnceLoadedFrom(const QProcess& process, const QString& folder) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 30000 && process.state() == QProcess::Running) {
-        const QString maps = ReadMaps(process.processId());
-        if (maps.contains(folder)) {
-            return maps;
-        }
-        QTest::qWait(20);
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -82,21 +61,10 @@ private slots:
 
     void programLoadsNothingFromItsFolder() {
         QProcess program;
-        program.setProgram(QStringLiteral(DOVER444));
-        program.setWorkingDirectory(Planted.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The engine library goes to a data folder of this test's own.
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), Data.path());
-        program.setProcessEnvironment(environment);
-        program.start();
-        QVERIFY(program.waitForStarted());
-        std::optional<QString> maps = MapsOnceLoadedFrom(program, Data.path());
-        if (maps) {
-            // The rest of start-up (the window, its plugins) and some idle time.
-            QTest::qWait(1500);
-            maps = ReadMaps(program.processId());
-        }
+        QVERIFY(dover::test::StartEditor(program, QStringLiteral(DOVER444), Planted.path(),
+                                         Data.path()));
+        const std::optional<QString> maps = dover::test::MapsAfterStartUp(program, Data.path());
         program.kill();
         program.waitForFinished();
         QVERIFY2(maps && maps->contains(Data.path()),

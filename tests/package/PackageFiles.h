@@ -1,0 +1,76 @@
+#pragma once
+
+// What the install and package tests share: the files an install puts below
+// its prefix, and running a tool to its end.
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStringList>
+
+namespace dover::test {
+
+// Every file below the install prefix (below /usr in the package), sorted.
+inline QStringList InstalledFiles() {
+    QStringList files = {
+        QStringLiteral("bin/dover444"),
+        QStringLiteral("share/applications/dover444.desktop"),
+        QStringLiteral("share/metainfo/" DOVER_APPSTREAM_ID ".metainfo.xml"),
+        QStringLiteral("share/mime/packages/dover444.xml"),
+        QStringLiteral("share/icons/hicolor/scalable/apps/dover444.svg"),
+        QStringLiteral("share/doc/dover444/README.md"),
+    };
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        files << QStringLiteral("share/icons/hicolor/%1x%1/apps/dover444.png").arg(size);
+    }
+    for (const QString& example :
+         QDir(QStringLiteral(DOVER_SOURCE_DIR "/examples")).entryList(QDir::Files)) {
+        files << QStringLiteral("share/doc/dover444/examples/") + example;
+    }
+    files.sort();
+    return files;
+}
+
+// Every file below `folder`, relative to it, sorted.
+inline QStringList FilesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(folder).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+struct ToolRun {
+    int Status = -1;   // -1: it could not be started or did not end normally
+    QByteArray Output; // standard output
+    QByteArray Errors; // standard error
+};
+
+// Runs `program` to its end (at most two minutes), with `environment` added to
+// this process's own.
+inline ToolRun RunTool(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment = {}) {
+    QProcess tool;
+    QProcessEnvironment merged = QProcessEnvironment::systemEnvironment();
+    merged.insert(environment);
+    tool.setProcessEnvironment(merged);
+    tool.start(program, arguments);
+    ToolRun run;
+    if (tool.waitForStarted() && tool.waitForFinished(120000) &&
+        tool.exitStatus() == QProcess::NormalExit) {
+        run.Status = tool.exitCode();
+    }
+    run.Output = tool.readAllStandardOutput();
+    run.Errors = tool.readAllStandardError();
+    return run;
+}
+
+// What a failed run said, for the test's failure message.
+inline QByteArray Said(const QString& program, const ToolRun& run) {
+    return program.toLocal8Bit() + " ended with " + QByteArray::number(run.Status) + ":\n" +
+           run.Output + run.Errors;
+}
+
+} // namespace dover::test
