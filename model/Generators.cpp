@@ -2,6 +2,7 @@
 
 #include "model/CubeFont.h"
 #include "model/LedAddressing.h"
+#include "model/Registry.h"
 #include "model/TextSource.h"
 #include "model/Transforms.h"
 
@@ -325,15 +326,7 @@ constexpr GeneratorEntry GeneratorTable[] = {
     {Id::Text, "text", QT_TRANSLATE_NOOP("Generators", "Бегущая строка"), TextParameters, MakeText},
 };
 
-constexpr bool TableInIdOrder() {
-    for (std::size_t i = 0; i < std::size(GeneratorTable); ++i) {
-        if (static_cast<std::size_t>(GeneratorTable[i].Id) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(TableInIdOrder(), "GeneratorOf indexes the table by id");
+static_assert(InIdOrder<GeneratorEntry>(GeneratorTable), "GeneratorOf indexes the table by id");
 
 ParameterValue DefaultValue(const GeneratorParameter& parameter) {
     if (parameter.Kind == K::Text) {
@@ -432,12 +425,7 @@ const GeneratorEntry& GeneratorOf(GeneratorId id) {
 }
 
 const GeneratorEntry* FindGenerator(std::string_view key) {
-    for (const GeneratorEntry& entry : GeneratorTable) {
-        if (entry.Key == key) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return FindByKey<GeneratorEntry>(GeneratorTable, key);
 }
 
 ParameterValues DefaultValues(const GeneratorEntry& generator) {

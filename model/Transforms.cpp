@@ -1,5 +1,6 @@
 #include "model/Transforms.h"
 
+#include "model/Registry.h"
 #include "model/TextSource.h"
 
 #include <array>
@@ -126,15 +127,7 @@ constexpr std::array<TransformEntry, 30> TransformTable = {{
      G::Layer, ClearOne<3>, std::nullopt, T::ClearLayerD, true},
 }};
 
-constexpr bool TableInIdOrder() {
-    for (std::size_t i = 0; i < TransformTable.size(); ++i) {
-        if (static_cast<std::size_t>(TransformTable[i].Id) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(TableInIdOrder(), "TransformOf indexes the table by id");
+static_assert(InIdOrder<TransformEntry>(TransformTable), "TransformOf indexes the table by id");
 
 } // namespace
 
@@ -233,12 +226,7 @@ const TransformEntry& TransformOf(TransformId id) {
 }
 
 const TransformEntry* FindTransform(std::string_view key) {
-    for (const TransformEntry& entry : TransformTable) {
-        if (entry.Key == key) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return FindByKey<TransformEntry>(TransformTable, key);
 }
 
 void ApplyToFrames(const TransformEntry& transform, std::span<std::uint8_t> bytes) {

@@ -6,20 +6,20 @@
 // (goal: under 8 ms).
 //
 // Prints `name: value (ratio vs baseline)`.
+#include "bench/MedianTime.h"
 #include "model/Transforms.h"
 #include "preview/CubeView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 using namespace dover;
+using dover::bench::MedianMs;
 
 namespace {
 
@@ -35,18 +35,6 @@ protected:
     }
 };
 
-double MedianMs(const std::function<void()>& work) {
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < Calls; ++i) {
-        clock.start();
-        work();
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    }
-    std::nth_element(times.begin(), times.begin() + Calls / 2, times.end());
-    return times[Calls / 2];
-}
-
 double RepaintMs(QWidget& widget, const std::function<void(int)>& change) {
     widget.resize(Side, Side);
     widget.show();
@@ -54,7 +42,7 @@ double RepaintMs(QWidget& widget, const std::function<void(int)>& change) {
         std::fprintf(stderr, "the window was not shown\n");
     }
     int call = 0;
-    return MedianMs([&] {
+    return MedianMs(Calls, [&] {
         change(call++);
         widget.repaint();
     });

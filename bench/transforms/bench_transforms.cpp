@@ -5,34 +5,20 @@
 // bit operations themselves.
 //
 // Prints `name: value (ratio vs baseline)`: each transform, then the slowest.
+#include "bench/MedianTime.h"
 #include "model/Transforms.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 using namespace dover;
+using dover::bench::MedianMs;
 
 namespace {
 
 constexpr std::size_t Frames = 1'000'000;
 constexpr int Runs = 9;
-
-double MedianMs(const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::nth_element(times.begin(), times.begin() + Runs / 2, times.end());
-    return times[Runs / 2];
-}
 
 } // namespace
 
@@ -43,7 +29,7 @@ int main() {
     }
     volatile std::uint8_t sink = 0;
 
-    const double baseline = MedianMs([&] {
+    const double baseline = MedianMs(Runs, [&] {
         ApplyToFrames([](FrameBits bits) { return bits; }, animation);
         sink = sink + animation[animation.size() / 2];
     });
@@ -52,7 +38,7 @@ int main() {
     double slowest = 0;
     std::string slowestKey;
     for (const TransformEntry& transform : Transforms()) {
-        const double ms = MedianMs([&] {
+        const double ms = MedianMs(Runs, [&] {
             ApplyToFrames(transform, animation);
             sink = sink + animation[animation.size() / 2];
         });

@@ -5,6 +5,7 @@
 #include "model/CubeFont.h"
 #include "model/Generators.h"
 #include "model/Transforms.h"
+#include "tests/model/CubePlanes.h"
 
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include <bit>
 
 using namespace dover;
+using dover::test::PlaneOf;
 
 namespace {
 
@@ -58,18 +60,6 @@ std::vector<FrameBits> Run(const char* key, const Values& set) {
         }
     }
     return Bits(RunGenerator(generator, values));
-}
-
-// The plane of LEDs at `at` along the x, y or z axis.
-FrameBits PlaneOf(char axis, int at) {
-    FrameBits plane = 0;
-    for (int n = 0; n < 64; ++n) {
-        const int coordinate = axis == 'x' ? n % 4 : axis == 'y' ? n / 4 % 4 : n / 16;
-        if (coordinate == at) {
-            plane |= LedMask(n);
-        }
-    }
-    return plane;
 }
 
 std::string Repeat(std::string_view piece, int times) {

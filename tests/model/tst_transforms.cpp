@@ -2,15 +2,18 @@
 // coordinates, on frames where a wrong axis, direction or wrap shows; and the
 // registry's promises (inverses, wrap variants, shortcuts).
 #include "model/Transforms.h"
+#include "tests/model/CubePlanes.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <bit>
-#include <functional>
-#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace dover;
+using dover::test::PlaneOf;
 
 namespace {
 
@@ -20,125 +23,65 @@ struct Led {
     int Column;
 };
 
-// Where a transform takes one LED; coordinates outside 0..3 mean it leaves.
-using Move = std::function<Led(Led)>;
-
+// Where a transform takes LED (L, r, c), written as the new layer, row and
+// column: "L,c,3-r" is (L, r, c) -> (L, c, 3 - r). A coordinate outside 0..3
+// means the LED leaves the cube, or comes back on the other side with Wrap.
 struct Reference {
-    const char* Key;
-    Move Where;
+    std::string Key;
+    std::string_view Where;
     bool Wrap;
 };
 
-// The transforms that move LEDs, each spelt out as coordinates.
+// The transforms that move LEDs. Each shift comes twice: without and with
+// wrap.
 const std::vector<Reference>& MovingTransforms() {
-    static const std::vector<Reference> references = {
-        {"shift-right",
-         [](Led p) {
-             return Led{p.Layer, p.Row, p.Column + 1};
-         },
-         false},
-        {"shift-left",
-         [](Led p) {
-             return Led{p.Layer, p.Row, p.Column - 1};
-         },
-         false},
-        {"shift-front",
-         [](Led p) {
-             return Led{p.Layer, p.Row + 1, p.Column};
-         },
-         false},
-        {"shift-back",
-         [](Led p) {
-             return Led{p.Layer, p.Row - 1, p.Column};
-         },
-         false},
-        {"shift-down",
-         [](Led p) {
-             return Led{p.Layer + 1, p.Row, p.Column};
-         },
-         false},
-        {"shift-up",
-         [](Led p) {
-             return Led{p.Layer - 1, p.Row, p.Column};
-         },
-         false},
-        {"wrap-right",
-         [](Led p) {
-             return Led{p.Layer, p.Row, p.Column + 1};
-         },
-         true},
-        {"wrap-left",
-         [](Led p) {
-             return Led{p.Layer, p.Row, p.Column - 1};
-         },
-         true},
-        {"wrap-front",
-         [](Led p) {
-             return Led{p.Layer, p.Row + 1, p.Column};
-         },
-         true},
-        {"wrap-back",
-         [](Led p) {
-             return Led{p.Layer, p.Row - 1, p.Column};
-         },
-         true},
-        {"wrap-down",
-         [](Led p) {
-             return Led{p.Layer + 1, p.Row, p.Column};
-         },
-         true},
-        {"wrap-up",
-         [](Led p) {
-             return Led{p.Layer - 1, p.Row, p.Column};
-         },
-         true},
-        {"rotate-cw",
-         [](Led p) {
-             return Led{p.Layer, p.Column, 3 - p.Row};
-         },
-         false},
-        {"rotate-ccw",
-         [](Led p) {
-             return Led{p.Layer, 3 - p.Column, p.Row};
-         },
-         false},
-        {"rotate-forward",
-         [](Led p) {
-             return Led{p.Row, 3 - p.Layer, p.Column};
-         },
-         false},
-        {"rotate-backward",
-         [](Led p) {
-             return Led{3 - p.Row, p.Layer, p.Column};
-         },
-         false},
-        {"rotate-right",
-         [](Led p) {
-             return Led{p.Column, p.Row, 3 - p.Layer};
-         },
-         false},
-        {"rotate-left",
-         [](Led p) {
-             return Led{3 - p.Column, p.Row, p.Layer};
-         },
-         false},
-        {"mirror-x",
-         [](Led p) {
-             return Led{p.Layer, p.Row, 3 - p.Column};
-         },
-         false},
-        {"mirror-y",
-         [](Led p) {
-             return Led{p.Layer, 3 - p.Row, p.Column};
-         },
-         false},
-        {"mirror-z",
-         [](Led p) {
-             return Led{3 - p.Layer, p.Row, p.Column};
-         },
-         false},
-    };
+    static const std::vector<Reference> references = [] {
+        const std::pair<const char*, std::string_view> shifts[] = {
+            {"right", "L,r,c+1"}, {"left", "L,r,c-1"}, {"front", "L,r+1,c"},
+            {"back", "L,r-1,c"},  {"down", "L+1,r,c"}, {"up", "L-1,r,c"},
+        };
+        std::vector<Reference> all;
+        for (const auto& [direction, where] : shifts) {
+            all.push_back({std::string("shift-") + direction, where, false});
+            all.push_back({std::string("wrap-") + direction, where, true});
+        }
+        const std::pair<const char*, std::string_view> others[] = {
+            {"rotate-cw", "L,c,3-r"},      {"rotate-ccw", "L,3-c,r"},
+            {"rotate-forward", "r,3-L,c"}, {"rotate-backward", "3-r,L,c"},
+            {"rotate-right", "c,r,3-L"},   {"rotate-left", "3-c,r,L"},
+            {"mirror-x", "L,r,3-c"},       {"mirror-y", "L,3-r,c"},
+            {"mirror-z", "3-L,r,c"},
+        };
+        for (const auto& [key, where] : others) {
+            all.push_back({key, where, false});
+        }
+        return all;
+    }();
     return references;
+}
+
+// One term of a Where: "c", "3-r", "L+1", ...
+int Coordinate(std::string_view term, const Led& led) {
+    int sign = 1;
+    int offset = 0;
+    if (term.starts_with("3-")) {
+        sign = -1;
+        offset = 3;
+        term.remove_prefix(2);
+    }
+    const int value = term[0] == 'L' ? led.Layer : term[0] == 'r' ? led.Row : led.Column;
+    if (term.size() == 3) {
+        offset += (term[1] == '+' ? 1 : -1) * (term[2] - '0');
+    }
+    return offset + sign * value;
+}
+
+Led Moved(std::string_view where, const Led& led) {
+    const std::size_t first = where.find(',');
+    const std::size_t second = where.find(',', first + 1);
+    return {Coordinate(where.substr(0, first), led),
+            Coordinate(where.substr(first + 1, second - first - 1), led),
+            Coordinate(where.substr(second + 1), led)};
 }
 
 int Wrapped(int value) {
@@ -155,7 +98,7 @@ FrameBits ByReference(const Reference& reference, FrameBits bits) {
         if ((bits & LedMask(n)) == 0) {
             continue;
         }
-        Led to = reference.Where({n / 16, n / 4 % 4, n % 4});
+        Led to = Moved(reference.Where, {n / 16, n / 4 % 4, n % 4});
         if (reference.Wrap) {
             to = {Wrapped(to.Layer), Wrapped(to.Row), Wrapped(to.Column)};
         }
@@ -181,18 +124,6 @@ const FrameBits Tripod =
     Leds({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 1, 0}, {0, 2, 0}, {1, 0, 0}});
 // An irregular pattern over the whole cube.
 constexpr FrameBits Scatter = 0x9E37'79B9'7F4A'7C15;
-
-// Every plane of the cube perpendicular to one axis.
-FrameBits PlaneOf(char axis, int at) {
-    FrameBits plane = 0;
-    for (int n = 0; n < 64; ++n) {
-        const int coordinate = axis == 'x' ? n % 4 : axis == 'y' ? n / 4 % 4 : n / 16;
-        if (coordinate == at) {
-            plane |= LedMask(n);
-        }
-    }
-    return plane;
-}
 
 const TransformEntry& Entry(const char* key) {
     const TransformEntry* entry = FindTransform(key);
@@ -228,7 +159,8 @@ private slots:
         };
         for (const Reference& reference : MovingTransforms()) {
             for (const auto& [name, bits] : frames) {
-                QTest::addRow("%s, %s", reference.Key, name) << reference.Key << bits;
+                QTest::addRow("%s, %s", reference.Key.c_str(), name)
+                    << QString::fromStdString(reference.Key) << bits;
             }
         }
     }
