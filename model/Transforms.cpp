@@ -1,5 +1,6 @@
 #include "model/Transforms.h"
 
+#include "model/LedAddressing.h"
 #include "model/Registry.h"
 #include "model/TextSource.h"
 
