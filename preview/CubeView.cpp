@@ -261,7 +261,8 @@ void CubeView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CubeView::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+    // A button pressed outside the view and dragged in turns nothing.
+    if (PressedButton == Qt::NoButton || !(event->buttons() & PressedButton)) {
         setCursor(LedAt(event->position()) >= 0 ? Qt::PointingHandCursor : Qt::OpenHandCursor);
         return;
     }

@@ -364,7 +364,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QList<uint>, letters);
         const std::u32string decoded =
-            DecodeUtf8(std::string_view(bytes.constData(), bytes.size()));
+            DecodeUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         QCOMPARE(QList<uint>(decoded.begin(), decoded.end()), letters);
     }
 };
