@@ -19,9 +19,11 @@ case "${1:-}" in
     ;;
 --tests)
     # The test command also builds the sanitizer suite and the fuzz targets with
-    # clang, makes the package, and checks the installed files with the
-    # desktop's own tools.
-    packages+=(clang libclang-rt-dev "${packaging[@]}" desktop-file-utils appstream shared-mime-info)
+    # clang, the cube firmware (avr-gcc) with its tests in the simavr simulator,
+    # makes the package, and checks the installed files with the desktop's own
+    # tools.
+    packages+=(clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev
+        "${packaging[@]}" desktop-file-utils appstream shared-mime-info)
     ;;
 esac
 

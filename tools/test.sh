@@ -3,8 +3,9 @@
 # platform, OpenGL tests under Xvfb with Mesa's software renderer. Then the same
 # tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build (clang,
 # so the code is also checked against its warnings). Between the two, a short
-# fuzzing run of the file formats (tools/fuzz.sh, 60 s). It ends with CTest's
-# summary of the sanitizer run.
+# fuzzing run of the file formats and the cube link (tools/fuzz.sh, 60 s). Both
+# builds include the cube firmware (avr-gcc) and its tests in simavr. It ends
+# with CTest's summary of the sanitizer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh --tests
@@ -14,7 +15,7 @@ jobs=$(nproc)
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 echo "== Tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOVER_FIRMWARE=ON >/dev/null
 cmake --build build -j"$jobs"
 "${xvfb[@]}" ctest --test-dir build --output-on-failure -j"$jobs"
 
@@ -25,7 +26,7 @@ bash tools/fuzz.sh
 # (-O1, which ASan's reports stay exact with), no debug information, no
 # benchmarks or tools; assertions stay on.
 echo "== Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DDOVER_SANITIZE=ON -DDOVER_BENCH=OFF -DDOVER_TOOLS=OFF \
+cmake -S . -B build-asan -DDOVER_SANITIZE=ON -DDOVER_BENCH=OFF -DDOVER_TOOLS=OFF -DDOVER_FIRMWARE=ON \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-O1 \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-asan -j"$jobs"
