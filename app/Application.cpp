@@ -1,20 +1,25 @@
 #include "app/Application.h"
 
-#include "editor/Dialogs.h"
+#include "app/EditorMenus.h"
+#include "dialogs/Dialogs.h"
 #include "preview/Preview.h"
 
 #include <QLineEdit>
 
 namespace dover {
 
-Application::Application(Dialogs& dialogs)
-    : Questions(dialogs), Canvas(Frames, Images, Ui), Player(Frames, Canvas, Ui, dialogs),
-      Files(Frames, Canvas, Ui, dialogs) {
-    WidgetHandlers[CanvasView] = [this](SubKind) {
-        if (!Player.IsPlaying()) {
-            Canvas.HandleCanvasEvent();
-        }
-    };
+Application::Application(Dialogs& dialogs, QSettings* settings)
+    : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
+      Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
+      Recent(settings), Files(Frames, Display, Ui, dialogs, History) {
+    Files.Recent = &Recent;
+    Display.UpdateActions = [this] { Actions.Update(); };
+    Actions.Add(FileActions(*this));
+    Actions.Add(EditActions(*this));
+    Actions.Add(FrameActions(*this));
+    Actions.Add(HelpActions(*this));
+
+    WidgetHandlers[CanvasView] = [this](SubKind sub) { HandleCanvasView(sub); };
     WidgetHandlers[FrameTimeField] = [this](SubKind sub) { HandleFrameTimeFocus(sub); };
     WidgetHandlers[SaveButton] = [this](SubKind) { Files.SaveAnimation(); };
     WidgetHandlers[PreviousButton] = [this](SubKind) { Player.StepBack(); };
@@ -23,7 +28,8 @@ Application::Application(Dialogs& dialogs)
     WidgetHandlers[OpenButton] = [this](SubKind) { Files.OpenAnimation(); };
 
     Player.RunPreview = [this](std::span<const std::uint8_t> buffer, int delay) {
-        RunPreview(Engine.Table(), Questions, buffer, delay);
+        RunPreview(Engine.Table(), Questions, buffer, delay,
+                   [this](std::size_t frame) { Display.ShowPlayedFrame(frame); });
     };
 }
 
@@ -50,7 +56,21 @@ bool Application::StartUp() {
     Canvas.DrawLayerCanvas();
     // 7. The widgets, in the table's order.
     Window->CreateWidgets();
-    Ui.SetCanvasPicture(Canvas.LayerCanvas());
+    Window->CreateMenus(Actions);
+    Window->FileDropped = [this](const QString& path) {
+        if (Display.IsEditing()) {
+            Files.OpenFromOutside(path);
+        }
+    };
+    // The undo stack moves after its command ran: the actions follow it, and
+    // the title's marker follows its clean state.
+    QObject::connect(&History, &QUndoStack::indexChanged, Window.get(),
+                     [this] { Display.ShowControls(); });
+    QObject::connect(&History, &QUndoStack::cleanChanged, Window.get(),
+                     [this](bool clean) { Ui.SetModified(!clean); });
+    QObject::connect(qobject_cast<QLineEdit*>(Ui.Widget(FrameTimeField)), &QLineEdit::textChanged,
+                     Window.get(), [this] { Display.ShowControls(); });
+    Display.ShowFrame();
     QObject::connect(&Player.WindowTimer(), &QTimer::timeout, Window.get(),
                      [this] { Dispatch(EventKind::Timer, -1, SubKind::Other); });
     return true;
@@ -68,6 +88,7 @@ int Application::EventLoop() {
 }
 
 void Application::ShutDown() {
+    Display.UpdateActions = nullptr; // the actions go with the window
     Player.WindowTimer().stop();
     Window.reset();
     Engine.ReleaseEngine();
@@ -98,6 +119,30 @@ void Application::HandleCloseRequest() {
     Player.WindowTimer().stop();
     if (RunningLoop != nullptr) {
         RunningLoop->quit();
+    }
+}
+
+void Application::HandleCanvasView(SubKind sub) {
+    if (!Display.IsEditing()) {
+        Canvas.EndStroke();
+        return;
+    }
+    switch (sub) {
+    case SubKind::Press:
+        Canvas.BeginStroke();
+        Canvas.HandleCanvasEvent();
+        break;
+    case SubKind::Move:
+        if (Canvas.IsStroking()) {
+            Canvas.HandleCanvasEvent();
+        }
+        break;
+    case SubKind::Release:
+        Canvas.EndStroke();
+        break;
+    default:
+        Canvas.HandleCanvasEvent();
+        break;
     }
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "editor/ActionTable.h"
+#include "editor/AnimationFiles.h"
+#include "editor/EditorDisplay.h"
+#include "editor/FrameOperations.h"
 #include "editor/LayerCanvas.h"
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
+#include "editor/RecentFiles.h"
 #include "editor/Widgets.h"
-#include "files/AnimationFile.h"
 #include "model/FrameStore.h"
 #include "preview/EngineBinding.h"
 
 #include <QEventLoop>
+#include <QUndoStack>
 
 #include <array>
 #include <functional>
@@ -23,9 +28,16 @@ class Dialogs;
 // StartUp builds everything in order, EventLoop hands each event to its handler
 // through the dispatch table, ShutDown releases everything. A test makes a
 // fresh Application with scripted dialogs and drives it the same way.
+//
+// Every change to the animation is an undo command on History (editor/
+// EditCommands.h); the command changes Frames and then calls
+// Display.ShowFrame, which draws the window and tells the frame viewers. The
+// menu bar is built from Actions, to which each module adds its own rows.
 class Application {
 public:
-    explicit Application(Dialogs& dialogs);
+    // `settings` keeps what the program remembers (the recent files); none
+    // keeps nothing, which is what tests want.
+    explicit Application(Dialogs& dialogs, QSettings* settings = nullptr);
     ~Application();
 
     // Start-up steps 1 to 7. False when the engine library could not be loaded
@@ -49,12 +61,19 @@ public:
     Widgets Ui;
     EngineBinding Engine;
     std::unique_ptr<MainWindow> Window;
+    QUndoStack History;
     LayerEditor Canvas;
+    EditorDisplay Display;
     Playback Player;
+    FrameOperations Edits;
+    RecentFiles Recent;
     AnimationFiles Files;
+    ActionTable Actions;
 
 private:
     void HandleCloseRequest();
+    // A canvas view event: a stroke's press, moves and release, or a click.
+    void HandleCanvasView(SubKind sub);
 
     // Widget events by widget number; an empty entry means the event is ignored.
     std::array<std::function<void(SubKind)>, WidgetCount> WidgetHandlers;

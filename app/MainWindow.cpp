@@ -1,23 +1,31 @@
 #include "app/MainWindow.h"
 
 #include "app/WidgetTable.h"
+#include "editor/ActionTable.h"
 #include "editor/Pictures.h"
 #include "editor/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QUrl>
 #include <QValidator>
 #include <qdrawutil.h>
 
@@ -203,31 +211,43 @@ QPoint CentredPosition(QSize size, const QRect& area) {
 }
 
 MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sink)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      Images(pictures), Ui(widgets), Sink(std::move(sink)) {
-    setWindowTitle(QStringLiteral("Dover 4V4I4"));
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      Images(pictures), Ui(widgets), ClientArea(new QWidget(this)), Sink(std::move(sink)) {
     // Decoded here rather than by QIcon from its path, which would first scan
     // for icon engine plugins.
     setWindowIcon(QIcon(
         QPixmap::fromImage(LoadCarriedPng(QStringLiteral(":/pictures/icon.png"), true, nullptr))));
-    setFixedSize(ClientWidth, ClientHeight);
+    ClientArea->setFixedSize(ClientWidth, ClientHeight);
     QFont widgetFont(QStringLiteral("Arial"));
     widgetFont.setPixelSize(WidgetFontPixels);
-    setFont(widgetFont);
-    Centre();
-    QPalette black = palette();
+    ClientArea->setFont(widgetFont);
+    QPalette black = ClientArea->palette();
     black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    ClientArea->setPalette(black);
+    ClientArea->setAutoFillBackground(true);
+    setCentralWidget(ClientArea);
+    // The window is as large as the menu bar, the client area and the status
+    // bar need, and the user cannot resize it.
+    menuBar();
+    statusBar()->setSizeGripEnabled(false);
+    auto* framePlace = new QLabel(statusBar());
+    auto* frameTime = new QLabel(statusBar());
+    statusBar()->addPermanentWidget(framePlace);
+    statusBar()->addPermanentWidget(frameTime);
+    Ui.SetStatusBar(statusBar(), framePlace, frameTime);
+    setAcceptDrops(true);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Centre();
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    Ui.SetWindow(this);
+    Ui.SetWindow(this, ClientArea);
+    Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
 }
 
 void MainWindow::CreateWidgets() {
     for (const WidgetRow& row : WidgetTable()) {
-        QWidget* widget = CreateWidget(row, Images, this);
+        QWidget* widget = CreateWidget(row, Images, ClientArea);
         const int id = row.id;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             connect(button, &QAbstractButton::clicked, this,
@@ -254,6 +274,43 @@ void MainWindow::CreateWidgets() {
     setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::CreateMenus(ActionTable& actions) {
+    actions.BuildMenus(menuBar(), this);
+    // The menu bar has its height now: the window grows by it, and stays centred.
+    adjustSize();
+    Centre();
+}
+
+namespace {
+
+// The first local file among what is dragged; empty when there is none.
+QString DraggedFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (FileDropped && !DraggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DraggedFile(event->mimeData());
+    if (FileDropped && !path.isEmpty()) {
+        event->acceptProposedAction();
+        // Opening may ask questions: not inside the drop's own event.
+        QMetaObject::invokeMethod(
+            this, [this, path] { FileDropped(path); }, Qt::QueuedConnection);
+    }
+}
+
 void MainWindow::Centre() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(CentredPosition(frameGeometry().size(), screen->availableGeometry()));
@@ -265,7 +322,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         Centre();
     }
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -282,8 +339,21 @@ void MainWindow::ReportFrameTimeFocus(SubKind sub) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Ui.Widget(CanvasView)) {
-        if (CanvasMouse.Reports(*event)) {
+        switch (CanvasViewEvents.Reports(*event)) {
+        case CanvasMouse::StrokeStart:
+            Sink(EventKind::WidgetEvent, CanvasView, SubKind::Press);
+            break;
+        case CanvasMouse::StrokeMove:
+            Sink(EventKind::WidgetEvent, CanvasView, SubKind::Move);
+            break;
+        case CanvasMouse::StrokeEnd:
+            Sink(EventKind::WidgetEvent, CanvasView, SubKind::Release);
+            break;
+        case CanvasMouse::Click:
             Sink(EventKind::WidgetEvent, CanvasView, SubKind::Click);
+            break;
+        case CanvasMouse::None:
+            break;
         }
     } else if (watched == Ui.Widget(FrameTimeField)) {
         if (event->type() == QEvent::FocusIn) {
@@ -292,7 +362,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             ReportFrameTimeFocus(SubKind::FocusLost);
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace dover

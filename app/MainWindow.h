@@ -2,40 +2,51 @@
 
 #include "editor/LayerCanvas.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 
 namespace dover {
 
+class ActionTable;
 class Pictures;
 class Widgets;
 
 // What the main window reports to the event loop.
 enum class EventKind { CloseRequest, WidgetEvent, Timer };
-enum class SubKind { Click, FocusGained, FocusLost, Other };
+// Canvas view events are a click (the right button) or the press, moves and
+// release of a left-button stroke.
+enum class SubKind { Click, Press, Move, Release, FocusGained, FocusLost, Other };
 using EventSink = std::function<void(EventKind, int widget, SubKind)>;
 
 inline constexpr int ClientWidth = 402;
 inline constexpr int ClientHeight = 512;
 
-// The one window of the editor: a fixed 402x512 client area on black, centred
-// on the screen, with the widgets of the widget table created in its order
-// (which is the Tab order) and registered by number. Every close request,
-// widget event and focus change of the frame-time field is reported to the
-// sink, which is the event loop's dispatch. No widget has the focus until the
-// user gives it one (by Tab or a click).
-class MainWindow : public QWidget {
+// The one window of the editor, centred on the screen, of a fixed size: the
+// menu bar, the 402x512 client area on black (the central widget) with the
+// widgets of the widget table created in its order (which is the Tab order)
+// and registered by number, and the status bar. Every close request, widget
+// event and focus change of the frame-time field is reported to the sink,
+// which is the event loop's dispatch. No widget has the focus until the user
+// gives it one (by Tab or a click).
+class MainWindow : public QMainWindow {
 public:
     MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sink);
 
     // Creates the widgets of the table (start-up step 7).
     void CreateWidgets();
+    // Turns the action table into the menu bar's menus.
+    void CreateMenus(ActionTable& actions);
+
+    // A file dropped on the window (the first of several), by its path.
+    std::function<void(const QString& path)> FileDropped;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Reports a focus change of the frame-time field once the event that
@@ -47,8 +58,9 @@ private:
 
     const Pictures& Images;
     Widgets& Ui;
+    QWidget* ClientArea;
     EventSink Sink;
-    CanvasViewMouse CanvasMouse;
+    CanvasViewMouse CanvasViewEvents;
 };
 
 // Where a window of `size` goes on a screen area: centred, but never with its

@@ -4,6 +4,9 @@
 #include "app/Translations.h"
 
 #include <QApplication>
+#include <QSettings>
+
+#include <cstdio>
 
 namespace dover {
 
@@ -12,11 +15,40 @@ void NameProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("dover444"));
 }
 
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    bool options = true;
+    for (const QString& argument : arguments) {
+        if (options && argument == QLatin1String("--")) {
+            options = false;
+        } else if (options && argument.startsWith(u'-') && argument.size() > 1) {
+            line.Error = QStringLiteral("unknown option %1").arg(argument);
+            return line;
+        } else if (!line.OpenPath.isEmpty()) {
+            line.Error = QStringLiteral("one animation file at most, not %1 and %2")
+                             .arg(line.OpenPath, argument);
+            return line;
+        } else {
+            line.OpenPath = argument;
+        }
+    }
+    return line;
+}
+
 int RunProgram(QApplication& qt, Dialogs& dialogs) {
+    const CommandLine line = ParseCommandLine(qt.arguments().mid(1));
+    if (!line.Error.isEmpty()) {
+        std::fprintf(stderr, "dover444: %s\nusage: dover444 [FILE.444]\n", qPrintable(line.Error));
+        return 2;
+    }
     LoadTranslations(qt);
-    Application app(dialogs);
+    QSettings settings;
+    Application app(dialogs, &settings);
     int status = 0;
     if (app.StartUp()) {
+        if (!line.OpenPath.isEmpty()) {
+            app.Files.OpenAnimationFile(line.OpenPath);
+        }
         status = app.EventLoop();
     }
     app.ShutDown();

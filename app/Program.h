@@ -1,8 +1,22 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 class QApplication;
 
 namespace dover {
+
+// What the command line asks of the editor. All argument handling is here.
+struct CommandLine {
+    QString OpenPath; // an animation to open at start ("dover444 FILE.444")
+    QString Error;    // why the arguments cannot be taken; empty when they can
+};
+
+// Reads the arguments after the program's name (Qt's own, such as -platform,
+// are gone by then). One file may be named; "--" ends the options, after
+// which a name may begin with "-".
+CommandLine ParseCommandLine(const QStringList& arguments);
 
 class Dialogs;
 
@@ -10,9 +24,11 @@ class Dialogs;
 // program's private data folder, where the engine library is written out.
 void NameProgram();
 
-// The whole run of the editor once the QApplication exists: Qt's Russian
-// translations, then StartUp, EventLoop and ShutDown. Returns the exit status,
-// 0 also after the fatal path of start-up.
+// The whole run of the editor once the QApplication exists: the command line,
+// Qt's Russian translations, then StartUp (and the file named on the command
+// line opened, with the same checks and messages as the open button),
+// EventLoop and ShutDown. Returns the exit status: 0, also after the fatal
+// path of start-up; 2 for arguments it cannot take (said on stderr).
 int RunProgram(QApplication& qt, Dialogs& dialogs);
 
 } // namespace dover

@@ -1,6 +1,6 @@
 // dover444: the light animation editor for 4x4x4 LED cubes.
 #include "app/Program.h"
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 

@@ -1,10 +1,13 @@
 #include "editor/LayerCanvas.h"
 
+#include "editor/EditCommands.h"
+#include "editor/EditorDisplay.h"
 #include "editor/Pictures.h"
 #include "editor/Widgets.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,28 +31,12 @@ void DrawTextAt(QPainter& painter, QPoint at, const QString& text) {
 
 } // namespace
 
-QString HexFieldText(long long value) {
+QString HexByteText(std::uint8_t value) {
     QString text = QString::number(value, 16).toUpper();
     if (text.size() == 1) {
         text.prepend(QLatin1Char('0'));
     }
     return text;
-}
-
-QString HexByteText(std::uint8_t value) {
-    return HexFieldText(value);
-}
-
-long long HexFieldValue(const QString& text) {
-    return text.toLongLong(nullptr, 16);
-}
-
-Frame FrameAt(const FrameStore& frames, std::size_t index) {
-    Frame frame{};
-    for (std::size_t byte = 0; byte < FrameBytes; ++byte) {
-        frame[byte] = frames.FrameByte(index, byte);
-    }
-    return frame;
 }
 
 int HitCell(const CellList& cells, QPoint pointer) {
@@ -63,7 +50,7 @@ int HitCell(const CellList& cells, QPoint pointer) {
     return -1;
 }
 
-bool CanvasViewMouse::Reports(const QEvent& event) {
+CanvasMouse CanvasViewMouse::Reports(const QEvent& event) {
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -72,45 +59,38 @@ bool CanvasViewMouse::Reports(const QEvent& event) {
         const auto& mouse = static_cast<const QMouseEvent&>(event);
         if (mouse.button() == Qt::RightButton) {
             RightHeld = true;
-            return false;
+        } else if (mouse.button() == Qt::LeftButton) {
+            LeftHeld = true;
+            return CanvasMouse::StrokeStart;
         }
-        if (mouse.button() != Qt::LeftButton) {
-            return false;
-        }
-        LeftPressAt = mouse.position().toPoint();
-        LeftHeld = true;
-        DragReported = false;
-        return true;
+        return CanvasMouse::None;
     }
     case QEvent::MouseMove: {
         const auto& mouse = static_cast<const QMouseEvent&>(event);
-        if (!LeftHeld || DragReported || !(mouse.buttons() & Qt::LeftButton) ||
-            (mouse.position().toPoint() - LeftPressAt).manhattanLength() <
-                QApplication::startDragDistance()) {
-            return false;
-        }
-        DragReported = true;
-        return true;
+        return LeftHeld && (mouse.buttons() & Qt::LeftButton) ? CanvasMouse::StrokeMove
+                                                              : CanvasMouse::None;
     }
     case QEvent::MouseButtonRelease: {
         const auto& mouse = static_cast<const QMouseEvent&>(event);
-        if (mouse.button() == Qt::LeftButton) {
+        if (mouse.button() == Qt::LeftButton && LeftHeld) {
             LeftHeld = false;
-            return false;
+            return CanvasMouse::StrokeEnd;
         }
         if (mouse.button() == Qt::RightButton && RightHeld) {
             RightHeld = false;
-            return true;
+            return CanvasMouse::Click;
         }
-        return false;
+        return CanvasMouse::None;
     }
     default:
-        return false;
+        return CanvasMouse::None;
     }
 }
 
-LayerEditor::LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets)
-    : Frames(frames), Images(pictures), Ui(widgets) {}
+LayerEditor::LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
+                         EditorDisplay& display, QUndoStack& history)
+    : Frames(frames), Images(pictures), Ui(widgets), Display(display), History(history),
+      ToggleText(QCoreApplication::translate("dover::LayerEditor", "Переключить светодиод")) {}
 
 void LayerEditor::DrawLayerCanvas() {
     assert(CellsList.empty());
@@ -166,41 +146,49 @@ void LayerEditor::DrawSprites(QImage& target, std::span<const int, LayerCount> l
     }
 }
 
-void LayerEditor::ShowFrame() {
-    LoadFrame(FrameAt(Frames, Frames.CurrentIndex()));
+void LayerEditor::DrawFrame(const Frame& frame) {
+    LoadFrame(frame);
     DrawSprites(Canvas, NoLayerShift);
     Ui.SetCanvasPicture(Canvas);
 }
 
+void LayerEditor::BeginStroke() {
+    InStroke = true;
+    ++StrokeNumber;
+    StrokeLit.reset();
+}
+
+void LayerEditor::EndStroke() {
+    InStroke = false;
+    StrokeLit.reset();
+}
+
 void LayerEditor::HandleCanvasEvent() {
+    const bool alone = !InStroke;
+    if (alone) {
+        BeginStroke();
+    }
     const int entry = HitCell(CellsList, Ui.PointerPosition());
-    if (entry < 0) {
-        return;
+    if (entry >= 0) {
+        const int led = LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry));
+        const std::size_t index = Frames.CurrentIndex();
+        const Frame before = Frames.FrameAt(index);
+        if (!StrokeLit) {
+            StrokeLit = !LedLit(before, led);
+        }
+        const Frame after = WithLed(before, led, *StrokeLit);
+        if (after != before) {
+            PushEdit(History, Display,
+                     new SetFrameCommand(Display, index, before, after, ToggleText, StrokeNumber));
+        }
     }
-    LedCell& cell = CellsList[static_cast<std::size_t>(entry)];
-    cell.lit = 1 - cell.lit;
-    const long long mask = 1LL << EntryBit(entry);
-    const int field = HexField(EntryByte(cell.y));
-    const long long value = HexFieldValue(Ui.Text(field));
-    {
-        QPainter painter(&Canvas);
-        painter.drawImage(cell.x, cell.y, SpriteOf(cell));
+    if (alone) {
+        EndStroke();
     }
-    Ui.SetText(field, HexFieldText(cell.lit != 0 ? value + mask : value - mask));
-    Ui.SetCanvasPicture(Canvas);
-    StoreHexFields();
 }
 
 const QImage& LayerEditor::SpriteOf(const LedCell& cell) const {
     return LedSprites[cell.lit != 0 ? LedOnPicture : LedOffPicture];
-}
-
-void LayerEditor::StoreHexFields() {
-    for (int byte = 0; byte < static_cast<int>(FrameBytes); ++byte) {
-        const long long value = HexFieldValue(Ui.Text(HexField(byte)));
-        Frames.SetCurrentByte(static_cast<std::size_t>(byte),
-                              static_cast<std::uint8_t>(value & 0xFF));
-    }
 }
 
 } // namespace dover

@@ -9,12 +9,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 class QEvent;
+class QUndoStack;
 
 namespace dover {
 
+class EditorDisplay;
 class Pictures;
 class Widgets;
 
@@ -36,17 +39,13 @@ inline constexpr int LedSpriteSize = 16;
 // Where each layer's sprites go relative to their CellList y: unmoved on the
 // layer canvas.
 inline constexpr std::array<int, LayerCount> NoLayerShift = {0, 0, 0, 0};
+// How far each layer's sprites move down on the playback canvas, so that the
+// four layers stand close together: row r of layers 0 to 3 lands at
+// y = 96 + 32r, 164 + 32r, 220 + 32r and 288 + 32r.
+inline constexpr std::array<int, LayerCount> PlaybackLayerShift = {96, 36, -36, -96};
 
-// A hex field's text for `value`: uppercase hexadecimal without leading zeros,
-// with a "0" put in front when that leaves a single digit.
-QString HexFieldText(long long value);
 // A frame byte as a hex field shows it: two uppercase hexadecimal digits.
 QString HexByteText(std::uint8_t value);
-// A hex field's text read as a hexadecimal number (0 when it is not one).
-long long HexFieldValue(const QString& text);
-
-// The 8 bytes of frame `index`.
-Frame FrameAt(const FrameStore& frames, std::size_t index);
 
 // The layer of a sprite, from its CellList y.
 constexpr int SpriteLayer(int spriteY) {
@@ -59,40 +58,50 @@ constexpr int SpriteLayer(int spriteY) {
 // off the canvas view's 2-pixel edge. -1 when no box holds it.
 int HitCell(const CellList& cells, QPoint pointer);
 
-// Which mouse events of the canvas view are canvas events: every press of the
-// left button (the second press of a double click included), every click of
-// the right button (reported when it is released, a double click giving two),
-// and the start of a drag with the left button held, once per press. It keeps
-// the little it needs to know across events of one press.
+// What a mouse event of the canvas view means for the LEDs.
+enum class CanvasMouse {
+    None,
+    StrokeStart, // a press of the left button (the second press of a double click too)
+    StrokeMove,  // the pointer moved with the left button held since that press
+    StrokeEnd,   // the left button released
+    Click,       // a click of the right button, reported when it is released
+};
+
+// Which mouse events of the canvas view are canvas events. It keeps the little
+// it needs to know across the events of one press.
 class CanvasViewMouse {
 public:
-    bool Reports(const QEvent& event);
+    CanvasMouse Reports(const QEvent& event);
 
 private:
-    QPoint LeftPressAt;
     bool LeftHeld = false;
-    bool DragReported = false;
     bool RightHeld = false;
 };
 
 // The layer editor canvas: the four layers drawn as perspective grids of LED
-// sprites (picture 10), the CellList of those sprites, and the two ways the
-// editor display and CurrentFrame are brought in line with each other.
+// sprites (picture 10), the CellList of those sprites, and the LED clicks on it.
 class LayerEditor {
 public:
-    LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets);
+    LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
+                EditorDisplay& display, QUndoStack& history);
 
     // Builds the CellList (which must be empty) and draws the LayerCanvas:
     // every sprite dark, the bit digit under each sprite and the "L"/"H" byte
     // labels in the layer's colour, the white layer letters. Once, at
     // start-up, after pictures 0 and 1 and font 0 are loaded.
     void DrawLayerCanvas();
-    // CurrentFrame -> hex fields, lit flags and sprites; shows the LayerCanvas.
-    void ShowFrame();
-    // A canvas view event: toggles the LED under the pointer, if any, in all
-    // three copies of the frame (lit flag and sprite, hex field, CurrentFrame
-    // bytes rebuilt from all eight hex fields) and shows the canvas again.
+    // `frame` -> hex fields, lit flags and sprites; shows the LayerCanvas.
+    void DrawFrame(const Frame& frame);
+    // A canvas view event: the LED under the pointer, if any, changes in
+    // CurrentFrame, one undo step (the display follows the bytes). Outside a
+    // stroke it is toggled. In a stroke the first LED reached is toggled and
+    // every later one takes the state that one got (paint or erase); the
+    // whole stroke is one undo step.
     void HandleCanvasEvent();
+    // A press of the left button begins a stroke, its release ends it.
+    void BeginStroke();
+    void EndStroke();
+    bool IsStroking() const { return InStroke; }
 
     // The hex fields and lit flags from the bytes of `frame` (ShowFrame's first
     // two steps, which playback uses for the frame it plays).
@@ -109,16 +118,23 @@ public:
 private:
     // Picture 1 for a lit cell, picture 0 for a dark one.
     const QImage& SpriteOf(const LedCell& cell) const;
-    // CurrentFrame's bytes from the eight hex field texts, low 8 bits each.
-    void StoreHexFields();
 
     FrameStore& Frames;
     const Pictures& Images;
     Widgets& Ui;
+    EditorDisplay& Display;
+    QUndoStack& History;
     QImage Canvas;
     CellList CellsList;
     // Pictures 0 and 1, premultiplied once for fast drawing.
     std::array<QImage, 2> LedSprites;
+    // The stroke under way: its number (each stroke's own, so that two
+    // strokes never merge into one undo step) and the state its first LED got.
+    bool InStroke = false;
+    int StrokeNumber = 0;
+    std::optional<bool> StrokeLit;
+    // The undo step's name, made once: a toggle is the most frequent step.
+    QString ToggleText;
 };
 
 } // namespace dover

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <cassert>
@@ -79,21 +80,68 @@ QImage Widgets::CanvasPicture() const {
 }
 
 QString Widgets::Title() const {
-    return MainWindow != nullptr ? MainWindow->windowTitle() : QString();
+    if (MainWindow == nullptr) {
+        return {};
+    }
+    QString title = MainWindow->windowTitle();
+    return title.replace(QLatin1String("[*]"), MainWindow->isWindowModified() ? "*" : "");
 }
 
 void Widgets::SetTitle(const QString& title) {
     if (MainWindow != nullptr) {
-        MainWindow->setWindowTitle(title);
+        MainWindow->setWindowTitle(title + QLatin1String("[*]"));
     }
 }
 
+void Widgets::SetModified(bool modified) {
+    if (MainWindow != nullptr) {
+        MainWindow->setWindowModified(modified);
+    }
+}
+
+void Widgets::SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTime) {
+    Status = bar;
+    PlaceLabel = framePlace;
+    TimeLabel = frameTime;
+}
+
+void Widgets::ShowMessage(const QString& text) {
+    if (Status != nullptr) {
+        constexpr int ShownFor = 5000; // ms
+        Status->showMessage(text, ShownFor);
+    }
+}
+
+QString Widgets::Message() const {
+    return Status != nullptr ? Status->currentMessage() : QString();
+}
+
+void Widgets::SetFramePlace(const QString& text) {
+    if (PlaceLabel != nullptr) {
+        PlaceLabel->setText(text);
+    }
+}
+
+void Widgets::SetFrameTime(const QString& text) {
+    if (TimeLabel != nullptr) {
+        TimeLabel->setText(text);
+    }
+}
+
+QString Widgets::FramePlace() const {
+    return PlaceLabel != nullptr ? PlaceLabel->text() : QString();
+}
+
+QString Widgets::FrameTime() const {
+    return TimeLabel != nullptr ? TimeLabel->text() : QString();
+}
+
 QPoint Widgets::PointerPosition() const {
-    if (MainWindow == nullptr) {
+    if (Client == nullptr) {
         return {-1, -1};
     }
-    const QPoint client = MainWindow->mapFromGlobal(QCursor::pos());
-    const QSize size = MainWindow->size();
+    const QPoint client = Client->mapFromGlobal(QCursor::pos());
+    const QSize size = Client->size();
     return {client.x() >= 0 && client.x() < size.width() ? client.x() : -1,
             client.y() >= 0 && client.y() < size.height() ? client.y() : -1};
 }

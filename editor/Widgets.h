@@ -6,6 +6,8 @@
 
 #include <array>
 
+class QLabel;
+class QStatusBar;
 class QWidget;
 
 namespace dover {
@@ -42,10 +44,15 @@ constexpr int HexField(int byte) {
 class Widgets {
 public:
     void Register(int id, QWidget* widget);
-    void SetWindow(QWidget* window) { MainWindow = window; }
+    // The main window, and its client area that holds the numbered widgets.
+    void SetWindow(QWidget* window, QWidget* clientArea) {
+        MainWindow = window;
+        Client = clientArea;
+    }
 
     QWidget* Widget(int id) const;
     QWidget* Window() const { return MainWindow; }
+    QWidget* ClientArea() const { return Client; }
 
     QString Text(int id) const;
     void SetText(int id, const QString& text);
@@ -59,16 +66,34 @@ public:
     // What the canvas view shows now.
     QImage CanvasPicture() const;
 
+    // The window title as shown: Qt's modified marker "*" follows the text
+    // while the animation has unsaved changes.
     QString Title() const;
     void SetTitle(const QString& title);
+    void SetModified(bool modified);
 
-    // The pointer in the main window's client coordinates, read now; a
-    // coordinate is -1 when the pointer is outside the client area on that axis.
+    // The status bar below the client area: a message for a few seconds at
+    // its left, the frame's place ("Кадр N из M") and the frame time at its
+    // right.
+    void SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTime);
+    void ShowMessage(const QString& text);
+    QString Message() const;
+    void SetFramePlace(const QString& text);
+    void SetFrameTime(const QString& text);
+    QString FramePlace() const;
+    QString FrameTime() const;
+
+    // The pointer in client area coordinates, read now; a coordinate is -1
+    // when the pointer is outside the client area on that axis.
     QPoint PointerPosition() const;
 
 private:
     std::array<QWidget*, WidgetCount> Table{};
     QWidget* MainWindow = nullptr;
+    QWidget* Client = nullptr;
+    QStatusBar* Status = nullptr;
+    QLabel* PlaceLabel = nullptr;
+    QLabel* TimeLabel = nullptr;
 };
 
 } // namespace dover

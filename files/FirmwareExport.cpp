@@ -5,6 +5,7 @@
 #include "model/FrameStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -192,6 +193,39 @@ bool IsExportedTable(FirmwareTable table, QByteArrayView head) {
     const qsizetype lineEnd = head.indexOf(QByteArrayView("\r\n"));
     return head.startsWith(View(AsmLabel)) && lineEnd > 0 && !head.first(lineEnd).contains('\n') &&
            head.sliced(lineEnd + 2).startsWith(QByteArrayView("\t\tdt 0x"));
+}
+
+namespace {
+
+// Nothing there, a folder, or a file that begins as our table does.
+bool IsFreeForTable(FirmwareTable table, const QString& tablePath) {
+    const QFileInfo info(tablePath);
+    if (!info.exists() || info.isDir()) {
+        return true;
+    }
+    QFile existing(tablePath);
+    return existing.open(QIODevice::ReadOnly) &&
+           IsExportedTable(table, existing.read(ExportedTableHeadSize));
+}
+
+} // namespace
+
+QList<WriteFailure> ExportFirmwareTables(const QString& savedPath,
+                                         std::span<const std::uint8_t> bytes,
+                                         const MayReplace& mayReplace) {
+    const QByteArray effect = EffectNameBytes(ExportBasePath(savedPath));
+    QList<WriteFailure> failures;
+    for (FirmwareTable table : {FirmwareTable::C, FirmwareTable::Assembler}) {
+        const QString tablePath = TablePath(table, savedPath);
+        if (!IsFreeForTable(table, tablePath) && !mayReplace(tablePath)) {
+            continue;
+        }
+        const QString failure = SaveTableFile(table, tablePath, effect, bytes);
+        if (!failure.isEmpty()) {
+            failures.append({tablePath, failure});
+        }
+    }
+    return failures;
 }
 
 } // namespace dover

@@ -10,10 +10,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class QIODevice;
@@ -61,5 +63,25 @@ inline constexpr qsizetype ExportedTableHeadSize = 512;
 // empty line and "const unsigned char effect_"; an assembler table begins with
 // a line "effect_..." ended by CR LF, followed by two tabs and "dt 0x".
 bool IsExportedTable(FirmwareTable table, QByteArrayView head);
+
+// A file that could not be written, and the system's reason.
+struct WriteFailure {
+    QString Path;
+    QString Reason;
+    bool operator==(const WriteFailure&) const = default;
+};
+
+// Asked before an existing file that is not one of our tables is replaced;
+// true lets the table replace it.
+using MayReplace = std::function<bool(const QString& path)>;
+
+// Writes the C and the assembler table of the animation `bytes` beside the
+// saved file `savedPath` (which ends in ".444"). Nothing there, a folder (the
+// write fails and says so) or one of our own earlier tables is replaced
+// without asking; anything else only when `mayReplace` agrees. One table's
+// failure does not stop the other; returns the files that failed.
+QList<WriteFailure> ExportFirmwareTables(const QString& savedPath,
+                                         std::span<const std::uint8_t> bytes,
+                                         const MayReplace& mayReplace);
 
 } // namespace dover

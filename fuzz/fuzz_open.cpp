@@ -43,16 +43,13 @@ QString HexText(std::uint8_t value) {
 }
 
 void CheckFrameDisplay(const FrameStore& frames, std::size_t index) {
-    Frame frame{};
-    for (std::size_t b = 0; b < FrameBytes; ++b) {
-        frame[b] = frames.FrameByte(index, b);
-    }
+    const Frame frame = frames.FrameAt(index);
     CellList cells(LedCount);
     LoadLitFlags(frame, cells);
     for (int led = 0; led < LedCount; ++led) {
         const int entry = CellEntry((led % 16) / 4, led % 4, led / 16);
-        const int bit = (frame[static_cast<std::size_t>(LedByte(led))] >> LedBit(led)) & 1;
-        Require(cells[static_cast<std::size_t>(entry)].lit == bit, "lit flag follows its bit");
+        Require(cells[static_cast<std::size_t>(entry)].lit == (LedLit(frame, led) ? 1 : 0),
+                "lit flag follows its bit");
     }
     for (std::uint8_t value : frame) {
         const QString text = HexText(value);

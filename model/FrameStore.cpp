@@ -1,6 +1,8 @@
 #include "model/FrameStore.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -17,6 +19,19 @@ std::uint8_t FrameStore::FrameByte(std::size_t frame, std::size_t byte) const {
     return AnimationBuffer[frame * FrameBytes + byte];
 }
 
+Frame FrameStore::FrameAt(std::size_t index) const {
+    assert(index < FrameCount());
+    Frame frame;
+    std::memcpy(frame.data(), AnimationBuffer.data() + index * FrameBytes, FrameBytes);
+    return frame;
+}
+
+std::span<const std::uint8_t> FrameStore::FrameBlock(std::size_t first, std::size_t count) const {
+    assert(first <= FrameCount() && count <= FrameCount() - first);
+    return std::span<const std::uint8_t>(AnimationBuffer)
+        .subspan(first * FrameBytes, count * FrameBytes);
+}
+
 void FrameStore::SetCurrentByte(std::size_t byte, std::uint8_t value) {
     assert(byte < FrameBytes);
     std::uint8_t& stored = AnimationBuffer[CurrentFrame * FrameBytes + byte];
@@ -24,6 +39,10 @@ void FrameStore::SetCurrentByte(std::size_t byte, std::uint8_t value) {
         stored = value;
         ++ChangeCount;
     }
+}
+
+void FrameStore::SetCurrentIndex(std::size_t index) {
+    CurrentFrame = std::min(index, FrameCount() - 1);
 }
 
 void FrameStore::MoveCurrentBack() {
@@ -38,8 +57,116 @@ void FrameStore::MoveCurrentForward() {
     }
 }
 
+void FrameStore::SetFrame(std::size_t index, const Frame& frame) {
+    assert(index < FrameCount());
+    std::uint8_t* stored = AnimationBuffer.data() + index * FrameBytes;
+    if (std::memcmp(stored, frame.data(), FrameBytes) != 0) {
+        std::memcpy(stored, frame.data(), FrameBytes);
+        ++ChangeCount;
+    }
+}
+
 bool FrameStore::AppendEmptyFrame() {
     return ResizeFrames(AnimationBuffer.size() + FrameBytes);
+}
+
+bool FrameStore::OpenGap(std::size_t at, std::size_t count) {
+    const std::size_t oldSize = AnimationBuffer.size();
+    const std::size_t gap = count * FrameBytes;
+    if (count > AnimationBuffer.max_size() / FrameBytes ||
+        gap > AnimationBuffer.max_size() - oldSize) {
+        return false;
+    }
+    try {
+        AnimationBuffer.resize(oldSize + gap); // strong guarantee: unchanged on failure
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    std::uint8_t* place = AnimationBuffer.data() + at * FrameBytes;
+    std::memmove(place + gap, place, oldSize - at * FrameBytes);
+    return true;
+}
+
+bool FrameStore::InsertFrames(std::size_t at, std::span<const std::uint8_t> frames) {
+    if (at > FrameCount() || frames.empty() || frames.size() % FrameBytes != 0) {
+        return false;
+    }
+    const std::size_t count = frames.size() / FrameBytes;
+    if (!OpenGap(at, count)) {
+        return false;
+    }
+    std::memcpy(AnimationBuffer.data() + at * FrameBytes, frames.data(), frames.size());
+    CurrentFrame = at + count - 1;
+    ++ChangeCount;
+    return true;
+}
+
+bool FrameStore::RemoveFrames(std::size_t first, std::size_t count) {
+    const std::size_t frameCount = FrameCount();
+    if (count == 0 || first >= frameCount || count > frameCount - first || count == frameCount) {
+        return false;
+    }
+    std::uint8_t* place = AnimationBuffer.data() + first * FrameBytes;
+    const std::size_t removed = count * FrameBytes;
+    std::memmove(place, place + removed, AnimationBuffer.size() - first * FrameBytes - removed);
+    AnimationBuffer.resize(AnimationBuffer.size() - removed);
+    if (CurrentFrame >= first + count) {
+        CurrentFrame -= count;
+    } else if (CurrentFrame >= first) {
+        CurrentFrame = std::min(first, FrameCount() - 1);
+    }
+    ++ChangeCount;
+    return true;
+}
+
+bool FrameStore::MoveFrames(std::size_t first, std::size_t count, std::size_t to) {
+    const std::size_t frameCount = FrameCount();
+    if (count == 0 || first > frameCount || count > frameCount - first || to > frameCount - count) {
+        return false;
+    }
+    if (to == first) {
+        return true;
+    }
+    // The frames between the block's old and new place shift the other way.
+    std::uint8_t* data = AnimationBuffer.data();
+    if (to < first) {
+        std::rotate(data + to * FrameBytes, data + first * FrameBytes,
+                    data + (first + count) * FrameBytes);
+        if (CurrentFrame >= first && CurrentFrame < first + count) {
+            CurrentFrame = CurrentFrame - first + to;
+        } else if (CurrentFrame >= to && CurrentFrame < first) {
+            CurrentFrame += count;
+        }
+    } else {
+        std::rotate(data + first * FrameBytes, data + (first + count) * FrameBytes,
+                    data + (to + count) * FrameBytes);
+        if (CurrentFrame >= first && CurrentFrame < first + count) {
+            CurrentFrame = CurrentFrame - first + to;
+        } else if (CurrentFrame >= first + count && CurrentFrame < to + count) {
+            CurrentFrame -= count;
+        }
+    }
+    ++ChangeCount;
+    return true;
+}
+
+bool FrameStore::DuplicateFrames(std::size_t first, std::size_t count) {
+    const std::size_t frameCount = FrameCount();
+    if (count == 0 || first > frameCount || count > frameCount - first) {
+        return false;
+    }
+    const std::size_t at = first + count;
+    if (!OpenGap(at, count)) {
+        return false;
+    }
+    // The originals lie before the gap, so opening it left them where they were.
+    std::uint8_t* data = AnimationBuffer.data();
+    std::memcpy(data + at * FrameBytes, data + first * FrameBytes, count * FrameBytes);
+    CurrentFrame = at + count - 1;
+    ++ChangeCount;
+    return true;
 }
 
 bool FrameStore::ResizeFrames(std::size_t byteSize) {

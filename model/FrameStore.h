@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "model/Frame.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,17 +9,17 @@
 
 namespace dover {
 
-inline constexpr std::size_t FrameBytes = 8;
-
-// One state of the whole cube: 64 bits, one per LED; a set bit is a lit LED.
-using Frame = std::array<std::uint8_t, FrameBytes>;
-
 // The animation: the frames back to back in playing order (the AnimationBuffer),
 // and the frame being shown and edited (CurrentFrame, held as an index).
 //
 // Contract, after every operation: the buffer holds a whole number of frames and
-// at least one; CurrentIndex() is inside it. An operation that cannot get the
-// memory it needs returns false and leaves the store exactly as it was.
+// at least one; CurrentIndex() is inside it. An operation that is refused (its
+// arguments name frames the animation lacks, or it would leave no frame) or that
+// cannot get the memory it needs returns false and leaves the store exactly as
+// it was, CurrentFrame and Revision included.
+//
+// Every operation that moves bytes moves them in one piece (one memmove of the
+// frames after the place it changes), whatever the number of frames.
 class FrameStore {
 public:
     FrameStore() { InitFrameStore(); }
@@ -29,10 +30,18 @@ public:
     std::size_t FrameCount() const { return AnimationBuffer.size() / FrameBytes; }
     std::size_t ByteSize() const { return AnimationBuffer.size(); }
     std::uint8_t FrameByte(std::size_t frame, std::size_t byte) const;
+    // The 8 bytes of frame `index` (< FrameCount()).
+    Frame FrameAt(std::size_t index) const;
+    // The bytes of `count` frames from `first` on, for a caller to keep a copy.
+    // The span is valid until the next change of the store.
+    std::span<const std::uint8_t> FrameBlock(std::size_t first, std::size_t count) const;
 
     std::size_t CurrentIndex() const { return CurrentFrame; }
     std::uint8_t CurrentByte(std::size_t byte) const { return FrameByte(CurrentFrame, byte); }
     void SetCurrentByte(std::size_t byte, std::uint8_t value);
+    // CurrentFrame becomes frame `index`; an index past the last frame means the
+    // last frame.
+    void SetCurrentIndex(std::size_t index);
 
     bool IsFirstFrame() const { return CurrentFrame == 0; }
     bool IsLastFrame() const { return CurrentFrame + 1 == FrameCount(); }
@@ -41,8 +50,29 @@ public:
     void MoveCurrentBack();
     void MoveCurrentForward();
 
+    // Frame `index` (< FrameCount()) takes the bytes of `frame`. CurrentFrame
+    // stays where it is.
+    void SetFrame(std::size_t index, const Frame& frame);
+
     // Appends 8 zero bytes; CurrentFrame becomes the new last frame.
     bool AppendEmptyFrame();
+
+    // Puts the whole frames of `frames` (a non-empty multiple of 8 bytes, not a
+    // part of this store) before frame `at` (at == FrameCount() appends them).
+    // CurrentFrame becomes the last inserted frame.
+    bool InsertFrames(std::size_t at, std::span<const std::uint8_t> frames);
+    // Removes `count` frames from `first` on; at least one frame must stay.
+    // CurrentFrame stays on its frame when that one stays; when it was removed,
+    // it becomes the frame that followed the removed ones, or the new last
+    // frame when they were the last.
+    bool RemoveFrames(std::size_t first, std::size_t count);
+    // Moves `count` frames from `first` on so that the first of them becomes
+    // frame `to` (to + count <= FrameCount()); the others keep their order.
+    // CurrentFrame follows the frame it was on.
+    bool MoveFrames(std::size_t first, std::size_t count, std::size_t to);
+    // Puts a copy of `count` frames from `first` on right after them.
+    // CurrentFrame becomes the last copy.
+    bool DuplicateFrames(std::size_t first, std::size_t count);
 
     // New size in bytes, a positive multiple of 8 (anything else is refused):
     // existing bytes keep their values, added ones are 0; CurrentFrame becomes
@@ -54,16 +84,19 @@ public:
     // multiple of 8 is refused: false, the store and `bytes` left as they were.
     bool ReplaceFrames(std::vector<std::uint8_t>&& bytes);
 
-    // The whole buffer, frame 0 first. The span is valid until the next
-    // AppendEmptyFrame, ResizeFrames or ReplaceFrames.
-    std::span<std::uint8_t> AllBytes() { return AnimationBuffer; }
+    // The whole buffer, frame 0 first, to read (save, export, preview). The span
+    // is valid until the next change of the store.
     std::span<const std::uint8_t> AllBytes() const { return AnimationBuffer; }
 
     // Counts every change of the bytes (not of CurrentFrame); equal revisions
-    // mean the same content, so a caller can tell whether work is unsaved.
+    // mean the same content, so a caller can tell whether anything changed.
     std::uint64_t Revision() const { return ChangeCount; }
 
 private:
+    // Makes room for `count` frames before frame `at` (the bytes there are
+    // unspecified); false, unchanged, without the memory.
+    bool OpenGap(std::size_t at, std::size_t count);
+
     std::vector<std::uint8_t> AnimationBuffer;
     std::size_t CurrentFrame = 0;
     std::uint64_t ChangeCount = 0;

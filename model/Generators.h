@@ -9,7 +9,7 @@
 // Random effects use their own small generator (SplitMix64), so the same seed
 // gives the same frames on every platform and with every standard library.
 
-#include "model/FrameStore.h"
+#include "model/Frame.h"
 
 #include <cstdint>
 #include <span>

@@ -4,7 +4,7 @@
 
 namespace dover {
 
-void LoadLitFlags(std::span<const std::uint8_t, 8> frame, CellList& cells) {
+void LoadLitFlags(std::span<const std::uint8_t, FrameBytes> frame, CellList& cells) {
     assert(cells.size() == LedCount);
     // The walk visits entries 0, 4, ..., 60 for bytes 0 and 1, then 1, 5, ..., 61,
     // and so on: four steps forward, and 59 back at the end of each column.

@@ -8,6 +8,8 @@
 //   CellList     entry e = 16r + 4c + L (cell-major: the four layers of a grid
 //                cell are neighbours), so L = e mod 4, cell k = e div 4
 
+#include "model/Frame.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -26,6 +28,18 @@ constexpr int LedByte(int led) {
 }
 constexpr int LedBit(int led) {
     return led % 8;
+}
+
+// Whether LED `led` (0 to 63) is lit in `frame`.
+constexpr bool LedLit(std::span<const std::uint8_t, FrameBytes> frame, int led) {
+    return ((frame[static_cast<std::size_t>(LedByte(led))] >> LedBit(led)) & 1) != 0;
+}
+// `frame` with LED `led` lit or dark.
+constexpr Frame WithLed(Frame frame, int led, bool lit) {
+    const auto mask = static_cast<std::uint8_t>(1u << LedBit(led));
+    std::uint8_t& byte = frame[static_cast<std::size_t>(LedByte(led))];
+    byte = static_cast<std::uint8_t>(lit ? byte | mask : byte & ~mask);
+    return frame;
 }
 
 constexpr int CellEntry(int row, int column, int layer) {
@@ -70,7 +84,7 @@ using CellList = std::vector<LedCell>;
 
 // Sets the lit flag of all 64 entries from the 8 bytes of a frame: byte b,
 // bit i lands on entry ByteBitEntry(b, i). `cells` must hold 64 entries.
-void LoadLitFlags(std::span<const std::uint8_t, 8> frame, CellList& cells);
+void LoadLitFlags(std::span<const std::uint8_t, FrameBytes> frame, CellList& cells);
 
 struct Rgb {
     std::uint8_t r = 0;

@@ -12,7 +12,7 @@
 // shortcut and the transform that undoes it, so that menus and undo commands
 // are made from the table rather than from one branch per transform.
 
-#include "model/FrameStore.h"
+#include "model/Frame.h"
 
 #include <cstdint>
 #include <optional>

@@ -45,10 +45,6 @@ double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
-bool IsLit(const Frame& frame, int led) {
-    return ((frame[static_cast<std::size_t>(LedByte(led))] >> LedBit(led)) & 1) != 0;
-}
-
 // The wire cube's corners: bit 0 of the index x, bit 1 y, bit 2 z (clear -4,
 // set +4); an edge joins two corners one bit apart.
 constexpr std::array<std::array<int, 2>, 12> WireEdges = {{{0, 1},
@@ -217,7 +213,7 @@ void CubeView::paintEvent(QPaintEvent*) {
 
     for (const int led : FarToNear) {
         const Projected& p = Leds[static_cast<std::size_t>(led)];
-        const QPixmap& sprite = Sprite(led / 16, IsLit(Shown, led), LedWorldRadius * p.Scale);
+        const QPixmap& sprite = Sprite(led / 16, LedLit(Shown, led), LedWorldRadius * p.Scale);
         const QSizeF size = sprite.deviceIndependentSize();
         painter.drawPixmap(p.At - QPointF(size.width(), size.height()) / 2, sprite);
     }

@@ -10,7 +10,7 @@
 // click on an LED reports it (LedClicked); what that does is the owner's
 // business. The widget keeps no animation: it shows what ShowFrame gave it.
 
-#include "model/FrameStore.h"
+#include "model/Frame.h"
 
 #include <QPixmap>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "preview/EngineBinding.h"
 
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "preview/Preview.h"
 
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
+#include "model/Frame.h"
 #include "model/LedAddressing.h"
 #include "preview/CarriedEngine.h"
 
@@ -29,7 +30,6 @@ namespace dover {
 
 namespace {
 
-constexpr std::size_t FrameBytes = 8;
 constexpr std::int32_t RightButton = 2;
 constexpr std::int32_t LeftButton = 1;
 constexpr std::int32_t EscapeKey = 1;
@@ -162,10 +162,10 @@ bool QuitAsked(const EngineTable& engine) {
 
 // Every sphere opaque or nearly clear by its LED's bit of `frame`.
 void ShowPreviewFrame(const EngineTable& engine, const PreviewScene& scene,
-                      std::span<const std::uint8_t> frame) {
-    for (std::size_t n = 0; n < scene.Spheres.size(); ++n) {
-        const bool lit = ((frame[n / 8] >> (n % 8)) & 1) != 0;
-        engine.bbEntityAlpha(scene.Spheres[n], lit ? LitAlpha : UnlitAlpha);
+                      std::span<const std::uint8_t, FrameBytes> frame) {
+    for (int led = 0; led < LedCount; ++led) {
+        engine.bbEntityAlpha(scene.Spheres[static_cast<std::size_t>(led)],
+                             LedLit(frame, led) ? LitAlpha : UnlitAlpha);
     }
 }
 
@@ -240,7 +240,7 @@ std::size_t NextFrameOffset(std::size_t offset, std::size_t bufferSize) {
 }
 
 int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
-               std::int32_t delay) {
+               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown) {
     if (const QStringList missing = MissingEntries(engine); !missing.isEmpty()) {
         TellMissingEntries(dialogs, missing);
         return 0;
@@ -262,7 +262,10 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
         if (hint->isVisible() && std::chrono::steady_clock::now() >= hintUntil) {
             hint->hide();
         }
-        ShowPreviewFrame(engine, scene, buffer.subspan(view.FrameOffset, FrameBytes));
+        ShowPreviewFrame(engine, scene, buffer.subspan(view.FrameOffset).first<FrameBytes>());
+        if (frameShown) {
+            frameShown(view.FrameOffset / FrameBytes);
+        }
         view.FrameOffset = NextFrameOffset(view.FrameOffset, buffer.size());
         Turn(engine, view);
         Zoom(engine, scene, view);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace dover {
@@ -23,9 +24,10 @@ inline constexpr std::chrono::milliseconds LongestPreviewDelay{60000};
 // the preview starts at frame 0 and loops over them. `delay` is the pause after
 // each shown frame, in milliseconds (see PreviewDelay). Every engine call goes
 // through `engine`; when any of its entries is missing, nothing is called, the
-// user is told which ones, and the preview does not start. Returns 0.
+// user is told which ones, and the preview does not start. `frameShown`, when
+// given, learns the index of every frame as it is shown. Returns 0.
 int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
-               std::int32_t delay);
+               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown = {});
 
 // The pause after each frame for a requested delay: below 0 counts as 0, above
 // LongestPreviewDelay as that.

@@ -6,9 +6,17 @@
 //   - the playback period, mean and largest deviation over 200 ticks at 105 ms
 //     and at 5 ms, against the period set (goal: mean within 0.5 ms, largest
 //     deviation under 3 ms).
+//   - on an animation of 1,000,000 frames: an LED toggle, an undo and a redo
+//     (median, goal: each under 0.5 ms, against the same repaint baseline);
+//     inserting, deleting and duplicating one frame near the start (median,
+//     goal: at most 2x one memmove of the whole store, measured here);
+//     10,000 toggles, each its own undo step, and what they add to the
+//     process (goal: under 1 MiB; the ratio is against one copy of the
+//     animation, which no step may hold).
 // Pass --no-period to leave out the 25 s of the period runs.
 #include "app/Application.h"
 #include "bench/MedianTime.h"
+#include "tests/soak/ResidentMemory.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -22,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -75,6 +84,71 @@ PeriodFigures MeasurePeriod(Application& app, const QString& frameTime, int inte
     return figures;
 }
 
+// The edits on an animation of a million frames.
+void BenchLongAnimation(Application& app, double repaint) {
+    constexpr std::size_t Frames = 1'000'000;
+    constexpr int Calls = 200;
+    std::vector<std::uint8_t> bytes(Frames * FrameBytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 8);
+    }
+    app.Frames.ReplaceFrames(std::move(bytes));
+    app.Frames.SetCurrentIndex(1);
+    app.History.clear();
+    app.Display.ShowFrame();
+
+    // Baseline: one memmove of the whole store by one frame.
+    std::vector<std::uint8_t> store(Frames * FrameBytes + FrameBytes, 1);
+    const double memmove = MedianMs(
+        Calls, [&] { std::memmove(store.data() + FrameBytes, store.data(), Frames * FrameBytes); });
+    Print("memmove_of_1000000_frames_baseline", memmove, "ms", memmove);
+
+    // Toggles through the canvas handler, then undone and redone one by one.
+    const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(1, 2, 3))];
+    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    Print("1M_frames_toggle_median", MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); }), "ms",
+          repaint);
+    Print("1M_frames_undo_median", MedianMs(Calls, [&] { app.History.undo(); }), "ms", repaint);
+    Print("1M_frames_redo_median", MedianMs(Calls, [&] { app.History.redo(); }), "ms", repaint);
+
+    // Each frame operation timed alone, then undone outside the clock.
+    const auto timedThenUndone = [&](const std::function<void()>& operation) {
+        std::vector<double> times;
+        QElapsedTimer clock;
+        for (int i = 0; i < Calls; ++i) {
+            app.Frames.SetCurrentIndex(1);
+            clock.start();
+            operation();
+            times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            app.History.undo();
+        }
+        std::nth_element(times.begin(), times.begin() + Calls / 2, times.end());
+        return times[static_cast<std::size_t>(Calls / 2)];
+    };
+    Print("1M_frames_insert_median", timedThenUndone([&] { app.Edits.InsertEmptyFrame(); }), "ms",
+          memmove);
+    Print("1M_frames_delete_median", timedThenUndone([&] { app.Edits.DeleteFrame(); }), "ms",
+          memmove);
+    Print("1M_frames_duplicate_median", timedThenUndone([&] { app.Edits.DuplicateFrame(); }), "ms",
+          memmove);
+
+    // 10,000 toggles, each its own step: what stays in the process.
+    app.History.clear();
+    for (int i = 0; i < 1000; ++i) { // the undo stack's list and the heap warmed up
+        app.Canvas.HandleCanvasEvent();
+    }
+    app.History.clear();
+    const std::int64_t before = test::ResidentBytes();
+    for (int i = 0; i < 10000; ++i) {
+        app.Canvas.HandleCanvasEvent();
+    }
+    const std::int64_t grown = test::ResidentBytes() - before;
+    std::printf("10000_toggles_process_growth: %.1f KiB (%.5f vs baseline one animation, %.0f "
+                "KiB; %d undo steps)\n",
+                static_cast<double>(grown) / 1024, static_cast<double>(grown) / (Frames * 8.0),
+                Frames * 8.0 / 1024, app.History.count());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -103,16 +177,16 @@ int main(int argc, char* argv[]) {
     Print("canvas_view_paint_baseline", repaint, "ms", repaint);
 
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(3, 1, 2))];
-    QCursor::setPos(app.Window->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
     const double click = MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); });
     Print("canvas_click_median", click, "ms", repaint);
 
     // Four frames with LEDs lit, so that every tick changes the picture.
-    app.Frames.ResizeFrames(32);
-    auto bytes = app.Frames.AllBytes();
+    std::vector<std::uint8_t> bytes(32);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(37 * i + 11);
     }
+    app.Frames.ReplaceFrames(std::move(bytes));
     app.Ui.SetText(FrameLabel, FrameLabelText(3));
     app.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
     app.Ui.SetChecked(PlayButton, true);
@@ -121,6 +195,8 @@ int main(int argc, char* argv[]) {
     Print("playback_tick_median", tick, "ms", repaint);
     app.Ui.SetChecked(PlayButton, false);
     app.Player.TogglePlay();
+
+    BenchLongAnimation(app, repaint);
 
     if (periods) {
         for (const auto& [name, text] :

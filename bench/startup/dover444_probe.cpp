@@ -7,7 +7,7 @@
 //   dover444_probe --grab FILE  also saves what the screen shows of the window
 #include "FirstPaint.h"
 #include "app/Program.h"
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QGuiApplication>

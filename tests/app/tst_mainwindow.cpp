@@ -2,18 +2,23 @@
 // the keyboard focus, clicks that must change nothing, closing, and the
 // Russian buttons of the standard dialogs.
 #include "app/Application.h"
+#include "app/Program.h"
 #include "app/Translations.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -182,18 +187,28 @@ private slots:
         QVERIFY(e.started);
         QWidget* w = e.Window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Dover 4V4I4"));
-        QCOMPARE(w->size(), QSize(402, 512));
-        QCOMPARE(w->minimumSize(), QSize(402, 512));
-        QCOMPARE(w->maximumSize(), QSize(402, 512));
+        QCOMPARE(e.App.Ui.Title(), QStringLiteral("Dover 4V4I4"));
+        // The client area, unchanged, between the menu bar and the status bar;
+        // the window is as large as the three and cannot be resized.
+        auto* main = qobject_cast<QMainWindow*>(w);
+        QVERIFY(main);
+        QCOMPARE(main->centralWidget(), e.App.Ui.ClientArea());
+        QCOMPARE(e.App.Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(e.App.Ui.ClientArea()->geometry().top(), main->menuBar()->geometry().bottom() + 1);
+        QCOMPARE(main->statusBar()->geometry().top(),
+                 e.App.Ui.ClientArea()->geometry().bottom() + 1);
+        QCOMPARE(w->width(), 402);
+        QCOMPARE(w->minimumSize(), w->size());
+        QCOMPARE(w->maximumSize(), w->size());
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(Background(w), QColor(Qt::black));
+        QCOMPARE(Background(e.App.Ui.ClientArea()), QColor(Qt::black));
         QVERIFY(w->testAttribute(Qt::WA_AlwaysShowToolTips));
         QVERIFY(w->windowIcon().availableSizes().contains(QSize(128, 128)));
         const QRect area = w->screen()->availableGeometry();
-        QCOMPARE(w->frameGeometry().center(), area.center());
+        // Centred, to the pixel that an odd size leaves open.
+        QVERIFY((w->frameGeometry().center() - area.center()).manhattanLength() <= 1);
     }
 
     void centredPosition_data() {
@@ -211,7 +226,7 @@ private slots:
 
     void widgetTable() {
         Editor e;
-        const QObjectList children = e.Window()->children();
+        const QObjectList children = e.App.Ui.ClientArea()->children();
         QList<QWidget*> created;
         for (QObject* child : children) {
             if (auto* w = qobject_cast<QWidget*>(child)) {
@@ -320,7 +335,7 @@ private slots:
             }
         }
         e.App.Ui.SetCanvasPicture(picture);
-        const QImage shown = e.Window()->grab().toImage();
+        const QImage shown = e.App.Ui.ClientArea()->grab().toImage();
         for (QPoint p :
              {QPoint(0, 0), QPoint(223, 0), QPoint(0, 507), QPoint(100, 300), QPoint(223, 507)}) {
             QCOMPARE(shown.pixel(p + QPoint(2, 2)), picture.pixel(p));
@@ -485,6 +500,51 @@ private slots:
         QCOMPARE(e.App.EventLoop(), 0);
         QCOMPARE(QDir(e.Folder.path()).entryList(QDir::Files), filesBefore);
         QCOMPARE(e.Questions.Shown, 0);
+    }
+
+    // The menu bar: the menus in order, and the shortcut list that Справка
+    // shows names every shortcut with its action.
+    void menusAndShortcutList() {
+        Editor e;
+        auto* main = qobject_cast<QMainWindow*>(e.Window());
+        QStringList titles;
+        for (QAction* menu : main->menuBar()->actions()) {
+            titles << menu->text();
+        }
+        QCOMPARE(titles, QStringList({"&Файл", "&Правка", "&Кадр", "&Справка"}));
+        const QStringList list = e.App.Actions.ShortcutList();
+        for (const char* line :
+             {"Ctrl+Z\tОтменить", "Ctrl+Shift+Z, Ctrl+Y\tПовторить", "Ins\tВставить пустой кадр",
+              "Del\tУдалить кадр", "Alt+Left\tПереместить раньше", "Left\tПредыдущий",
+              "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход"}) {
+            QVERIFY2(list.contains(QString::fromUtf8(line)), line);
+        }
+        QCOMPARE(list.size(), 20);
+        e.App.Actions.Find("&Сочетания клавиш")->trigger();
+        QCOMPARE(e.Questions.Told.size(), 1);
+        QCOMPARE(e.Questions.Told.first().Text, list.join(u'\n'));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("refused");
+        QTest::addRow("nothing") << QStringList{} << "" << false;
+        QTest::addRow("a file") << QStringList{"wave.444"} << "wave.444" << false;
+        QTest::addRow("a file after --") << QStringList{"--", "-odd.444"} << "-odd.444" << false;
+        QTest::addRow("a file named -") << QStringList{"-"} << "-" << false;
+        QTest::addRow("an unknown option") << QStringList{"--frobnicate"} << "" << true;
+        QTest::addRow("two files") << QStringList{"a.444", "b.444"} << "" << true;
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, open);
+        QFETCH(bool, refused);
+        const CommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.Error.isEmpty(), !refused);
+        if (!refused) {
+            QCOMPARE(line.OpenPath, open);
+        }
     }
 
     void russianDialogButtons_data() {

@@ -34,18 +34,23 @@ struct Editor {
 
     QWindow* Window() const { return App.Window->windowHandle(); }
 
+    // A point of the client area in the coordinates of the whole window (below
+    // the menu bar).
+    QPoint InWindow(QPoint client) const {
+        return App.Ui.ClientArea()->mapTo(App.Window.get(), client);
+    }
     // Puts the pointer at a point of the main window's client area.
-    void PointAt(QPoint client) const { QCursor::setPos(App.Window->mapToGlobal(client)); }
+    void PointAt(QPoint client) const { QCursor::setPos(App.Ui.ClientArea()->mapToGlobal(client)); }
 
     // A mouse click on the canvas view at a client point, delivered the way the
     // window system delivers it, with the pointer there.
     void Click(QPoint client, Qt::MouseButton button = Qt::LeftButton) const {
         PointAt(client);
-        QTest::mouseClick(Window(), button, {}, client);
+        QTest::mouseClick(Window(), button, {}, InWindow(client));
     }
     void DoubleClick(QPoint client, Qt::MouseButton button = Qt::LeftButton) const {
         PointAt(client);
-        QTest::mouseDClick(Window(), button, {}, client);
+        QTest::mouseDClick(Window(), button, {}, InWindow(client));
     }
 
     QString Text(int widget) const { return App.Ui.Text(widget); }
@@ -56,7 +61,7 @@ struct Editor {
         }
         return texts;
     }
-    Frame CurrentBytes() const { return FrameAt(App.Frames, App.Frames.CurrentIndex()); }
+    Frame CurrentBytes() const { return App.Frames.FrameAt(App.Frames.CurrentIndex()); }
     bool ViewShowsLayerCanvas() const {
         return App.Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32) ==
                App.Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32);

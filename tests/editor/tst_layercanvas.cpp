@@ -2,7 +2,11 @@
 // what a canvas event does to the three copies of the frame, and ShowFrame.
 #include "EditorFixture.h"
 
+#include <QFontDatabase>
+#include <QPainter>
+
 #include <algorithm>
+#include <array>
 #include <memory>
 
 using namespace dover;
@@ -72,6 +76,44 @@ private slots:
             }
             QVERIFY(painted > 0);
         }
+    }
+
+    // The whole drawn canvas against a reference drawn here from the layout's
+    // own numbers: every sprite dark, under each the bit it stands for (rows
+    // 0 and 2 read 0 1 2 3, rows 1 and 3 read 4 5 6 7) in its layer's colour,
+    // "L" and "H" beside each layer's two bytes, the white letters A to D.
+    void drawnCanvasMatchesAReference() {
+        QImage reference(224, 512, QImage::Format_RGB32);
+        reference.fill(Qt::black);
+        QPainter painter(&reference);
+        const auto text = [&painter](int x, int y, const QString& what) {
+            painter.drawText(QRect(x, y, 224, 512), Qt::AlignLeft | Qt::AlignTop, what);
+        };
+        const std::array<QColor, 4> colours = {QColor(0, 255, 255), QColor(0, 255, 0),
+                                               QColor(255, 255, 0), QColor(255, 0, 0)};
+        const std::array<int, 16> centres = {54, 94, 128, 166, 38, 88, 132, 182,
+                                             24, 82, 138, 198, 8,  76, 146, 216};
+        painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        for (int layer = 0; layer < 4; ++layer) {
+            painter.setPen(colours[static_cast<std::size_t>(layer)]);
+            for (int row = 0; row < 4; ++row) {
+                for (int column = 0; column < 4; ++column) {
+                    const int centre = centres[static_cast<std::size_t>(4 * row + column)];
+                    const int y = 32 * row + 128 * layer;
+                    painter.drawImage(centre - 8, y, LedPicture(*Ed, false));
+                    text(centre - 4, y + 16, QString::number(4 * (row % 2) + column));
+                }
+            }
+            text(106, 16 + 128 * layer, QStringLiteral("L"));
+            text(106, 82 + 128 * layer, QStringLiteral("H"));
+        }
+        painter.setFont(Ed->App.Images.Font0());
+        painter.setPen(Qt::white);
+        for (int layer = 0; layer < 4; ++layer) {
+            text(104, 48 + 128 * layer, QString(QChar(u'A' + layer)));
+        }
+        painter.end();
+        QCOMPARE(Ed->App.Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32), reference);
     }
 
     // The clickable square of a sprite at (x, y) is x + 1 .. x + 15 by
@@ -191,7 +233,7 @@ private slots:
     void togglingTwiceRestoresAllThreeCopies() {
         Ed->App.Frames.SetCurrentByte(0, 0x5A);
         Ed->App.Frames.SetCurrentByte(7, 0xC3);
-        Ed->App.Canvas.ShowFrame();
+        Ed->App.Display.ShowFrame();
         const Frame bytes = Ed->CurrentBytes();
         const QStringList texts = Ed->HexTexts();
         const QImage canvas = Ed->App.Canvas.LayerCanvas().copy();
@@ -245,12 +287,13 @@ private slots:
         const LedCell& first = cells[static_cast<std::size_t>(CellEntry(0, 0, 0))];
         const LedCell& second = cells[static_cast<std::size_t>(CellEntry(0, 1, 0))];
         Ed->PointAt(Centre(first));
-        QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Centre(first));
+        QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Ed->InWindow(Centre(first)));
         for (const QPoint to : {Centre(second), Centre(second) + QPoint(2, 2)}) {
             Ed->PointAt(to);
-            QTest::mouseMove(Ed->Window(), to);
+            QTest::mouseMove(Ed->Window(), Ed->InWindow(to));
         }
-        QTest::mouseRelease(Ed->Window(), Qt::LeftButton, {}, Centre(second) + QPoint(2, 2));
+        QTest::mouseRelease(Ed->Window(), Qt::LeftButton, {},
+                            Ed->InWindow(Centre(second) + QPoint(2, 2)));
         QCOMPARE(first.lit, 1);
         QCOMPARE(second.lit, 1);
         QCOMPARE(Ed->CurrentBytes(), (Frame{0x03, 0, 0, 0, 0, 0, 0, 0}));
@@ -259,7 +302,7 @@ private slots:
     void showFrameLightsExactlyTheFramesBits() {
         Ed->App.Frames.SetCurrentByte(0, 0x01);
         Ed->App.Frames.SetCurrentByte(7, 0x80);
-        Ed->App.Canvas.ShowFrame();
+        Ed->App.Display.ShowFrame();
         QCOMPARE(Ed->HexTexts(), QStringList({"01", "00", "00", "00", "00", "00", "00", "80"}));
         const CellList& cells = Ed->App.Canvas.Cells();
         for (std::size_t entry = 0; entry < cells.size(); ++entry) {
@@ -271,7 +314,7 @@ private slots:
         // And back to an empty frame: every sprite dark again.
         Ed->App.Frames.SetCurrentByte(0, 0);
         Ed->App.Frames.SetCurrentByte(7, 0);
-        Ed->App.Canvas.ShowFrame();
+        Ed->App.Display.ShowFrame();
         QVERIFY(std::ranges::all_of(cells, [](const LedCell& c) { return c.lit == 0; }));
         QVERIFY(SpritesFollowLitFlags(*Ed));
     }

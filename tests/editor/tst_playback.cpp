@@ -56,16 +56,15 @@ void MakeAnimation(Editor& editor, const QList<Frame>& frames, int current) {
     for (int i = 1; i < frames.size(); ++i) {
         editor.Press(NextButton);
     }
-    auto bytes = editor.App.Frames.AllBytes();
     for (int i = 0; i < frames.size(); ++i) {
-        std::ranges::copy(frames[i], bytes.begin() + 8 * i);
+        editor.App.Frames.SetFrame(static_cast<std::size_t>(i), frames[i]);
     }
     for (int i = static_cast<int>(frames.size()) - 1; i > current; --i) {
         editor.Press(PreviousButton);
     }
-    editor.App.Canvas.ShowFrame();
+    editor.App.Display.ShowFrame();
     QCOMPARE(editor.App.Frames.CurrentIndex(), static_cast<std::size_t>(current));
-    QCOMPARE(editor.Text(FrameLabel), FrameLabelText(current));
+    QCOMPARE(editor.Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(current)));
 }
 
 QList<bool> EnabledStates(const Editor& editor, const QList<int>& widgets) {
@@ -211,7 +210,7 @@ private slots:
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, from);
         Ed->Press(PreviousButton);
         QCOMPARE(Ed->App.Frames.CurrentIndex(), static_cast<std::size_t>(from - 1));
-        QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(from - 1));
+        QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(from - 1)));
         QCOMPARE(Ed->App.Ui.IsEnabled(PreviousButton), previousStaysEnabled);
         ExpectFrameShown(*Ed, Numbered(static_cast<std::uint8_t>(from)));
         QVERIFY(Ed->ViewShowsLayerCanvas());
@@ -229,13 +228,13 @@ private slots:
 
         for (int shown : {2, 3, 0, 1, 2}) {
             Ed->App.Dispatch(EventKind::Timer, -1, SubKind::Other);
-            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(shown));
+            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(shown)));
             ExpectFrameShown(*Ed, frames[shown]);
             QVERIFY(ShowsPlaybackOf(*Ed, *Ed->App.Player.PlaybackPicture()));
             QVERIFY(ShowsPlaybackOf(*Ed, Ed->App.Ui.CanvasPicture()));
         }
         QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{2});
-        QCOMPARE(FrameAt(Ed->App.Frames, 0), frames[0]);
+        QCOMPARE(Ed->App.Frames.FrameAt(0), frames[0]);
 
         Ed->Press(PlayButton);
         QVERIFY(!Ed->App.Player.IsPlaying());
@@ -284,29 +283,6 @@ private slots:
         ExpectFrameShown(*Ed, Numbered(1));
     }
 
-    // One frame is left after a one-frame file was opened with the play button
-    // enabled. A label naming a frame the animation lacks plays from frame 0.
-    void playWithOneFrame_data() {
-        QTest::addColumn<int>("labelNumber");
-        QTest::addRow("label 0") << 0;
-        QTest::addRow("label past the end") << 1;
-    }
-    void playWithOneFrame() {
-        QFETCH(int, labelNumber);
-        MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 1);
-        QVERIFY(Ed->App.Frames.ResizeFrames(8));
-        std::ranges::copy(Numbered(7), Ed->App.Frames.AllBytes().begin());
-        Ed->App.Ui.SetText(FrameLabel, FrameLabelText(labelNumber));
-        Ed->App.Canvas.ShowFrame();
-        Ed->Press(PlayButton);
-        for (int tick = 0; tick < 3; ++tick) {
-            Ed->App.Player.PlaybackTick();
-            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(0));
-            ExpectFrameShown(*Ed, Numbered(7));
-            QVERIFY(ShowsPlaybackOf(*Ed, Ed->App.Ui.CanvasPicture()));
-        }
-    }
-
     void framePeriod_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("period");
@@ -324,7 +300,7 @@ private slots:
         QCOMPARE(FramePeriod(text), period);
 
         // Playback runs window timer 0 at that period.
-        Ed->App.Ui.Enable(PlayButton, true);
+        MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 0);
         Ed->App.Ui.SetText(FrameTimeField, text);
         Ed->Press(PlayButton);
         QTimer& timer = Ed->App.Player.WindowTimer();
@@ -363,8 +339,9 @@ private slots:
     }
 
     void closingDuringPlaybackEndsTheLoop() {
-        // Nothing edited, so nothing stands in the way of closing.
-        Ed->App.Ui.Enable(PlayButton, true);
+        // Nothing unsaved, so nothing stands in the way of closing.
+        MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 0);
+        Ed->App.Files.MarkSaved();
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("0"));
         Ed->Press(PlayButton);
         int ticks = 0;

@@ -156,6 +156,7 @@ class TestFaults : public QObject {
 
     void Load(const QByteArray& bytes) {
         QVERIFY(Ed->App.Frames.ReplaceFrames(AsVector(bytes)));
+        Ed->App.Display.ShowFrame();
         Ed->App.Files.MarkSaved();
     }
     QByteArray Animation() const {
@@ -252,7 +253,7 @@ private slots:
 
         const QByteArray edited = Frames(5, 1);
         Load(edited);
-        Ed->App.Frames.SetCurrentByte(0, 0x77); // unsaved work
+        Ed->App.Edits.InvertFrame(); // unsaved work
         const QByteArray animation = Animation();
         const bool folderOpen = protect != QLatin1String("folder");
         QVERIFY(Permit(Dir->path(), folderOpen ? 0777 : 0755));

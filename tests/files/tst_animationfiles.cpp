@@ -2,6 +2,7 @@
 // and temporary folders: what the user sees after each, and that no failure
 // loses the animation or an existing file.
 #include "app/Application.h"
+#include "editor/EditCommands.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
@@ -9,9 +10,15 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <csignal>
 #include <fstream>
@@ -92,8 +99,16 @@ class TestAnimationFiles : public QObject {
     QString At(const QString& name) const { return Dir->filePath(name); }
 
     void Load(const QByteArray& bytes) {
-        App->Frames.ResizeFrames(static_cast<std::size_t>(bytes.size()));
-        std::memcpy(App->Frames.AllBytes().data(), bytes.constData(), std::size_t(bytes.size()));
+        App->Frames.ReplaceFrames({bytes.begin(), bytes.end()});
+        App->Display.ShowFrame();
+    }
+    // Unsaved work: byte `byte` of the current frame set to `value`, as an edit.
+    void Edit(std::size_t byte, std::uint8_t value) {
+        const std::size_t index = App->Frames.CurrentIndex();
+        Frame after = App->Frames.FrameAt(index);
+        after[byte] = value;
+        App->Edits.Push(new SetFrameCommand(App->Display, index, App->Frames.FrameAt(index), after,
+                                            QStringLiteral("edit")));
     }
     QByteArray Animation() const {
         const auto all = App->Frames.AllBytes();
@@ -166,11 +181,12 @@ private slots:
 
     void saveWorkedExample() {
         StartWith(Bytes({0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0xFF, 0xFF}));
-        const Visible before = Look();
+        Visible expected = Look();
+        expected.title = QStringLiteral(" Файл wave.444");
         Save(At("wave.444"));
         QCOMPARE(ReadFile(At("wave.c")), ReadFile(QFINDTESTDATA("data/wave.c")));
         QCOMPARE(ReadFile(At("wave.asm")), ReadFile(QFINDTESTDATA("data/wave.asm")));
-        QCOMPARE(Look(), before);
+        QCOMPARE(Look(), expected);
     }
 
     void roundTrip_data() {
@@ -189,7 +205,7 @@ private slots:
         Open(At("anim.444"));
         QCOMPARE(Animation(), bytes);
         QCOMPARE(App->Frames.CurrentIndex(), std::size_t(frames - 1));
-        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(frames - 1));
+        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(frames - 1)));
         QVERIFY(Script->Told.isEmpty());
     }
 
@@ -225,22 +241,25 @@ private slots:
         QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл frames.bin"));
     }
 
-    void openOneFrameKeepsButtons_data() {
-        QTest::addColumn<bool>("enabled");
-        QTest::addRow("enabled before") << true;
-        QTest::addRow("disabled before") << false;
+    // Previous and play follow the opened animation both ways: a one-frame
+    // file opened while a later frame of a longer one was edited disables them.
+    void openSetsButtonsFromFrameCount_data() {
+        QTest::addColumn<int>("frames");
+        QTest::addRow("one frame") << 1;
+        QTest::addRow("two frames") << 2;
     }
-    void openOneFrameKeepsButtons() {
-        QFETCH(bool, enabled);
+    void openSetsButtonsFromFrameCount() {
+        QFETCH(int, frames);
         StartWith(Frames(4, 0));
-        App->Ui.Enable(PreviousButton, enabled);
-        App->Ui.Enable(PlayButton, enabled);
-        QVERIFY(WriteFile(At("one.444"), Frames(1, 5)));
-        Open(At("one.444"));
-        QCOMPARE(Animation(), Frames(1, 5));
-        QCOMPARE(App->Ui.Text(FrameLabel), QStringLiteral("Кадр - 0"));
-        QCOMPARE(App->Ui.IsEnabled(PreviousButton), enabled);
-        QCOMPARE(App->Ui.IsEnabled(PlayButton), enabled);
+        App->Display.ShowFrame();
+        QVERIFY(App->Ui.IsEnabled(PreviousButton));
+        QVERIFY(App->Ui.IsEnabled(PlayButton));
+        QVERIFY(WriteFile(At("opened.444"), Frames(frames, 5)));
+        Open(At("opened.444"));
+        QCOMPARE(Animation(), Frames(frames, 5));
+        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(std::size_t(frames - 1)));
+        QCOMPARE(App->Ui.IsEnabled(PreviousButton), frames > 1);
+        QCOMPARE(App->Ui.IsEnabled(PlayButton), frames > 1);
     }
 
     void cancelChangesNothing_data() {
@@ -334,6 +353,7 @@ private slots:
         const QByteArray old = Frames(2, 42);
         QVERIFY(WriteFile(At("keep.444"), old));
         Load(Frames(2000, 1));
+        Edit(0, 0x55);
         rlimit saved{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
@@ -452,11 +472,11 @@ private slots:
         QVERIFY(!App->Files.HasUnsavedChanges());
         QVERIFY(App->Files.ConfirmDiscard());
         QVERIFY(Script->Asked.isEmpty());
-        App->Frames.SetCurrentByte(0, 0x11);
+        Edit(0, 0x11);
         QVERIFY(App->Files.HasUnsavedChanges());
         Save(At("u.444"));
         QVERIFY(!App->Files.HasUnsavedChanges());
-        App->Frames.AppendEmptyFrame();
+        App->Edits.InsertEmptyFrame();
         QVERIFY(App->Files.HasUnsavedChanges());
     }
 
@@ -481,7 +501,7 @@ private slots:
         if (savePath == QLatin1String("s.444/x")) {
             QVERIFY(WriteFile(At("s.444"), "a file, so no folder")); // "s.444/x" cannot be made
         }
-        App->Frames.SetCurrentByte(3, 0x42);
+        Edit(3, 0x42);
         if (answer != int(QMessageBox::NoButton)) {
             Script->Answers.push_back(QMessageBox::StandardButton(answer));
         }
@@ -499,7 +519,7 @@ private slots:
 
     void openAsksFirstWhenUnsaved() {
         QVERIFY(WriteFile(At("other.444"), Frames(2, 5)));
-        App->Frames.SetCurrentByte(0, 0x01);
+        Edit(0, 0x01);
         Script->Answers.push_back(QMessageBox::Cancel);
         Open(At("other.444"));
         QCOMPARE(Script->Asked.size(), 1);
@@ -514,13 +534,169 @@ private slots:
         QCOMPARE(Script->Asked.size(), 2);
     }
 
+    // Closing asks only about unsaved work; Cancel keeps the window open and
+    // the program running, Discard ends it.
     void closeAsksOnlyWhenUnsaved() {
-        App->Dispatch(EventKind::CloseRequest, -1, SubKind::Other);
+        QVERIFY(App->Files.ConfirmDiscard());
         QVERIFY(Script->Asked.isEmpty());
-        App->Frames.SetCurrentByte(0, 0x01);
-        Script->Answers.push_back(QMessageBox::Cancel);
-        App->Dispatch(EventKind::CloseRequest, -1, SubKind::Other);
+        Edit(0, 0x01);
+        Script->Answers = {QMessageBox::Cancel, QMessageBox::Discard};
+        bool openAfterCancel = false;
+        QTimer::singleShot(0, App->Window.get(), [this, &openAfterCancel] {
+            App->Window->close();
+            openAfterCancel = App->Window->isVisible() && Script->Asked.size() == 1;
+            QTimer::singleShot(0, App->Window.get(), [this] { App->Window->close(); });
+        });
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(); });
+        failsafe.start(10000);
+        QCOMPARE(App->EventLoop(), 0);
+        QVERIFY(failsafe.isActive());
+        QVERIFY(openAfterCancel);
+        QCOMPARE(Script->Asked.size(), 2);
+    }
+
+    // The question follows the undo stack: undoing back to what was saved
+    // asks nothing; undoing past a save leaves work unsaved.
+    void unsavedFollowsUndo_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("asks");
+        QTest::addRow("edit, undo") << QStringList{"edit", "undo"} << false;
+        QTest::addRow("edit, edit back") << QStringList{"edit", "unedit"} << true;
+        QTest::addRow("save, edit, undo") << QStringList{"save", "edit", "undo"} << false;
+        QTest::addRow("edit, save, undo") << QStringList{"edit", "save", "undo"} << true;
+        QTest::addRow("edit, save, undo, redo")
+            << QStringList{"edit", "save", "undo", "redo"} << false;
+        QTest::addRow("edit, save, undo, other edit")
+            << QStringList{"edit", "save", "undo", "unedit", "undo"} << true;
+    }
+    void unsavedFollowsUndo() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, asks);
+        for (const QString& step : steps) {
+            if (step == QLatin1String("edit")) {
+                Edit(0, 0x0F);
+            } else if (step == QLatin1String("unedit")) {
+                Edit(0, 0x00);
+            } else if (step == QLatin1String("save")) {
+                Save(At("u.444"));
+            } else if (step == QLatin1String("undo")) {
+                App->History.undo();
+            } else if (step == QLatin1String("redo")) {
+                App->History.redo();
+            }
+        }
+        QCOMPARE(App->Files.HasUnsavedChanges(), asks);
+        QCOMPARE(App->Ui.Title().endsWith(u'*'), asks);
+        Script->Answers = {QMessageBox::Cancel};
+        App->Files.NewAnimation();
+        QCOMPARE(Script->Asked.size(), asks ? 1 : 0);
+    }
+
+    // Сохранить writes to the file the animation came from, without a dialog,
+    // the same three files that the dialog's save writes.
+    void quickSaveWritesWhatTheDialogSaveWrites() {
+        QTemporaryDir other;
+        const QByteArray bytes = Frames(3, 11);
+        QVERIFY(WriteFile(other.filePath("wave.444"), Frames(1, 0)));
+        Open(other.filePath("wave.444"));
+        Load(bytes);
+        Edit(2, 0x5A);
+        Script->FileDialogs.clear();
+        App->Files.QuickSave();
+        QVERIFY(Script->FileDialogs.isEmpty());
+        QVERIFY(!App->Files.HasUnsavedChanges());
+        QCOMPARE(App->Ui.Message(), QStringLiteral("Сохранено: wave.444"));
+        Save(At("wave.444"));
+        for (const char* name : {"wave.444", "wave.c", "wave.asm"}) {
+            QVERIFY(!ReadFile(At(name)).isEmpty());
+            QCOMPARE(ReadFile(other.filePath(name)), ReadFile(At(name)));
+        }
+    }
+
+    // Without a file of its own, Сохранить asks as Сохранить как… does, which
+    // always asks, offering the current file.
+    void saveAsOffersTheCurrentFile() {
+        App->Files.QuickSave();
+        QCOMPARE(Script->FileDialogs.size(), 1);
+        QCOMPARE(Script->FileDialogs.last().Preset, QString());
+        Script->SavePaths << At("first.444");
+        App->Files.SaveAnimationAs();
+        Script->SavePaths << At("second");
+        App->Files.SaveAnimationAs();
+        QCOMPARE(Script->FileDialogs.size(), 3);
+        QCOMPARE(Script->FileDialogs.last().Preset, At("first.444"));
+        QCOMPARE(App->Files.CurrentFile(), At("second.444"));
+        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл second.444"));
+        // The save button keeps asking without offering a name.
+        Save(At("third.444"));
+        QCOMPARE(Script->FileDialogs.last().Preset, QString());
+    }
+
+    void newAnimation() {
+        QVERIFY(WriteFile(At("x.444"), Frames(3, 7)));
+        Open(At("x.444"));
+        Edit(1, 0x33);
+        Script->Answers = {QMessageBox::Discard};
+        App->Files.NewAnimation();
         QCOMPARE(Script->Asked.size(), 1);
+        QCOMPARE(Animation(), QByteArray(8, '\0'));
+        QCOMPARE(App->Ui.Title(), QStringLiteral("Dover 4V4I4"));
+        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(0));
+        QVERIFY(!App->History.canUndo());
+        QVERIFY(App->Files.CurrentFile().isEmpty());
+    }
+
+    // The last eight files opened or saved, newest first, in the settings.
+    void recentFiles() {
+        QTemporaryDir settingsFolder;
+        QSettings settings(settingsFolder.filePath("test.conf"), QSettings::IniFormat);
+        ScriptedDialogs dialogs;
+        Application app(dialogs, &settings);
+        QVERIFY(app.StartUp());
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(WriteFile(At(QStringLiteral("r%1.444").arg(i)), Frames(1, i)));
+            QVERIFY(app.Files.OpenAnimationFile(At(QStringLiteral("r%1.444").arg(i))));
+        }
+        dialogs.SavePaths << At("saved.444");
+        app.Files.SaveAnimationAs();
+        QVERIFY(app.Files.OpenAnimationFile(At("r5.444")));
+        const QStringList expected = {At("r5.444"), At("saved.444"), At("r9.444"), At("r8.444"),
+                                      At("r7.444"), At("r6.444"),    At("r4.444"), At("r3.444")};
+        QCOMPARE(app.Recent.Files(), expected);
+        QCOMPARE(QSettings(settingsFolder.filePath("test.conf"), QSettings::IniFormat)
+                     .value("RecentFiles")
+                     .toStringList(),
+                 expected);
+        // A recent file that is gone is told and leaves the list.
+        QVERIFY(QFile::remove(At("r9.444")));
+        app.Files.OpenFromOutside(At("r9.444"));
+        QCOMPARE(dialogs.Told.size(), 1);
+        QVERIFY(!app.Recent.Files().contains(At("r9.444")));
+        QCOMPARE(app.Recent.Files().size(), expected.size() - 1);
+        app.ShutDown();
+    }
+
+    // A file dropped on the window opens as the open button opens it, after
+    // the question about unsaved work.
+    void droppedFileOpens() {
+        QVERIFY(WriteFile(At("dropped.444"), Frames(2, 3)));
+        Edit(0, 0x01);
+        Script->Answers = {QMessageBox::Discard};
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(At("dropped.444"))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(App->Window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(App->Window.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents();
+        QCOMPARE(Script->Asked.size(), 1);
+        QCOMPARE(Animation(), Frames(2, 3));
+        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл dropped.444"));
     }
 };
 

@@ -26,6 +26,35 @@ bool StillMarked(const FrameStore& store, std::uint64_t revision) {
            store.Revision() == revision;
 }
 
+// A letter names a frame whose 8 bytes are all that letter; "." is an empty
+// frame.
+std::vector<std::uint8_t> FramesOf(const QString& letters) {
+    std::vector<std::uint8_t> bytes;
+    for (QChar letter : letters) {
+        const auto value = static_cast<std::uint8_t>(letter == u'.' ? 0 : letter.unicode());
+        bytes.insert(bytes.end(), FrameBytes, value);
+    }
+    return bytes;
+}
+
+FrameStore Lettered(const QString& letters, int current) {
+    FrameStore store;
+    store.ReplaceFrames(FramesOf(letters));
+    store.SetCurrentIndex(static_cast<std::size_t>(current));
+    return store;
+}
+
+// The letters of the store's frames ("?" for a frame of mixed bytes).
+QString Letters(const FrameStore& store) {
+    QString letters;
+    for (std::size_t i = 0; i < store.FrameCount(); ++i) {
+        const Frame frame = store.FrameAt(i);
+        const bool same = std::ranges::all_of(frame, [&](auto b) { return b == frame[0]; });
+        letters += !same ? u'?' : frame[0] == 0 ? u'.' : QChar(frame[0]);
+    }
+    return letters;
+}
+
 } // namespace
 
 class TestFrameStore : public QObject {
@@ -43,21 +72,130 @@ private slots:
     }
 
     void appendOnThreeFrames() {
-        FrameStore store;
-        store.AppendEmptyFrame();
-        store.AppendEmptyFrame();
-        for (std::size_t i = 0; i < 24; ++i) {
-            store.AllBytes()[i] = static_cast<std::uint8_t>(i + 1);
-        }
+        FrameStore store = Lettered("ABC", 0);
         QVERIFY(store.AppendEmptyFrame());
-        QCOMPARE(store.FrameCount(), 4u);
+        QCOMPARE(Letters(store), QStringLiteral("ABC."));
         QCOMPARE(store.CurrentIndex(), 3u);
-        for (std::size_t i = 0; i < 24; ++i) {
-            QCOMPARE(store.AllBytes()[i], static_cast<std::uint8_t>(i + 1));
+        QCOMPARE(store.FrameAt(3), Frame{});
+    }
+
+    // The frame operations on a lettered animation: what it holds afterwards,
+    // where CurrentFrame is, and that a refused operation changes nothing.
+    void frameOperations_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QList<int>>("arguments");
+        QTest::addColumn<QString>("after"); // empty: refused, nothing changes
+        QTest::addColumn<int>("currentAfter");
+        // InsertFrames(at, frames "xy"): CurrentFrame on the last inserted frame.
+        QTest::addRow("insert one in the middle")
+            << "ABC" << 0 << "insert" << QList<int>{1} << "AxBC" << 1;
+        QTest::addRow("insert two at the start")
+            << "ABC" << 2 << "insert2" << QList<int>{0} << "xyABC" << 1;
+        QTest::addRow("insert at the end")
+            << "ABC" << 0 << "insert" << QList<int>{3} << "ABCx" << 3;
+        QTest::addRow("insert past the end") << "ABC" << 1 << "insert" << QList<int>{4} << "" << 1;
+        QTest::addRow("insert nothing") << "ABC" << 1 << "insert0" << QList<int>{1} << "" << 1;
+        QTest::addRow("insert half a frame")
+            << "ABC" << 1 << "insertHalf" << QList<int>{1} << "" << 1;
+        // RemoveFrames(first, count).
+        QTest::addRow("remove before current")
+            << "ABCDE" << 3 << "remove" << QList<int>{0, 2} << "CDE" << 1;
+        QTest::addRow("remove after current")
+            << "ABCDE" << 1 << "remove" << QList<int>{2, 2} << "ABE" << 1;
+        QTest::addRow("remove current")
+            << "ABCDE" << 2 << "remove" << QList<int>{1, 2} << "ADE" << 1;
+        QTest::addRow("remove current at the end")
+            << "ABCDE" << 4 << "remove" << QList<int>{3, 2} << "ABC" << 2;
+        QTest::addRow("remove the first")
+            << "ABC" << 0 << "remove" << QList<int>{0, 1} << "BC" << 0;
+        QTest::addRow("remove every frame")
+            << "ABC" << 0 << "remove" << QList<int>{0, 3} << "" << 0;
+        QTest::addRow("remove past the end")
+            << "ABC" << 0 << "remove" << QList<int>{2, 2} << "" << 0;
+        QTest::addRow("remove none") << "ABC" << 0 << "remove" << QList<int>{1, 0} << "" << 0;
+        QTest::addRow("remove from outside")
+            << "ABC" << 0 << "remove" << QList<int>{3, 1} << "" << 0;
+        // MoveFrames(first, count, to): CurrentFrame follows its frame.
+        QTest::addRow("move one earlier")
+            << "ABCD" << 2 << "move" << QList<int>{2, 1, 1} << "ACBD" << 1;
+        QTest::addRow("move one later")
+            << "ABCD" << 1 << "move" << QList<int>{1, 1, 2} << "ACBD" << 2;
+        QTest::addRow("move past current")
+            << "ABCDE" << 1 << "move" << QList<int>{0, 1, 3} << "BCDAE" << 0;
+        QTest::addRow("move before current")
+            << "ABCDE" << 2 << "move" << QList<int>{4, 1, 0} << "EABCD" << 3;
+        QTest::addRow("move a block to the end")
+            << "ABCDE" << 4 << "move" << QList<int>{0, 2, 3} << "CDEAB" << 2;
+        QTest::addRow("move to itself")
+            << "ABC" << 1 << "move" << QList<int>{1, 1, 1} << "ABC" << 1;
+        QTest::addRow("move past the end")
+            << "ABC" << 1 << "move" << QList<int>{1, 1, 3} << "" << 1;
+        QTest::addRow("move a block past the end")
+            << "ABC" << 1 << "move" << QList<int>{0, 2, 2} << "" << 1;
+        // DuplicateFrames(first, count): the copies right after, CurrentFrame on the last copy.
+        QTest::addRow("duplicate current")
+            << "ABC" << 1 << "duplicate" << QList<int>{1, 1} << "ABBC" << 2;
+        QTest::addRow("duplicate the last")
+            << "ABC" << 2 << "duplicate" << QList<int>{2, 1} << "ABCC" << 3;
+        QTest::addRow("duplicate a block")
+            << "ABC" << 0 << "duplicate" << QList<int>{0, 2} << "ABABC" << 3;
+        QTest::addRow("duplicate past the end")
+            << "ABC" << 0 << "duplicate" << QList<int>{2, 2} << "" << 0;
+        // SetFrame(index, "x"): CurrentFrame stays.
+        QTest::addRow("set a frame") << "ABC" << 0 << "set" << QList<int>{2} << "ABx" << 0;
+    }
+    void frameOperations() {
+        QFETCH(QString, before);
+        QFETCH(int, current);
+        QFETCH(QString, operation);
+        QFETCH(QList<int>, arguments);
+        QFETCH(QString, after);
+        QFETCH(int, currentAfter);
+        FrameStore store = Lettered(before, current);
+        const std::uint64_t revision = store.Revision();
+        const auto arg = [&](int i) { return static_cast<std::size_t>(arguments.at(i)); };
+        const std::vector<std::uint8_t> xy = FramesOf("xy");
+        bool done = true;
+        if (operation == "insert") {
+            done = store.InsertFrames(arg(0), std::span(xy).first(8));
+        } else if (operation == "insert2") {
+            done = store.InsertFrames(arg(0), xy);
+        } else if (operation == "insert0") {
+            done = store.InsertFrames(arg(0), {});
+        } else if (operation == "insertHalf") {
+            done = store.InsertFrames(arg(0), std::span(xy).first(4));
+        } else if (operation == "remove") {
+            done = store.RemoveFrames(arg(0), arg(1));
+        } else if (operation == "move") {
+            done = store.MoveFrames(arg(0), arg(1), arg(2));
+        } else if (operation == "duplicate") {
+            done = store.DuplicateFrames(arg(0), arg(1));
+        } else if (operation == "set") {
+            store.SetFrame(arg(0), Lettered("x", 0).FrameAt(0));
         }
-        for (std::size_t b = 0; b < 8; ++b) {
-            QCOMPARE(store.FrameByte(3, b), std::uint8_t{0});
-        }
+        QCOMPARE(done, !after.isEmpty());
+        QCOMPARE(Letters(store), after.isEmpty() ? before : after);
+        QCOMPARE(store.CurrentIndex(), static_cast<std::size_t>(currentAfter));
+        QCOMPARE(store.Revision() != revision, !after.isEmpty() && after != before);
+    }
+
+    void currentIndexStaysInside_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("first") << 0 << 0;
+        QTest::addRow("last") << 2 << 2;
+        QTest::addRow("past the end") << 7 << 2;
+    }
+    void currentIndexStaysInside() {
+        QFETCH(int, index);
+        QFETCH(int, expected);
+        FrameStore store = Lettered("ABC", 1);
+        const std::uint64_t revision = store.Revision();
+        store.SetCurrentIndex(static_cast<std::size_t>(index));
+        QCOMPARE(store.CurrentIndex(), static_cast<std::size_t>(expected));
+        QCOMPARE(store.Revision(), revision);
     }
 
     void resize_data() {
@@ -72,11 +210,11 @@ private slots:
         QFETCH(int, fromFrames);
         QFETCH(int, toBytes);
         FrameStore store;
-        store.ResizeFrames(static_cast<std::size_t>(fromFrames) * 8);
-        auto bytes = store.AllBytes();
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fromFrames) * 8);
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
         }
+        store.ReplaceFrames(std::move(bytes));
         QVERIFY(store.ResizeFrames(static_cast<std::size_t>(toBytes)));
         QCOMPARE(store.ByteSize(), static_cast<std::size_t>(toBytes));
         QCOMPARE(store.CurrentIndex(), static_cast<std::size_t>(toBytes / 8 - 1));
@@ -196,6 +334,11 @@ private slots:
         const int led = LedNumber(layer, row, column);
         QCOMPARE(LedByte(led), byte);
         QCOMPARE(LedBit(led), bit);
+        const Frame lit = WithLed(Frame{}, led, true);
+        QCOMPARE(lit[static_cast<std::size_t>(byte)], static_cast<std::uint8_t>(1u << bit));
+        QVERIFY(LedLit(lit, led));
+        QVERIFY(!LedLit(WithLed(Frame{}, led + (led < 63 ? 1 : -1), true), led));
+        QCOMPARE(WithLed(lit, led, false), Frame{});
         // The sprite list reaches the same byte and bit from the other side.
         const int entry = CellEntry(row, column, layer);
         QCOMPARE(EntryByte(32 * row + 128 * layer), byte);

@@ -107,25 +107,39 @@ private slots:
     }
 
     // Pictures 2 to 5 reach the buttons at 20x20, opaque, each its own shape:
-    // a point that must be dark and one that must stay light.
+    // points that must be dark and points that must stay light. The arrows
+    // are told apart by where the head meets the shaft: above the shaft, just
+    // beside the head's base, the head is dark and the shaft side light.
     void buttonGlyphs_data() {
         QTest::addColumn<int>("picture");
-        QTest::addColumn<QPoint>("dark");
-        QTest::addColumn<QPoint>("light");
-        QTest::addRow("play") << int(PlayPicture) << QPoint(3, 10) << QPoint(17, 3);
-        QTest::addRow("stop") << int(StopPicture) << QPoint(17, 3) << QPoint(10, 0);
-        QTest::addRow("right arrow") << int(RightArrowPicture) << QPoint(16, 10) << QPoint(3, 3);
-        QTest::addRow("left arrow") << int(LeftArrowPicture) << QPoint(3, 10) << QPoint(16, 3);
+        QTest::addColumn<QList<QPoint>>("dark");
+        QTest::addColumn<QList<QPoint>>("light");
+        QTest::addRow("play") << int(PlayPicture) << QList<QPoint>{{3, 10}, {3, 2}, {17, 10}}
+                              << QList<QPoint>{{17, 3}, {17, 17}};
+        QTest::addRow("stop") << int(StopPicture) << QList<QPoint>{{17, 3}, {2, 17}}
+                              << QList<QPoint>{{10, 0}, {10, 19}};
+        QTest::addRow("right arrow")
+            << int(RightArrowPicture) << QList<QPoint>{{16, 10}, {11, 4}, {11, 16}}
+            << QList<QPoint>{{3, 3}, {8, 4}, {8, 16}};
+        QTest::addRow("left arrow")
+            << int(LeftArrowPicture) << QList<QPoint>{{3, 10}, {8, 4}, {8, 16}}
+            << QList<QPoint>{{16, 3}, {11, 4}, {11, 16}};
     }
     void buttonGlyphs() {
         QFETCH(int, picture);
-        QFETCH(QPoint, dark);
-        QFETCH(QPoint, light);
+        QFETCH(QList<QPoint>, dark);
+        QFETCH(QList<QPoint>, light);
         const QImage& glyph = Loaded.Picture(picture);
         QCOMPARE(glyph.size(), QSize(20, 20));
         QVERIFY(!glyph.hasAlphaChannel());
-        QVERIFY(IsDark(glyph.pixel(dark)));
-        QVERIFY(!IsDark(glyph.pixel(light)));
+        for (QPoint point : dark) {
+            QVERIFY2(IsDark(glyph.pixel(point)),
+                     qPrintable(QStringLiteral("dark at %1,%2").arg(point.x()).arg(point.y())));
+        }
+        for (QPoint point : light) {
+            QVERIFY2(!IsDark(glyph.pixel(point)),
+                     qPrintable(QStringLiteral("light at %1,%2").arg(point.x()).arg(point.y())));
+        }
     }
 
     void font0() {

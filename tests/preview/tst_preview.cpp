@@ -212,7 +212,8 @@ struct PreviewRun {
 
     void Run(const std::vector<std::uint8_t>& frames, std::int32_t delay = 0) {
         Engine = &Log;
-        RunPreview(RecordingEngine(), Dialogs, frames, delay);
+        RunPreview(RecordingEngine(), Dialogs, frames, delay,
+                   [this](std::size_t frame) { Reported.append(static_cast<int>(frame)); });
     }
 
     // The calls before the first pass.
@@ -238,6 +239,7 @@ struct PreviewRun {
 
     Recorder Log;
     ScriptedDialogs Dialogs;
+    QList<int> Reported; // the frames the preview said it showed, in order
 };
 
 QStringList Starting(const QStringList& calls, const QString& prefix) {
@@ -379,6 +381,9 @@ private slots:
         for (int pass = 1; pass <= passes; ++pass) {
             QCOMPARE(ShownFrame(run.PassCalls(pass)), FrameOfLed(shown[pass - 1]));
         }
+        // Each frame is reported as it is shown (the editor hands it on to
+        // its frame viewers).
+        QCOMPARE(run.Reported, shown);
     }
 
     void quitRequestFinishesItsPass_data() {

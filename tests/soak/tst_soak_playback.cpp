@@ -46,8 +46,9 @@ private slots:
             frames[i] = static_cast<std::uint8_t>(i * 37 + 11);
         }
         QVERIFY(app.Frames.ReplaceFrames(std::move(frames)));
+        app.Frames.SetCurrentIndex(0);
+        app.Display.ShowFrame();
         app.Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
-        app.Ui.Enable(PlayButton, true); // as an open of a longer animation leaves it
         auto* play = qobject_cast<QAbstractButton*>(app.Ui.Widget(PlayButton));
         QVERIFY(play);
         play->click();
@@ -64,8 +65,7 @@ private slots:
         if (ResidentMemoryTells) {
             QVERIFY2(end - warm <= AllowedGrowth, "playback grows the resident memory");
         }
-        // Every tick showed one frame: playback began at the frame the label
-        // names (still 0 here).
+        // Every tick showed one frame: playback began at the frame being edited.
         QCOMPARE(app.Ui.Text(FrameLabel), FrameLabelText((Ticks - 1) % 64));
 
         play->click();

@@ -27,6 +27,8 @@ inline bool StartEditor(QProcess& editor, const QString& program, const QString&
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    // The settings (the recent files) in the same folder: never the user's.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dataHome);
     editor.setProcessEnvironment(environment);
     editor.start();
     return editor.waitForStarted();

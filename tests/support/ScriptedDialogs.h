@@ -3,7 +3,7 @@
 // Dialogs for tests and benchmarks: nothing is shown. Questions are answered
 // from a script, file dialogs take their paths from a script, and everything
 // the program put up is recorded for the test to read.
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,6 +32,7 @@ struct ShownFileDialog {
     FileDialogKind Kind = FileDialogKind::Open;
     QString Title;
     QString Filter;
+    QString Preset{}; // the save dialog's preset path
     bool operator==(const ShownFileDialog&) const = default;
 };
 
@@ -39,7 +40,10 @@ struct ShownFileDialog {
 inline char* toString(const ShownFileDialog& dialog) {
     const QString kind =
         dialog.Kind == FileDialogKind::Save ? QStringLiteral("save") : QStringLiteral("open");
-    return qstrdup(QStringList{kind, dialog.Title, dialog.Filter}.join(u'|').toUtf8().constData());
+    return qstrdup(QStringList{kind, dialog.Title, dialog.Filter, dialog.Preset}
+                       .join(u'|')
+                       .toUtf8()
+                       .constData());
 }
 
 inline QStringList TextsOf(const QList<ShownBox>& boxes) {
@@ -85,18 +89,19 @@ public:
         ++Shown;
         Told.append({title, text, icon, QMessageBox::Ok, QMessageBox::Ok});
     }
-    QString SaveFileName(QWidget*, const QString& title, const QString& filter) override {
-        return FileDialog(FileDialogKind::Save, title, filter, SavePaths);
+    QString SaveFileName(QWidget*, const QString& title, const QString& filter,
+                         const QString& preset) override {
+        return FileDialog(FileDialogKind::Save, title, filter, SavePaths, preset);
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& filter) override {
-        return FileDialog(FileDialogKind::Open, title, filter, OpenPaths);
+        return FileDialog(FileDialogKind::Open, title, filter, OpenPaths, QString());
     }
 
 private:
     QString FileDialog(FileDialogKind kind, const QString& title, const QString& filter,
-                       QStringList& paths) {
+                       QStringList& paths, const QString& preset) {
         ++Shown;
-        FileDialogs.append({kind, title, filter});
+        FileDialogs.append({kind, title, filter, preset});
         return paths.isEmpty() ? QString() : paths.takeFirst();
     }
 };

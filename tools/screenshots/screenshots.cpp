@@ -10,7 +10,7 @@
 // Escape, and whose flip entry reads the last scene back.
 #include "app/Application.h"
 #include "app/Translations.h"
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "engine/b3d_test.h"
 #include "preview/Preview.h"
 
@@ -40,7 +40,9 @@ public:
     void Tell(QWidget*, const QString& title, const QString& text, QMessageBox::Icon) override {
         std::fprintf(stderr, "told: %s: %s\n", qPrintable(title), qPrintable(text));
     }
-    QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     QString OpenFileName(QWidget*, const QString&, const QString&) override { return Animation; }
 
 private:

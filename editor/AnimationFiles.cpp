@@ -1,14 +1,14 @@
-#include "files/AnimationFile.h"
+#include "editor/AnimationFiles.h"
 
-#include "editor/Dialogs.h"
-#include "editor/LayerCanvas.h"
-#include "editor/Playback.h"
+#include "dialogs/Dialogs.h"
+#include "editor/EditorDisplay.h"
+#include "editor/RecentFiles.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
+#include "files/FirmwareExport.h"
 #include "model/FrameStore.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QUndoStack>
 
 namespace dover {
 
@@ -59,21 +59,40 @@ QString OpenFailureText(const QString& path, const QString& why) {
 
 } // namespace
 
-AnimationFiles::AnimationFiles(FrameStore& frames, LayerEditor& canvas, Widgets& widgets,
-                               Dialogs& dialogs)
-    : Frames(frames), Canvas(canvas), Ui(widgets), Questions(dialogs),
-      SavedRevision(frames.Revision()) {}
+AnimationFiles::AnimationFiles(FrameStore& frames, EditorDisplay& display, Widgets& widgets,
+                               Dialogs& dialogs, QUndoStack& history)
+    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs), History(history) {}
 
 void AnimationFiles::SaveAnimation() {
-    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter);
-    if (chosen.isEmpty()) {
-        return;
+    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter, QString());
+    if (!chosen.isEmpty()) {
+        SaveTo(chosen);
     }
+}
+
+void AnimationFiles::QuickSave() {
+    if (FilePath.isEmpty()) {
+        SaveAnimationAs();
+    } else {
+        SaveTo(FilePath);
+    }
+}
+
+void AnimationFiles::SaveAnimationAs() {
+    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter, FilePath);
+    if (!chosen.isEmpty()) {
+        SaveTo(chosen);
+    }
+}
+
+bool AnimationFiles::SaveTo(const QString& chosen) {
     const QString path = AnimationSavePath(chosen);
     QStringList failures;
     const QString failure = SaveAnimationFile(path, Frames.AllBytes());
     if (failure.isEmpty()) {
         MarkSaved();
+        TakeFile(path);
+        Ui.ShowMessage(tr("Сохранено: %1").arg(FilePart(path)));
     } else {
         failures << FileFailure(path, failure);
     }
@@ -86,6 +105,15 @@ void AnimationFiles::SaveAnimation() {
         TellFailure(head + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n")) +
                     QStringLiteral("\n\nПрежние файлы с этими именами остались как были."));
     }
+    return failure.isEmpty();
+}
+
+void AnimationFiles::TakeFile(const QString& path) {
+    FilePath = path;
+    Ui.SetTitle(QStringLiteral(" Файл ") + FilePart(path));
+    if (Recent != nullptr) {
+        Recent->Add(path);
+    }
 }
 
 void AnimationFiles::OpenAnimation() {
@@ -93,53 +121,57 @@ void AnimationFiles::OpenAnimation() {
         return;
     }
     const QString path = Questions.OpenFileName(Ui.Window(), QString(), OpenFilter);
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        OpenAnimationFile(path);
     }
+}
+
+void AnimationFiles::OpenFromOutside(const QString& path) {
+    if (ConfirmDiscard()) {
+        OpenAnimationFile(path);
+    }
+}
+
+bool AnimationFiles::OpenAnimationFile(const QString& path) {
     AnimationRead read = ReadAnimationFile(path);
-    const std::size_t size = read.bytes.size();
     // A read without a problem holds whole frames, which the store takes.
     if (read.problem != AnimationProblem::None || !Frames.ReplaceFrames(std::move(read.bytes))) {
         TellFailure(OpenFailureText(path, ProblemText(read)));
+        if (read.problem == AnimationProblem::Missing && Recent != nullptr) {
+            Recent->Remove(path); // a recent file that is gone is offered no more
+        }
+        return false;
+    }
+    History.clear();
+    TakeFile(path);
+    Display.ShowFrame();
+    return true;
+}
+
+void AnimationFiles::NewAnimation() {
+    if (!ConfirmDiscard()) {
         return;
     }
-    MarkSaved();
-    Ui.SetTitle(QStringLiteral(" Файл ") + FilePart(path));
-    Ui.SetText(FrameLabel, FrameLabelText(static_cast<long long>(size / FrameBytes - 1)));
-    if (size > FrameBytes) {
-        Ui.Enable(PreviousButton, true);
-        Ui.Enable(PlayButton, true);
-    }
-    Canvas.ShowFrame();
+    Frames.InitFrameStore();
+    History.clear();
+    FilePath.clear();
+    Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
+    Display.ShowFrame();
 }
 
 QStringList AnimationFiles::ExportFirmwareTables(const QString& path) {
-    const QByteArray effect = EffectNameBytes(ExportBasePath(path));
-    QStringList failures;
-    for (FirmwareTable table : {FirmwareTable::C, FirmwareTable::Assembler}) {
-        const QString tablePath = TablePath(table, path);
-        if (!MayReplaceTable(table, tablePath)) {
-            continue;
-        }
-        const QString failure = SaveTableFile(table, tablePath, effect, Frames.AllBytes());
-        if (!failure.isEmpty()) {
-            failures << FileFailure(tablePath, failure);
-        }
+    QStringList lines;
+    const auto failures =
+        dover::ExportFirmwareTables(path, Frames.AllBytes(), [this](const QString& tablePath) {
+            return MayReplaceTable(tablePath);
+        });
+    for (const WriteFailure& failure : failures) {
+        lines << FileFailure(failure.Path, failure.Reason);
     }
-    return failures;
+    return lines;
 }
 
-bool AnimationFiles::MayReplaceTable(FirmwareTable table, const QString& tablePath) {
-    // Nothing there, or a folder that the write will fail on (and say so).
-    const QFileInfo info(tablePath);
-    if (!info.exists() || info.isDir()) {
-        return true;
-    }
-    QFile existing(tablePath);
-    if (existing.open(QIODevice::ReadOnly) &&
-        IsExportedTable(table, existing.read(ExportedTableHeadSize))) {
-        return true;
-    }
+bool AnimationFiles::MayReplaceTable(const QString& tablePath) {
     const QString question =
         QStringLiteral("Файл\n%1\nуже есть, и это не таблица, записанная редактором.\n"
                        "Заменить его таблицей анимации?")
@@ -153,11 +185,11 @@ void AnimationFiles::TellFailure(const QString& text) {
 }
 
 bool AnimationFiles::HasUnsavedChanges() const {
-    return Frames.Revision() != SavedRevision;
+    return !History.isClean();
 }
 
 void AnimationFiles::MarkSaved() {
-    SavedRevision = Frames.Revision();
+    History.setClean();
 }
 
 bool AnimationFiles::ConfirmDiscard() {
@@ -169,7 +201,7 @@ bool AnimationFiles::ConfirmDiscard() {
         QMessageBox::Question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
         QMessageBox::Cancel);
     if (answer == QMessageBox::Save) {
-        SaveAnimation();
+        QuickSave();
         return !HasUnsavedChanges();
     }
     return answer == QMessageBox::Discard;

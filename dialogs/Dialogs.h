@@ -26,8 +26,10 @@ public:
                       QMessageBox::Icon icon) = 0;
 
     // File dialogs with one filter ("Description (*.ext)"); each returns the
-    // path chosen, or an empty text when cancelled.
-    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // path chosen, or an empty text when cancelled. The save dialog starts
+    // with `preset` chosen (a path; empty for none).
+    virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& preset) = 0;
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
 };
 
@@ -39,7 +41,8 @@ public:
                                     QMessageBox::StandardButton defaultButton) override;
     void Tell(QWidget* parent, const QString& title, const QString& text,
               QMessageBox::Icon icon) override;
-    QString SaveFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& preset) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
 };
 

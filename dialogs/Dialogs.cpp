@@ -1,4 +1,4 @@
-#include "editor/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QFileDialog>
 
@@ -21,12 +21,13 @@ void QtDialogs::Tell(QWidget* parent, const QString& title, const QString& text,
     box.exec();
 }
 
-// The animation dialogs: no preset name or folder, no extension added by the
+// The animation dialogs: no preset name or folder unless one is given, no extension added by the
 // dialog, the process's current folder left alone. The save dialog does not ask
 // before replacing a file (the user named it); the open dialog accepts a typed
 // name of a file that does not exist, which the caller then answers.
-QString QtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, title, QString(), filter, nullptr,
+QString QtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& preset) {
+    return QFileDialog::getSaveFileName(parent, title, preset, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

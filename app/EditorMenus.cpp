@@ -1,0 +1,260 @@
+#include "app/EditorMenus.h"
+
+#include "app/Application.h"
+#include "dialogs/Dialogs.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace dover {
+
+namespace {
+
+QKeySequence Keys(QKeyCombination keys) {
+    return QKeySequence(keys);
+}
+
+// Whether bytes `first` to `last` of the current frame all hold `value`: an
+// edit that would set them so has nothing to do.
+bool CurrentBytesAre(const Application& app, std::uint8_t value, std::size_t first = 0,
+                     std::size_t last = FrameBytes - 1) {
+    const Frame frame = app.Frames.FrameAt(app.Frames.CurrentIndex());
+    return std::all_of(frame.begin() + static_cast<std::ptrdiff_t>(first),
+                       frame.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                       [value](std::uint8_t byte) { return byte == value; });
+}
+
+// Deleting (or cutting) the only frame clears it, which an empty one does not need.
+bool MayDelete(const Application& app) {
+    return app.Display.IsEditing() && (app.Frames.FrameCount() > 1 || !CurrentBytesAre(app, 0));
+}
+
+} // namespace
+
+std::vector<Action> FileActions(Application& app) {
+    const auto editing = [&app] { return app.Display.IsEditing(); };
+    return {
+        {.In = &FileMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Новая"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_N)},
+         .Run = [&app] { app.Files.NewAnimation(); },
+         .Enabled = editing},
+        {.In = &FileMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Открыть…"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_O)},
+         .Run = [&app] { app.Files.OpenAnimation(); },
+         .Enabled = editing},
+        {.In = &FileMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Последние &файлы"),
+         .Enabled = [&app] { return app.Display.IsEditing() && !app.Recent.Files().isEmpty(); },
+         .Choices =
+             [&app] {
+                 QList<Choice> choices;
+                 int number = 1;
+                 for (const QString& path : app.Recent.Files()) {
+                     choices.append({QStringLiteral("&%1 %2").arg(number++).arg(path),
+                                     [&app, path] { app.Files.OpenFromOutside(path); }});
+                 }
+                 return choices;
+             }},
+        {.In = &FileMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Сохранить"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_S)},
+         .Run = [&app] { app.Files.QuickSave(); },
+         .Enabled = editing},
+        {.In = &FileMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Сохранить &как…"),
+         .Keys = {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .Run = [&app] { app.Files.SaveAnimationAs(); },
+         .Enabled = editing},
+        {.In = &FileMenu,
+         .Group = 90,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "В&ыход"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_Q)},
+         .Run = [&app] { app.Window->close(); }},
+    };
+}
+
+std::vector<Action> EditActions(Application& app) {
+    const auto editing = [&app] { return app.Display.IsEditing(); };
+    std::vector<Action> rows = {
+        {.In = &EditMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Отменить"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_Z)},
+         .Run = [&app] { app.History.undo(); },
+         .Enabled = [&app] { return app.Display.IsEditing() && app.History.canUndo(); }},
+        {.In = &EditMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Повторить"),
+         .Keys = {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Keys(Qt::CTRL | Qt::Key_Y)},
+         .Run = [&app] { app.History.redo(); },
+         .Enabled = [&app] { return app.Display.IsEditing() && app.History.canRedo(); }},
+        {.In = &EditMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Вы&резать кадр"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_X)},
+         .Run = [&app] { app.Edits.CutFrame(); },
+         .Enabled = [&app] { return MayDelete(app); }},
+        {.In = &EditMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Копировать кадр"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_C)},
+         .Run = [&app] { app.Edits.CopyFrame(); },
+         .Enabled = editing},
+        {.In = &EditMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Вставить кадр"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_V)},
+         .Run = [&app] { app.Edits.PasteFrames(); },
+         .Enabled = editing},
+        {.In = &EditMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "О&чистить кадр"),
+         .Run = [&app] { app.Edits.ClearFrame(); },
+         .Enabled = [&app] { return app.Display.IsEditing() && !CurrentBytesAre(app, 0); }},
+        {.In = &EditMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Заполнить кадр"),
+         .Run = [&app] { app.Edits.FillFrame(); },
+         .Enabled = [&app] { return app.Display.IsEditing() && !CurrentBytesAre(app, 0xFF); }},
+        {.In = &EditMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Инвертировать кадр"),
+         .Run = [&app] { app.Edits.InvertFrame(); },
+         .Enabled = editing},
+    };
+    static constexpr const char* LayerTexts[LayerCount] = {
+        QT_TRANSLATE_NOOP("dover::Menus", "Слой &A"), QT_TRANSLATE_NOOP("dover::Menus", "Слой &B"),
+        QT_TRANSLATE_NOOP("dover::Menus", "Слой &C"), QT_TRANSLATE_NOOP("dover::Menus", "Слой &D")};
+    for (const bool lit : {true, false}) {
+        for (int layer = 0; layer < LayerCount; ++layer) {
+            rows.push_back({.In = lit ? &LayerOnMenu : &LayerOffMenu,
+                            .Text = LayerTexts[layer],
+                            .Run = [&app, layer, lit] { app.Edits.SetLayer(layer, lit); },
+                            .Enabled =
+                                [&app, layer, lit] {
+                                    const auto first = static_cast<std::size_t>(2 * layer);
+                                    return app.Display.IsEditing() &&
+                                           !CurrentBytesAre(app, lit ? 0xFF : 0, first, first + 1);
+                                }});
+        }
+    }
+    return rows;
+}
+
+std::vector<Action> FrameActions(Application& app) {
+    const auto editing = [&app] { return app.Display.IsEditing(); };
+    const auto notFirst = [&app] { return app.Display.IsEditing() && !app.Frames.IsFirstFrame(); };
+    const auto notLast = [&app] { return app.Display.IsEditing() && !app.Frames.IsLastFrame(); };
+    return {
+        {.In = &FrameMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Вставить &пустой кадр"),
+         .Keys = {Keys(Qt::Key_Insert)},
+         .Run = [&app] { app.Edits.InsertEmptyFrame(); },
+         .Enabled = editing},
+        {.In = &FrameMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Дублировать кадр"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_D)},
+         .Run = [&app] { app.Edits.DuplicateFrame(); },
+         .Enabled = editing},
+        {.In = &FrameMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Удалить кадр"),
+         .Keys = {Keys(Qt::Key_Delete)},
+         .Run = [&app] { app.Edits.DeleteFrame(); },
+         .Enabled = [&app] { return MayDelete(app); }},
+        {.In = &FrameMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить &раньше"),
+         .Keys = {Keys(Qt::ALT | Qt::Key_Left)},
+         .Run = [&app] { app.Edits.MoveFrameEarlier(); },
+         .Enabled = notFirst},
+        {.In = &FrameMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить по&зже"),
+         .Keys = {Keys(Qt::ALT | Qt::Key_Right)},
+         .Run = [&app] { app.Edits.MoveFrameLater(); },
+         .Enabled = notLast},
+        {.In = &FrameMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Пред&ыдущий"),
+         .Keys = {Keys(Qt::Key_Left)},
+         .Run = [&app] { app.Player.StepBack(); },
+         .Enabled = notFirst},
+        {.In = &FrameMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Следующий"),
+         .Keys = {Keys(Qt::Key_Right)},
+         .Run = [&app] { app.Player.StepForward(); },
+         .Enabled = editing},
+        {.In = &FrameMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "П&ервый"),
+         .Keys = {Keys(Qt::Key_Home)},
+         .Run = [&app] { app.Edits.GoToFirstFrame(); },
+         .Enabled = notFirst},
+        {.In = &FrameMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Последн&ий"),
+         .Keys = {Keys(Qt::Key_End)},
+         .Run = [&app] { app.Edits.GoToLastFrame(); },
+         .Enabled = notLast},
+        {.In = &FrameMenu,
+         .Group = 40,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Воспроизвести"),
+         .Keys = {Keys(Qt::Key_F5)},
+         .Run =
+             [&app] {
+                 app.Ui.SetChecked(PlayButton, !app.Ui.IsChecked(PlayButton));
+                 app.Player.TogglePlay();
+             },
+         .Enabled =
+             [&app] {
+                 return app.Display.State() == EditorState::Playing ||
+                        (app.Display.IsEditing() && app.Frames.FrameCount() > 1);
+             },
+         .On = [&app] { return app.Display.State() == EditorState::Playing; },
+         .OnText = QT_TRANSLATE_NOOP("dover::Menus", "&Остановить")},
+    };
+}
+
+std::vector<Action> HelpActions(Application& app) {
+    return {
+        {.In = &HelpMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Сочетания клавиш"),
+         .Run =
+             [&app] {
+                 app.Questions.Tell(
+                     app.Ui.Window(),
+                     PlainText(QT_TRANSLATE_NOOP("dover::Menus", "&Сочетания клавиш")),
+                     app.Actions.ShortcutList().join(u'\n'), QMessageBox::Information);
+             }},
+        {.In = &HelpMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&О программе"),
+         .Run =
+             [&app] {
+                 app.Questions.Tell(
+                     app.Ui.Window(), PlainText(QT_TRANSLATE_NOOP("dover::Menus", "&О программе")),
+                     QCoreApplication::translate(
+                         "dover::Menus",
+                         "Dover 4V4I4, версия %1\n\nРедактор световых анимаций для "
+                         "светодиодного куба 4×4×4: кадры, воспроизведение, 3D-просмотр, "
+                         "файлы .444 и таблицы для прошивки AVR и PIC.")
+                         .arg(QStringLiteral(DOVER_VERSION)),
+                     QMessageBox::Information);
+             }},
+    };
+}
+
+} // namespace dover

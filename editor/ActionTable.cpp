@@ -1,0 +1,146 @@
+#include "editor/ActionTable.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <map>
+
+namespace dover {
+
+namespace {
+
+QString Translated(const char* sourceText) {
+    return QCoreApplication::translate("dover::Menus", sourceText);
+}
+
+// An action row or a submenu, as it stands in its menu.
+struct Entry {
+    int Group;
+    std::size_t Row;           // the action's row, when not a submenu
+    const Menu* Sub = nullptr; // the submenu
+};
+
+} // namespace
+
+QString PlainText(const char* sourceText) {
+    QString text = Translated(sourceText);
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+void ActionTable::Add(std::vector<Action> actions) {
+    assert(Built.empty());
+    for (Action& action : actions) {
+        Rows.push_back(std::move(action));
+    }
+}
+
+void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
+    std::map<const Menu*, std::vector<Entry>> entries;
+    std::vector<const Menu*> topMenus;
+    const std::function<void(const Menu*)> enter = [&](const Menu* menu) {
+        if (entries.contains(menu)) {
+            return;
+        }
+        entries[menu];
+        if (menu->Parent == nullptr) {
+            topMenus.push_back(menu);
+        } else {
+            enter(menu->Parent);
+            entries[menu->Parent].push_back({menu->Place, 0, menu});
+        }
+    };
+    for (std::size_t row = 0; row < Rows.size(); ++row) {
+        enter(Rows[row].In);
+        entries[Rows[row].In].push_back({Rows[row].Group, row});
+    }
+    std::stable_sort(topMenus.begin(), topMenus.end(),
+                     [](const Menu* a, const Menu* b) { return a->Place < b->Place; });
+
+    Built.assign(Rows.size(), nullptr);
+    const std::function<void(QMenu*, const Menu*)> fill = [&](QMenu* qmenu, const Menu* menu) {
+        std::vector<Entry>& list = entries[menu];
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Entry& a, const Entry& b) { return a.Group < b.Group; });
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0 && list[i].Group != list[i - 1].Group) {
+                qmenu->addSeparator();
+            }
+            if (list[i].Sub != nullptr) {
+                fill(qmenu->addMenu(Translated(list[i].Sub->Title)), list[i].Sub);
+                continue;
+            }
+            const Action& row = Rows[list[i].Row];
+            if (row.Choices) {
+                QMenu* choices = qmenu->addMenu(Translated(row.Text));
+                QObject::connect(choices, &QMenu::aboutToShow, choices, [choices, &row] {
+                    choices->clear();
+                    for (const Choice& choice : row.Choices()) {
+                        QObject::connect(choices->addAction(choice.Text), &QAction::triggered,
+                                         choices, choice.Run);
+                    }
+                });
+                Built[list[i].Row] = choices->menuAction();
+                continue;
+            }
+            QAction* action = qmenu->addAction(Translated(row.Text));
+            action->setShortcuts(row.Keys);
+            action->setCheckable(row.On && row.OnText == nullptr);
+            QObject::connect(action, &QAction::triggered, action, [&row] { row.Run(); });
+            window->addAction(action);
+            Built[list[i].Row] = action;
+        }
+    };
+    for (const Menu* menu : topMenus) {
+        fill(bar->addMenu(Translated(menu->Title)), menu);
+    }
+    Update();
+}
+
+void ActionTable::Update() {
+    for (std::size_t row = 0; row < Built.size(); ++row) {
+        QAction* action = Built[row];
+        if (action == nullptr) {
+            continue;
+        }
+        const Action& source = Rows[row];
+        action->setEnabled(!source.Enabled || source.Enabled());
+        if (source.On && source.OnText != nullptr) {
+            action->setText(Translated(source.On() ? source.OnText : source.Text));
+        } else if (source.On) {
+            action->setChecked(source.On());
+        }
+    }
+}
+
+QStringList ActionTable::ShortcutList() const {
+    QStringList lines;
+    for (const Action& row : Rows) {
+        if (row.Keys.isEmpty()) {
+            continue;
+        }
+        QStringList keys;
+        for (const QKeySequence& key : row.Keys) {
+            keys << key.toString(QKeySequence::NativeText);
+        }
+        lines << keys.join(QLatin1String(", ")) + u'\t' + PlainText(row.Text);
+    }
+    return lines;
+}
+
+QAction* ActionTable::Find(const char* text) const {
+    for (std::size_t row = 0; row < Rows.size() && row < Built.size(); ++row) {
+        if (std::strcmp(Rows[row].Text, text) == 0) {
+            return Built[row];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace dover

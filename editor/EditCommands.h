@@ -1,0 +1,111 @@
+#pragma once
+
+// The undo commands: one class per kind of change to the animation. Each keeps
+// only what it changes (the bytes of one frame before and after, the frames it
+// inserted, the frames it removed), never a copy of the animation. redo() and
+// undo() change the model, put CurrentFrame on the frame they changed, and
+// show it (EditorDisplay::ShowFrame). Push them on the application's
+// QUndoStack with PushEdit; pushing runs redo().
+
+#include "model/Frame.h"
+
+#include <QString>
+#include <QUndoCommand>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QUndoStack;
+
+namespace dover {
+
+class EditorDisplay;
+
+// Pushes `command` and tells whether it changed the animation: false when it
+// changed nothing, or could not (no memory for more frames); such a command is
+// dropped rather than kept as a step that does nothing.
+bool PushEdit(QUndoStack& history, EditorDisplay& display, QUndoCommand* command);
+
+// Frame `index` goes from `before` to `after`: an LED toggle, a drag stroke,
+// clearing, filling or inverting a frame, a layer turned on or off, any change
+// of one frame. Commands of the same `stroke` (not 0) on the same frame, pushed
+// one after the other, merge into one step: a drag stroke is undone at once.
+class SetFrameCommand : public QUndoCommand {
+public:
+    SetFrameCommand(EditorDisplay& display, std::size_t index, const Frame& before,
+                    const Frame& after, const QString& text, int stroke = 0);
+
+    void redo() override;
+    void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand* other) override;
+
+private:
+    void Show(const Frame& frame);
+
+    EditorDisplay& Display;
+    std::size_t Index;
+    Frame Before;
+    Frame After;
+    int Stroke;
+};
+
+// Whole frames put before frame `at` (at == the frame count appends them):
+// an empty frame inserted or appended, a duplicate, pasted or generated
+// frames. Redo leaves CurrentFrame on the last of them; undo removes them and
+// leaves it on the frame before them.
+class InsertFramesCommand : public QUndoCommand {
+public:
+    InsertFramesCommand(EditorDisplay& display, std::size_t at, std::vector<std::uint8_t> frames,
+                        const QString& text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    EditorDisplay& Display;
+    std::size_t At;
+    std::vector<std::uint8_t> Frames;
+    bool Inserted = false;
+};
+
+// `count` frames from `first` on removed (at least one frame stays). Redo
+// leaves CurrentFrame where the removed frames were (the frame after them, or
+// the new last one); undo puts them back and leaves it on the first of them.
+class RemoveFramesCommand : public QUndoCommand {
+public:
+    RemoveFramesCommand(EditorDisplay& display, std::size_t first, std::size_t count,
+                        const QString& text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    EditorDisplay& Display;
+    std::size_t First;
+    std::vector<std::uint8_t> Removed;
+    bool IsRemoved = false;
+};
+
+// `count` frames from `first` on moved so that the first of them becomes frame
+// `to`. CurrentFrame goes with them: to their new place on redo, back to
+// `first` on undo.
+class MoveFramesCommand : public QUndoCommand {
+public:
+    MoveFramesCommand(EditorDisplay& display, std::size_t first, std::size_t count, std::size_t to,
+                      const QString& text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    void Move(std::size_t from, std::size_t to);
+
+    EditorDisplay& Display;
+    std::size_t First;
+    std::size_t Count;
+    std::size_t To;
+};
+
+} // namespace dover

@@ -1,0 +1,99 @@
+#include "editor/EditorDisplay.h"
+
+#include "editor/LayerCanvas.h"
+#include "editor/Playback.h"
+#include "editor/Widgets.h"
+#include "model/FrameStore.h"
+
+#include <QCoreApplication>
+
+namespace dover {
+
+QString FrameLabelText(std::size_t index) {
+    return QStringLiteral("Кадр - ") + QString::number(index);
+}
+
+EditorDisplay::EditorDisplay(FrameStore& frames, LayerEditor& canvas, Widgets& widgets)
+    : Store(frames), Canvas(canvas), Ui(widgets) {}
+
+std::size_t EditorDisplay::ShownIndex() const {
+    if (Now != EditorState::Editing && Played && *Played < Store.FrameCount()) {
+        return *Played;
+    }
+    return Store.CurrentIndex();
+}
+
+void EditorDisplay::ShowFrame() {
+    const std::size_t index = ShownIndex();
+    const Frame frame = Store.FrameAt(index);
+    if (Now == EditorState::Playing && Played) {
+        Ui.SetText(FrameLabel, FrameLabelText(index));
+        Canvas.LoadFrame(frame);
+        Canvas.DrawSprites(*PlaybackCanvas, PlaybackLayerShift);
+        Ui.SetCanvasPicture(*PlaybackCanvas);
+    } else if (Now != EditorState::Previewing) {
+        Ui.SetText(FrameLabel, FrameLabelText(index));
+        Canvas.DrawFrame(frame);
+    }
+    if (Now != EditorState::Previewing) {
+        ShowControls();
+    }
+    const ShownFrame shown{index, frame, Now};
+    for (const auto& [key, viewer] : Viewers) {
+        viewer(shown);
+    }
+}
+
+void EditorDisplay::ShowPlayedFrame(std::size_t index) {
+    Played = index;
+    ShowFrame();
+}
+
+void EditorDisplay::ShowControls() {
+    ShowEnabledStates();
+    Ui.SetFramePlace(QCoreApplication::translate("dover::EditorDisplay", "Кадр %1 из %2")
+                         .arg(ShownIndex() + 1)
+                         .arg(Store.FrameCount()));
+    Ui.SetFrameTime(QCoreApplication::translate("dover::EditorDisplay", "%1 мс")
+                        .arg(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra));
+    if (UpdateActions) {
+        UpdateActions();
+    }
+}
+
+void EditorDisplay::ShowEnabledStates() {
+    // While playing only the play button (to stop) and the canvas view stay; the
+    // 3D preview leaves every widget as it was, since it holds the whole screen.
+    const bool playing = Now == EditorState::Playing;
+    Ui.Enable(PreviousButton, !playing && Store.CurrentIndex() > 0);
+    Ui.Enable(PlayButton, playing || Store.FrameCount() > 1);
+    for (int id : {NextButton, FrameTimeField, SaveButton, OpenButton, PreviewCheckBox}) {
+        Ui.Enable(id, !playing);
+    }
+}
+
+void EditorDisplay::SetState(EditorState state) {
+    if (state == Now) {
+        return;
+    }
+    Now = state;
+    Played.reset();
+    if (state == EditorState::Playing) {
+        PlaybackCanvas.emplace(LayerCanvasWidth, LayerCanvasHeight, QImage::Format_RGB32);
+        PlaybackCanvas->fill(Qt::black);
+    } else {
+        PlaybackCanvas.reset();
+    }
+}
+
+int EditorDisplay::AddFrameViewer(FrameViewer viewer) {
+    const int key = NextViewerKey++;
+    Viewers.emplace(key, std::move(viewer));
+    return key;
+}
+
+void EditorDisplay::RemoveFrameViewer(int key) {
+    Viewers.erase(key);
+}
+
+} // namespace dover

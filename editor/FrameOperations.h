@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QUndoCommand;
+class QUndoStack;
+
+namespace dover {
+
+class Dialogs;
+class EditorDisplay;
+class FrameStore;
+class Widgets;
+
+// The edits of the Правка and Кадр menus on the current frame, each one undo
+// step, and moving through the animation. The clipboard holds frames in two
+// forms (files/FrameClipboard.h): our own MIME type and the hex text.
+class FrameOperations {
+    Q_DECLARE_TR_FUNCTIONS(FrameOperations)
+
+public:
+    FrameOperations(FrameStore& frames, EditorDisplay& display, QUndoStack& history,
+                    Widgets& widgets, Dialogs& dialogs);
+
+    // An empty frame after the current one, which it becomes.
+    void InsertEmptyFrame();
+    // A copy of the current frame after it, which it becomes.
+    void DuplicateFrame();
+    // Removes the current frame; the last remaining frame is cleared instead.
+    void DeleteFrame();
+    // The current frame one place earlier or later, staying current.
+    void MoveFrameEarlier();
+    void MoveFrameLater();
+    void GoToFirstFrame();
+    void GoToLastFrame();
+
+    void ClearFrame();
+    void FillFrame();
+    void InvertFrame();
+    // Every LED of layer `layer` (0 = A, the top) lit or dark.
+    void SetLayer(int layer, bool lit);
+
+    // The current frame to the clipboard in both forms; cut then deletes it.
+    void CopyFrame();
+    void CutFrame();
+    // The clipboard's frames after the current one; anything else on the
+    // clipboard changes nothing and says so in the status bar.
+    void PasteFrames();
+
+    // Any whole frames after the current one, one undo step named `text`:
+    // pasted or generated frames.
+    void InsertFramesAfterCurrent(std::vector<std::uint8_t> frames, const QString& text);
+    // Runs an edit; false when it changed nothing (or could not, for lack of
+    // memory).
+    bool Push(QUndoCommand* command);
+
+private:
+    void ChangeCurrentFrame(const QString& text, std::uint8_t (*change)(std::uint8_t byte));
+
+    FrameStore& Frames;
+    EditorDisplay& Display;
+    QUndoStack& History;
+    Widgets& Ui;
+    Dialogs& Questions;
+};
+
+} // namespace dover

@@ -1,0 +1,38 @@
+#pragma once
+
+// Frames on the clipboard, in two forms: our own MIME type, which holds the
+// frames' bytes as they are, and the text a firmware author pastes into a
+// table, one frame a line: "0x81,0x00,0x00,0x00,0x00,0x00,0x00,0x00,".
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace dover {
+
+inline constexpr char FramesMimeType[] = "application/x-dover444-frames";
+
+// The most frames one paste takes (as many as the largest animation file).
+inline constexpr std::size_t MaxPastedFrames = std::size_t{32} * 1024 * 1024;
+
+// The text form of whole frames: each frame's 8 bytes as "0xNN," (uppercase
+// digits), one frame a line, every line ending in LF.
+QByteArray FramesText(std::span<const std::uint8_t> frames);
+
+// The frames of a text: every line that is not blank must hold exactly eight
+// bytes written "0x" and one or two hex digits, separated by commas and
+// blanks; a comma after the last one, a leading "dt" and a comment after "//"
+// or ";" are allowed, so lines of our exported tables are taken too. Nothing
+// when any line is something else, or there is no frame, or too many.
+std::optional<std::vector<std::uint8_t>> FramesFromText(QStringView text);
+
+// The frames held in our MIME type's data: whole frames, at least one, at most
+// MaxPastedFrames. Nothing otherwise.
+std::optional<std::vector<std::uint8_t>> FramesFromMime(QByteArrayView data);
+
+} // namespace dover

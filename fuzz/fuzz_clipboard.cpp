@@ -1,0 +1,44 @@
+// Arbitrary clipboard content through paste: the same bytes read as text
+// (UTF-8) and as our MIME type's data. Whatever is taken holds whole frames,
+// at least one; taken text reads back from its own text form to the same
+// frames, and the text form of any frames is taken as exactly those frames.
+#include "files/FrameClipboard.h"
+#include "fuzz/FuzzCheck.h"
+#include "model/Frame.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+using namespace dover;
+using dover::fuzz::Require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+    const auto fromText = FramesFromText(QString::fromUtf8(bytes));
+    if (fromText) {
+        Require(!fromText->empty() && fromText->size() % FrameBytes == 0,
+                "pasted text gives whole frames");
+        const auto again = FramesFromText(QString::fromLatin1(FramesText(*fromText)));
+        Require(again && *again == *fromText, "the text form reads back as the same frames");
+    }
+
+    const auto fromMime = FramesFromMime(bytes);
+    Require(fromMime.has_value() == (size > 0 && size % FrameBytes == 0),
+            "our MIME data is taken exactly when it holds whole frames");
+    if (fromMime) {
+        Require(std::equal(fromMime->begin(), fromMime->end(), data), "every byte as it is");
+    }
+
+    // The input's whole frames, written as text and read back.
+    const std::span<const std::uint8_t> frames(data, size - size % FrameBytes);
+    if (!frames.empty()) {
+        const auto written = FramesFromText(QString::fromLatin1(FramesText(frames)));
+        Require(written &&
+                    std::equal(written->begin(), written->end(), frames.begin(), frames.end()),
+                "written frames read back");
+    }
+    return 0;
+}

@@ -1,0 +1,499 @@
+// Editing through the real window: LED clicks and drag strokes, the frame
+// operations, the clipboard, undo and redo, the menu actions' enabled states,
+// the shortcuts with the focus in different places, the status bar, and the
+// frame viewers that follow the shown frame.
+#include "EditorFixture.h"
+#include "editor/EditCommands.h"
+#include "files/FrameClipboard.h"
+#include "tests/support/FrameHex.h"
+#include "tests/support/TestFiles.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+
+#include <vector>
+
+using namespace dover;
+using namespace dover::test;
+
+namespace {
+
+// The animation as the tables below write it: each frame as 16 hex digits,
+// frames parted by blanks, then "@" and the current frame's index.
+QString Written(const FrameStore& frames) {
+    QStringList parts;
+    for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
+        parts << QString::fromLatin1(FrameHex(frames.FrameAt(i)).toUpper());
+    }
+    return parts.join(u' ') + QStringLiteral(" @%1").arg(frames.CurrentIndex());
+}
+
+// The canvas point of LED `led`'s sprite.
+QPoint LedPoint(const Editor& editor, int led) {
+    const int entry = CellEntry((led / 4) % 4, led % 4, led / 16);
+    return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
+}
+
+// A left-button stroke over the LEDs `leds`, first to last, through the window.
+void Stroke(const Editor& editor, const QList<int>& leds) {
+    const QPoint first = LedPoint(editor, leds.first());
+    editor.PointAt(first);
+    QTest::mousePress(editor.Window(), Qt::LeftButton, {}, editor.InWindow(first));
+    for (int led : leds.mid(1)) {
+        const QPoint to = LedPoint(editor, led);
+        editor.PointAt(to);
+        QTest::mouseMove(editor.Window(), editor.InWindow(to));
+    }
+    const QPoint last = LedPoint(editor, leds.last());
+    QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
+}
+
+// One step of an edit sequence: "toggle N", "stroke N M ...", or the name of
+// an operation.
+void RunStep(Editor& editor, const QString& step) {
+    const QStringList words = step.split(u' ');
+    const QString& name = words.first();
+    QList<int> numbers;
+    for (const QString& word : words.mid(1)) {
+        numbers << word.toInt();
+    }
+    Application& app = editor.App;
+    if (name == QLatin1String("toggle")) {
+        editor.Click(LedPoint(editor, numbers.first()));
+    } else if (name == QLatin1String("stroke")) {
+        Stroke(editor, numbers);
+    } else if (name == QLatin1String("insert")) {
+        app.Edits.InsertEmptyFrame();
+    } else if (name == QLatin1String("duplicate")) {
+        app.Edits.DuplicateFrame();
+    } else if (name == QLatin1String("delete")) {
+        app.Edits.DeleteFrame();
+    } else if (name == QLatin1String("earlier")) {
+        app.Edits.MoveFrameEarlier();
+    } else if (name == QLatin1String("later")) {
+        app.Edits.MoveFrameLater();
+    } else if (name == QLatin1String("copy")) {
+        app.Edits.CopyFrame();
+    } else if (name == QLatin1String("cut")) {
+        app.Edits.CutFrame();
+    } else if (name == QLatin1String("paste")) {
+        app.Edits.PasteFrames();
+    } else if (name == QLatin1String("clear")) {
+        app.Edits.ClearFrame();
+    } else if (name == QLatin1String("fill")) {
+        app.Edits.FillFrame();
+    } else if (name == QLatin1String("invert")) {
+        app.Edits.InvertFrame();
+    } else if (name == QLatin1String("layeron")) {
+        app.Edits.SetLayer(numbers.first(), true);
+    } else if (name == QLatin1String("layeroff")) {
+        app.Edits.SetLayer(numbers.first(), false);
+    } else if (name == QLatin1String("previous")) {
+        app.Player.StepBack();
+    } else if (name == QLatin1String("first")) {
+        app.Edits.GoToFirstFrame();
+    } else if (name == QLatin1String("undo")) {
+        app.History.undo();
+    } else if (name == QLatin1String("redo")) {
+        app.History.redo();
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
+    }
+}
+
+const QString Empty = QStringLiteral("0000000000000000");
+
+QAction* ActionOf(const Editor& editor, const char* text) {
+    QAction* action = editor.App.Actions.Find(text);
+    if (action == nullptr) {
+        qFatal("no action %s", text);
+    }
+    return action;
+}
+
+} // namespace
+
+class TestEditing : public EditorTestCase {
+    Q_OBJECT
+
+private slots:
+    // Each step of a sequence, and the animation and current frame it leaves.
+    void editSequence_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected");
+        const QString led0 = QStringLiteral("0100000000000000");
+        QTest::addRow("toggle, undo, redo")
+            << QStringList{"toggle 0", "toggle 63", "undo", "undo", "redo"}
+            << QStringList{led0 + " @0", "0100000000000080 @0", led0 + " @0", Empty + " @0",
+                           led0 + " @0"};
+        QTest::addRow("a stroke paints and is one step")
+            << QStringList{"stroke 0 1 2 3", "undo", "redo"}
+            << QStringList{"0F00000000000000 @0", Empty + " @0", "0F00000000000000 @0"};
+        QTest::addRow("a stroke that starts on a lit LED erases")
+            << QStringList{"fill", "stroke 4 5 6", "undo"}
+            << QStringList{"FFFFFFFFFFFFFFFF @0", "8FFFFFFFFFFFFFFF @0", "FFFFFFFFFFFFFFFF @0"};
+        QTest::addRow("two clicks are two steps")
+            << QStringList{"toggle 8", "toggle 8", "undo"}
+            << QStringList{"0001000000000000 @0", Empty + " @0", "0001000000000000 @0"};
+        QTest::addRow("insert, duplicate, delete")
+            << QStringList{"toggle 0", "insert", "toggle 1", "duplicate", "delete", "undo"}
+            << QStringList{led0 + " @0",
+                           led0 + " " + Empty + " @1",
+                           led0 + " 0200000000000000 @1",
+                           led0 + " 0200000000000000 0200000000000000 @2",
+                           led0 + " 0200000000000000 @1",
+                           led0 + " 0200000000000000 0200000000000000 @2"};
+        QTest::addRow("deleting the last frame clears it")
+            << QStringList{"fill", "delete", "undo"}
+            << QStringList{"FFFFFFFFFFFFFFFF @0", Empty + " @0", "FFFFFFFFFFFFFFFF @0"};
+        QTest::addRow("move earlier and later, undo follows the frame")
+            << QStringList{"toggle 0", "insert", "toggle 1", "earlier", "later", "undo", "undo"}
+            << QStringList{led0 + " @0",
+                           led0 + " " + Empty + " @1",
+                           led0 + " 0200000000000000 @1",
+                           "0200000000000000 " + led0 + " @0",
+                           led0 + " 0200000000000000 @1",
+                           "0200000000000000 " + led0 + " @0",
+                           led0 + " 0200000000000000 @1"};
+        QTest::addRow("copy and paste after the current frame")
+            << QStringList{"toggle 7", "copy", "insert", "previous", "paste", "undo"}
+            << QStringList{"8000000000000000 @0",
+                           "8000000000000000 @0",
+                           "8000000000000000 " + Empty + " @1",
+                           "8000000000000000 " + Empty + " @0",
+                           "8000000000000000 8000000000000000 " + Empty + " @1",
+                           "8000000000000000 " + Empty + " @0"};
+        QTest::addRow("cut and paste moves a frame")
+            << QStringList{"toggle 0", "insert", "toggle 1", "first", "cut", "paste"}
+            << QStringList{led0 + " @0",
+                           led0 + " " + Empty + " @1",
+                           led0 + " 0200000000000000 @1",
+                           led0 + " 0200000000000000 @0",
+                           "0200000000000000 @0",
+                           "0200000000000000 " + led0 + " @1"};
+        QTest::addRow("clear, fill, invert")
+            << QStringList{"toggle 0", "invert", "clear", "fill", "undo", "undo"}
+            << QStringList{led0 + " @0",          "FEFFFFFFFFFFFFFF @0", Empty + " @0",
+                           "FFFFFFFFFFFFFFFF @0", Empty + " @0",         "FEFFFFFFFFFFFFFF @0"};
+        QTest::addRow("a layer on and off")
+            << QStringList{"layeron 1", "layeron 3", "layeroff 1"}
+            << QStringList{"0000FFFF00000000 @0", "0000FFFF0000FFFF @0", "000000000000FFFF @0"};
+        QTest::addRow("undo moves to the frame it changes")
+            << QStringList{"insert", "insert", "toggle 0", "first", "undo", "first", "redo"}
+            << QStringList{Empty + " " + Empty + " @1",
+                           Empty + " " + Empty + " " + Empty + " @2",
+                           Empty + " " + Empty + " " + led0 + " @2",
+                           Empty + " " + Empty + " " + led0 + " @0",
+                           Empty + " " + Empty + " " + Empty + " @2",
+                           Empty + " " + Empty + " " + Empty + " @0",
+                           Empty + " " + Empty + " " + led0 + " @2"};
+    }
+    void editSequence() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        QCOMPARE(steps.size(), expected.size());
+        for (int i = 0; i < steps.size(); ++i) {
+            RunStep(*Ed, steps[i]);
+            QVERIFY2(Written(Ed->App.Frames) == expected[i],
+                     qPrintable(steps[i] + QStringLiteral(": ") + Written(Ed->App.Frames)));
+            // The display shows what the model holds.
+            QCOMPARE(Ed->HexTexts(), HexTextsOf(Ed->CurrentBytes()));
+            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(Ed->App.Frames.CurrentIndex()));
+            QVERIFY(SpritesFollowLitFlags(*Ed));
+        }
+    }
+
+    // However long the way, undoing all of it gives back the bytes the editor
+    // started from, and nothing counts as unsaved.
+    void undoAllTheWay() {
+        QTemporaryDir folder;
+        const QByteArray start("\x81\x42\x00\x00\x18\x18\x00\xFF"
+                               "\x01\x02\x03\x04\x05\x06\x07\x08",
+                               16);
+        QVERIFY(WriteFile(folder.filePath("start.444"), start));
+        QVERIFY(Ed->App.Files.OpenAnimationFile(folder.filePath("start.444")));
+        for (const char* step :
+             {"toggle 5", "stroke 16 17 18", "duplicate", "first", "invert", "later", "copy",
+              "paste", "paste", "layeron 2", "delete", "insert", "fill", "earlier", "cut"}) {
+            RunStep(*Ed, QString::fromLatin1(step));
+        }
+        QVERIFY(Ed->App.Files.HasUnsavedChanges());
+        while (Ed->App.History.canUndo()) {
+            Ed->App.History.undo();
+        }
+        const auto bytes = Ed->App.Frames.AllBytes();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                 start);
+        QVERIFY(Ed->App.History.isClean());
+        QVERIFY(!Ed->App.Files.HasUnsavedChanges());
+        QCOMPARE(Ed->App.Ui.Title(), QStringLiteral(" Файл start.444"));
+    }
+
+    // Both forms on the clipboard, and what paste takes.
+    void clipboardForms_data() {
+        QTest::addColumn<QByteArray>("mime");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pasted"); // the frames inserted; empty: none
+        QTest::addRow("our own form")
+            << QByteArray("\x01\x00\x00\x00\x00\x00\x00\x80", 8) << QString() << "0100000000000080";
+        QTest::addRow("hex text with bare zeros")
+            << QByteArray() << "0x81,0x00,0x00,0x00,0x00,0x00,0x00,0x00,\n0xff,0x1,0,0,0,0,0,0\n"
+            << "";
+        QTest::addRow("hex text without commas at the ends")
+            << QByteArray()
+            << "0x81,0x00,0x00,0x00,0x00,0x00,0x00,0x00\n0xFF,0x01,0x00,0x00,0x00,0x00,0x00,0x00"
+            << "8100000000000000 FF01000000000000";
+        QTest::addRow("lines of an exported C table")
+            << QByteArray()
+            << "0xFF,0xFF,0x00,0x00,0x00,0x00,0x00,0x00,    //8 Bytes\r\n"
+               "0x00,0x00,0x00,0x00,0x0A,0x00,0xFF,0xFF,    //10 Bytes\r\n"
+            << "FFFF000000000000 000000000A00FFFF";
+        QTest::addRow("a line of an exported assembler table")
+            << QByteArray() << "\t\tdt 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0xFF, 0xFF     ;16 Bytes"
+            << "000000000A00FFFF";
+        QTest::addRow("foreign text") << QByteArray() << "Hello, cube"
+                                      << "";
+        QTest::addRow("seven bytes") << QByteArray() << "0x01,0x02,0x03,0x04,0x05,0x06,0x07"
+                                     << "";
+        QTest::addRow("a byte too large")
+            << QByteArray() << "0x100,0x00,0x00,0x00,0x00,0x00,0x00,0x00"
+            << "";
+        QTest::addRow("our form, half a frame")
+            << QByteArray("\x01\x02\x03\x04", 4) << QString() << "";
+        QTest::addRow("nothing") << QByteArray() << QString() << "";
+    }
+    void clipboardForms() {
+        QFETCH(QByteArray, mime);
+        QFETCH(QString, text);
+        QFETCH(QString, pasted);
+        auto* data = new QMimeData;
+        if (!mime.isEmpty()) {
+            data->setData(QLatin1String(FramesMimeType), mime);
+        }
+        if (!text.isEmpty()) {
+            data->setText(text);
+        }
+        QGuiApplication::clipboard()->setMimeData(data);
+        const QString before = Written(Ed->App.Frames);
+        Ed->App.Edits.PasteFrames();
+        if (pasted.isEmpty()) {
+            QCOMPARE(Written(Ed->App.Frames), before);
+            QVERIFY(!Ed->App.History.canUndo());
+            QCOMPARE(Ed->App.Ui.Message(), QStringLiteral("Буфер обмена не содержит кадров"));
+        } else {
+            const int count = int(pasted.count(u' ')) + 1;
+            QCOMPARE(Written(Ed->App.Frames),
+                     Empty + u' ' + pasted + QStringLiteral(" @%1").arg(count));
+        }
+    }
+
+    // Copy puts both forms on the clipboard; each alone pastes the same frame.
+    void copyRoundTrip_data() {
+        QTest::addColumn<bool>("textOnly");
+        QTest::addRow("both forms") << false;
+        QTest::addRow("the text alone") << true;
+    }
+    void copyRoundTrip() {
+        QFETCH(bool, textOnly);
+        RunStep(*Ed, "stroke 0 9 18 27");
+        RunStep(*Ed, "layeron 3");
+        const Frame copied = Ed->CurrentBytes();
+        Ed->App.Edits.CopyFrame();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(data->data(QLatin1String(FramesMimeType)),
+                 QByteArray(reinterpret_cast<const char*>(copied.data()), 8));
+        QCOMPARE(data->text(), QStringLiteral("0x01,0x02,0x04,0x08,0x00,0x00,0xFF,0xFF,\n"));
+        if (textOnly) {
+            QGuiApplication::clipboard()->setText(data->text());
+        }
+        Ed->App.Edits.PasteFrames();
+        QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(Ed->App.Frames.FrameAt(1), copied);
+        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{1});
+    }
+
+    // Every action acts exactly when it can: by the frame count, the current
+    // frame, the undo stack, and never while playing.
+    void actionsEnabled_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QStringList>("disabled");
+        const QStringList always = {
+            "&Новая",     "&Открыть…",        "&Сохранить",      "Вставить &пустой кадр",
+            "&Следующий", "&Копировать кадр", "&Заполнить кадр", "&Инвертировать кадр",
+            "Слой &A"};
+        // An empty single frame: nothing to delete, cut or clear.
+        QTest::addRow("at start") << "start" << always
+                                  << QStringList{"&Отменить",          "&Повторить",
+                                                 "Пред&ыдущий",        "П&ервый",
+                                                 "Последн&ий",         "Переместить &раньше",
+                                                 "Переместить по&зже", "&Воспроизвести",
+                                                 "Последние &файлы",   "&Удалить кадр",
+                                                 "Вы&резать кадр",     "О&чистить кадр"};
+        QTest::addRow("middle of three, after an undo")
+            << "middle" << always + QStringList{"&Отменить",          "&Повторить",
+                                                "Пред&ыдущий",        "П&ервый",
+                                                "Последн&ий",         "Переместить &раньше",
+                                                "Переместить по&зже", "&Воспроизвести",
+                                                "&Удалить кадр",      "Вы&резать кадр"}
+            << QStringList{"О&чистить кадр"};
+        QTest::addRow("playing") << "playing" << QStringList{"&Воспроизвести", "В&ыход"}
+                                 << always + QStringList{"&Отменить", "&Повторить", "Пред&ыдущий",
+                                                         "О&чистить кадр", "&Вставить кадр"};
+    }
+    void actionsEnabled() {
+        QFETCH(QString, situation);
+        QFETCH(QStringList, enabled);
+        QFETCH(QStringList, disabled);
+        if (situation != QLatin1String("start")) {
+            for (const char* step :
+                 {"insert", "insert", "toggle 0", "insert", "undo", "previous"}) {
+                RunStep(*Ed, QString::fromLatin1(step));
+            }
+            QCOMPARE(Written(Ed->App.Frames).right(2), QStringLiteral("@1"));
+        }
+        if (situation == QLatin1String("playing")) {
+            Ed->Press(PlayButton);
+        }
+        for (const QString& text : enabled) {
+            QVERIFY2(ActionOf(*Ed, text.toUtf8().constData())->isEnabled(), qPrintable(text));
+        }
+        for (const QString& text : disabled) {
+            QVERIFY2(!ActionOf(*Ed, text.toUtf8().constData())->isEnabled(), qPrintable(text));
+        }
+        QCOMPARE(ActionOf(*Ed, "&Воспроизвести")->text(), situation == QLatin1String("playing")
+                                                              ? QStringLiteral("&Остановить")
+                                                              : QStringLiteral("&Воспроизвести"));
+    }
+
+    // Window-wide shortcuts reach their actions wherever the focus is, except
+    // that the frame-time field keeps its own editing keys.
+    void shortcuts_data() {
+        QTest::addColumn<QString>("focus"); // canvas, button or field
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("expected"); // the animation afterwards
+        const QString three = Empty + " 0100000000000000 " + Empty;
+        for (const char* focus : {"canvas", "button"}) {
+            QTest::addRow("%s: Left", focus) << focus << int(Qt::Key_Left) << 0 << three + " @0";
+            QTest::addRow("%s: Right", focus) << focus << int(Qt::Key_Right) << 0 << three + " @2";
+            QTest::addRow("%s: Home", focus) << focus << int(Qt::Key_Home) << 0 << three + " @0";
+            QTest::addRow("%s: End", focus) << focus << int(Qt::Key_End) << 0 << three + " @2";
+            QTest::addRow("%s: Delete", focus)
+                << focus << int(Qt::Key_Delete) << 0 << Empty + " " + Empty + " @1";
+            QTest::addRow("%s: Ctrl+Z", focus)
+                << focus << int(Qt::Key_Z) << int(Qt::ControlModifier)
+                << Empty + " " + Empty + " " + Empty + " @1";
+            QTest::addRow("%s: Alt+Left", focus)
+                << focus << int(Qt::Key_Left) << int(Qt::AltModifier)
+                << "0100000000000000 " + Empty + " " + Empty + " @0";
+            QTest::addRow("%s: Ctrl+D", focus)
+                << focus << int(Qt::Key_D) << int(Qt::ControlModifier)
+                << Empty + " 0100000000000000 0100000000000000 " + Empty + " @2";
+        }
+        // In the frame-time field these move the text cursor or delete text.
+        for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Delete}) {
+            QTest::addRow("field: key %x", key) << "field" << key << 0 << three + " @1";
+        }
+        QTest::addRow("field: Alt+Right") << "field" << int(Qt::Key_Right) << int(Qt::AltModifier)
+                                          << Empty + " " + Empty + " 0100000000000000 @2";
+    }
+    void shortcuts() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, expected);
+        for (const char* step : {"insert", "insert", "previous", "toggle 0"}) {
+            RunStep(*Ed, QString::fromLatin1(step));
+        }
+        QWidget* window = Ed->App.Window.get();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* target = focus == QLatin1String("canvas")   ? Ed->App.Ui.Widget(CanvasView)
+                          : focus == QLatin1String("button") ? Ed->App.Ui.Widget(SaveButton)
+                                                             : Ed->App.Ui.Widget(FrameTimeField);
+        target->setFocus();
+        auto* field = qobject_cast<QLineEdit*>(Ed->App.Ui.Widget(FrameTimeField));
+        field->setCursorPosition(1);
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Written(Ed->App.Frames), expected);
+        if (focus == QLatin1String("field") && modifiers == 0) {
+            QVERIFY(field->cursorPosition() != 1 || field->text() != QLatin1String("100"));
+        }
+    }
+
+    // Tab and Space on a focused button keep working with the menus there.
+    void spaceOnAFocusedButton() {
+        RunStep(*Ed, "insert");
+        QWidget* window = Ed->App.Window.get();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        Ed->App.Ui.Widget(FrameTimeField)->setFocus();
+        QTest::keyClick(Ed->App.Ui.Widget(FrameTimeField), Qt::Key_Tab);
+        QVERIFY(Ed->App.Ui.Widget(SaveButton)->hasFocus());
+        QTest::keyClick(Ed->App.Ui.Widget(SaveButton), Qt::Key_Tab);
+        QVERIFY(Ed->App.Ui.Widget(PreviousButton)->hasFocus());
+        QTest::keyClick(Ed->App.Ui.Widget(PreviousButton), Qt::Key_Space);
+        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{0});
+    }
+
+    // The status bar names the shown frame from 1 and the frame time.
+    void statusBar() {
+        QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 1 из 1"));
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("100 мс"));
+        RunStep(*Ed, "insert");
+        RunStep(*Ed, "insert");
+        RunStep(*Ed, "previous");
+        QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 2 из 3"));
+        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("40 мс"));
+    }
+
+    // A frame viewer learns every frame the editor shows: edits, undo, moves,
+    // playback ticks, frames of the 3D preview.
+    void frameViewers() {
+        std::vector<ShownFrame> seen;
+        const int key = Ed->App.Display.AddFrameViewer(
+            [&seen](const ShownFrame& shown) { seen.push_back(shown); });
+        RunStep(*Ed, "toggle 0");
+        QCOMPARE(seen.size(), std::size_t{1});
+        QCOMPARE(seen.back().Bytes, (Frame{1, 0, 0, 0, 0, 0, 0, 0}));
+        RunStep(*Ed, "insert");
+        RunStep(*Ed, "undo");
+        QCOMPARE(seen.size(), std::size_t{3});
+        QCOMPARE(seen.back().Index, std::size_t{0});
+        RunStep(*Ed, "redo");
+        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
+        Ed->Press(PlayButton);
+        seen.clear();
+        Ed->App.Player.PlaybackTick();
+        Ed->App.Player.PlaybackTick();
+        QCOMPARE(seen.size(), std::size_t{2});
+        QCOMPARE(seen[0].Index, std::size_t{1});
+        QCOMPARE(seen[1].Index, std::size_t{0});
+        QCOMPARE(seen[1].State, EditorState::Playing);
+        Ed->Press(PlayButton);
+        // The 3D preview: each frame it shows, the window left alone.
+        Ed->App.Ui.SetChecked(PreviewCheckBox, true);
+        Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>, int) {
+            Ed->App.Display.ShowPlayedFrame(0);
+            Ed->App.Display.ShowPlayedFrame(1);
+        };
+        const QString label = Ed->Text(FrameLabel);
+        seen.clear();
+        Ed->Press(PlayButton);
+        QCOMPARE(seen.size(), std::size_t{2});
+        QCOMPARE(seen[0].State, EditorState::Previewing);
+        QCOMPARE(seen[1].Index, std::size_t{1});
+        QCOMPARE(Ed->Text(FrameLabel), label);
+        Ed->App.Display.RemoveFrameViewer(key);
+        RunStep(*Ed, "toggle 1");
+        QCOMPARE(seen.size(), std::size_t{2});
+    }
+};
+
+QTEST_MAIN(TestEditing)
+#include "tst_editing.moc"
