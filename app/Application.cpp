@@ -2,6 +2,7 @@
 
 #include "app/EditorMenus.h"
 #include "dialogs/Dialogs.h"
+#include "preview/CubeView.h"
 #include "preview/Preview.h"
 
 #include <QLineEdit>
@@ -28,6 +29,7 @@ Application::Application(Dialogs& dialogs, QSettings* settings)
     WidgetHandlers[NextButton] = [this](SubKind) { Player.StepForward(); };
     WidgetHandlers[OpenButton] = [this](SubKind) { Files.OpenAnimation(); };
 
+    Exports.DrawView3D = [](const Frame& frame, int side) { return CubePicture(frame, side); };
     Player.RunPreview = [this](std::span<const std::uint8_t> buffer,
                                std::span<const FrameDuration> durations, int delay) {
         RunPreview(

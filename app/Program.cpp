@@ -4,6 +4,7 @@
 #include "app/Translations.h"
 #include "cli/CommandLine.h"
 #include "editor/GifExport.h"
+#include "preview/CubeView.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -45,7 +46,11 @@ CommandLineHooks CommandHooks() {
         if (const QString problem = ReadGifOptions(options, choice); !problem.isEmpty()) {
             return {problem, true};
         }
-        return {SaveAnimationGif(path, animation.frames, animation.durations, choice)};
+        // The 3D view draws without a display, but without its layer letters:
+        // text needs the GUI application the command line does without.
+        return {SaveAnimationGif(
+            path, animation.frames, animation.durations, choice,
+            [](const Frame& frame, int side) { return CubePicture(frame, side); })};
     };
     return hooks;
 }

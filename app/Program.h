@@ -22,8 +22,8 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 
 class Dialogs;
 
-// What the command line needs of the editor: the GIF export, drawn as the
-// compact playback canvas without a display.
+// What the command line needs of the editor and the 3D view: the GIF export,
+// drawn without a display.
 CommandLineHooks CommandHooks();
 
 // Names the program before its QApplication is made. The names fix the

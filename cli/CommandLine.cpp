@@ -499,10 +499,12 @@ QString HelpText() {
         }
         text += u'\n';
     }
-    text += Texts::tr("  gif    анимированный GIF (.gif): кадры как на компактной картинке\n"
-                      "         воспроизведения; параметры: canvas, scale=N (1–8), loop, no-loop\n"
-                      "\n"
-                      "Параметры (--option ИМЯ включает, --option no-ИМЯ выключает):\n");
+    text +=
+        Texts::tr("  gif    анимированный GIF (.gif): canvas — кадры как на компактной картинке\n"
+                  "         воспроизведения, 3d — как в живом 3D-виде (без букв слоёв);\n"
+                  "         scale=N (1–8), loop, no-loop\n"
+                  "\n"
+                  "Параметры (--option ИМЯ включает, --option no-ИМЯ выключает):\n");
     for (const ExportOptionEntry& option : ExportOptionEntries()) {
         text +=
             QStringLiteral("  %1 %2\n")

@@ -30,8 +30,8 @@ public:
     // Asks how the GIF is drawn, its scale and looping, then for the file.
     void ExportGif();
 
-    // Draws a frame as the live 3D view does; none: the GIF offers the
-    // compact canvas alone.
+    // Draws a frame as the live 3D view does (the application hands it in
+    // from the 3D view); none: the GIF offers the compact canvas alone.
     FramePainter DrawView3D;
 
 private:

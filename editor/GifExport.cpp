@@ -86,16 +86,12 @@ QString SaveAnimationGif(const QString& path, std::span<const std::uint8_t> fram
         return Texts::tr("кадров %1, длительностей %2").arg(count).arg(durations.size());
     }
     const int scale = std::clamp(choice.Scale, 1, LargestScale);
-    FramePainter paint = view3D;
     CompactCanvas canvas;
-    if (choice.Drawing == GifDrawing::Canvas || !paint) {
-        if (choice.Drawing == GifDrawing::View3D) {
-            return Texts::tr("живого 3D-вида для GIF в этой версии нет");
-        }
-        if (!canvas.Problem().isEmpty()) {
-            return canvas.Problem();
-        }
-        paint = [&canvas](const Frame& frame) { return canvas.Draw(frame); };
+    if (choice.Drawing == GifDrawing::View3D && !view3D) {
+        return Texts::tr("живого 3D-вида для GIF в этой версии нет");
+    }
+    if (choice.Drawing == GifDrawing::Canvas && !canvas.Problem().isEmpty()) {
+        return canvas.Problem();
     }
     const auto frameAt = [&](std::size_t index) {
         Frame frame;
@@ -103,7 +99,10 @@ QString SaveAnimationGif(const QString& path, std::span<const std::uint8_t> fram
         return frame;
     };
     const auto picture = [&](std::size_t index) {
-        const QImage drawn = paint(frameAt(index));
+        if (choice.Drawing == GifDrawing::View3D) {
+            return view3D(frameAt(index), View3DGifSide * scale);
+        }
+        const QImage drawn = canvas.Draw(frameAt(index));
         return scale == 1 ? drawn : drawn.scaled(drawn.size() * scale);
     };
     const QImage first = picture(0);

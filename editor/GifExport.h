@@ -27,8 +27,10 @@ namespace dover {
 // pixels above and below: the compact canvas.
 inline constexpr QRect CompactCanvasArea{0, 88, 224, 320};
 
-// Draws one frame as the live 3D view shows it.
-using FramePainter = std::function<QImage(const Frame& frame)>;
+// Draws one frame as the live 3D view shows it, `side` pixels square.
+using FramePainter = std::function<QImage(const Frame& frame, int side)>;
+// The side of the 3D view's pictures in a GIF of scale 1.
+inline constexpr int View3DGifSide = 320;
 
 // The compact playback canvas of any frame. The two LED sprites are decoded
 // from the program's own resources when it is made.
@@ -54,7 +56,8 @@ QString ReadGifOptions(const QStringList& words, GifChoice& choice);
 
 // Writes the animation `frames` (whole frames) as a GIF to `path`, each frame
 // shown for its entry of `durations` (effective durations, one a frame),
-// drawn as `choice` says and scaled by its factor; `view3D` draws the 3D view.
+// drawn as `choice` says: the compact canvas scaled by its factor, or the 3D
+// view drawn by `view3D` at that many times View3DGifSide.
 // Returns the reason on failure, empty on success; a failure leaves an
 // earlier file at `path` as it was.
 QString SaveAnimationGif(const QString& path, std::span<const std::uint8_t> frames,

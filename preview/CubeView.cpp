@@ -3,6 +3,7 @@
 #include "model/LedAddressing.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,60 +61,43 @@ constexpr std::array<std::array<int, 2>, 12> WireEdges = {{{0, 1},
                                                            {2, 6},
                                                            {3, 7}}};
 
-} // namespace
+using Projected = CubeProjection::Point;
 
-CubeView::CubeView(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::OpenHandCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(tr("3D-вид"));
-    setAccessibleName(tr("3D-вид куба"));
-    std::iota(FarToNear.begin(), FarToNear.end(), 0);
-    Project();
-}
-
-void CubeView::ShowFrame(const Frame& frame) {
-    if (frame != Shown) {
-        Shown = frame;
-        update();
-    }
-}
-
-int CubeView::LedAt(QPointF point) const {
-    // Drawing order is far to near, so the last hit is the nearest.
-    int found = -1;
-    for (const int led : FarToNear) {
-        const Projected& p = Leds[static_cast<std::size_t>(led)];
-        const QPointF d = point - p.At;
-        const double radius = LedWorldRadius * p.Scale;
-        if (d.x() * d.x() + d.y() * d.y() <= radius * radius) {
-            found = led;
+void PaintWire(QPainter& painter, const CubeProjection& view, bool front) {
+    painter.setPen(QPen(WireColour, 1.0));
+    for (const auto& [from, to] : WireEdges) {
+        const Projected& a = view.Corners[static_cast<std::size_t>(from)];
+        const Projected& b = view.Corners[static_cast<std::size_t>(to)];
+        // An edge nearer than the centre is drawn over the LEDs.
+        if (((a.Depth + b.Depth) / 2 < EyeDistance) == front) {
+            painter.drawLine(a.At, b.At);
         }
     }
-    return found;
 }
 
-QPointF CubeView::LedCentre(int led) const {
-    return Leds.at(static_cast<std::size_t>(led)).At;
-}
+} // namespace
 
-double CubeView::LedRadius(int led) const {
-    return LedWorldRadius * Leds.at(static_cast<std::size_t>(led)).Scale;
-}
-
-void CubeView::SetViewAngle(CubeViewAngle angle) {
-    angle.Pitch = std::clamp(angle.Pitch, -90.0, 90.0);
-    angle.Zoom = std::clamp(angle.Zoom, SmallestZoom, LargestZoom);
-    angle.Yaw = std::remainder(angle.Yaw, 360.0);
-    if (angle != Angle) {
-        Angle = angle;
-        Project();
-        update();
+CubeProjection::CubeProjection(QSizeF size, CubeViewAngle angle) : Size(size), Angle(angle) {
+    for (int led = 0; led < LedCount; ++led) {
+        const int layer = led / 16;
+        const int row = led / 4 % 4;
+        const int column = led % 4;
+        Leds[static_cast<std::size_t>(led)] =
+            Project(2.0 * column - 3.0, 3.0 - 2.0 * layer, 3.0 - 2.0 * row);
     }
+    for (std::size_t corner = 0; corner < Corners.size(); ++corner) {
+        const auto side = [&](std::size_t bit) {
+            return (corner >> bit) & 1 ? WireHalfSide : -WireHalfSide;
+        };
+        Corners[corner] = Project(side(0), side(1), side(2));
+    }
+    std::iota(FarToNear.begin(), FarToNear.end(), 0);
+    std::ranges::stable_sort(FarToNear, [this](int a, int b) {
+        return Leds[static_cast<std::size_t>(a)].Depth > Leds[static_cast<std::size_t>(b)].Depth;
+    });
 }
 
-CubeView::Projected CubeView::ProjectPoint(double x, double y, double z) const {
+CubeProjection::Point CubeProjection::Project(double x, double y, double z) const {
     // Turn about the vertical axis, then tip about the horizontal one; the eye
     // looks along +z, so -z is towards the viewer.
     const double yaw = Radians(Angle.Yaw);
@@ -123,62 +107,31 @@ CubeView::Projected CubeView::ProjectPoint(double x, double y, double z) const {
     const double y2 = y * std::cos(pitch) + z1 * std::sin(pitch);
     const double z2 = -y * std::sin(pitch) + z1 * std::cos(pitch);
     const double depth = z2 + EyeDistance;
-    const double focal = FocalPerSide * Angle.Zoom * std::min(width(), height());
+    const double focal = FocalPerSide * Angle.Zoom * std::min(Size.width(), Size.height());
     const double scale = focal / depth;
-    return {QPointF(width() / 2.0 + x1 * scale, height() / 2.0 - y2 * scale), depth, scale};
+    return {QPointF(Size.width() / 2.0 + x1 * scale, Size.height() / 2.0 - y2 * scale), depth,
+            scale};
 }
 
-void CubeView::Project() {
-    for (int led = 0; led < LedCount; ++led) {
-        const int layer = led / 16;
-        const int row = led / 4 % 4;
-        const int column = led % 4;
-        Leds[static_cast<std::size_t>(led)] =
-            ProjectPoint(2.0 * column - 3.0, 3.0 - 2.0 * layer, 3.0 - 2.0 * row);
-    }
-    for (std::size_t corner = 0; corner < Corners.size(); ++corner) {
-        const auto side = [&](std::size_t bit) {
-            return (corner >> bit) & 1 ? WireHalfSide : -WireHalfSide;
-        };
-        Corners[corner] = ProjectPoint(side(0), side(1), side(2));
-    }
-    std::ranges::stable_sort(FarToNear, [this](int a, int b) {
-        return Leds[static_cast<std::size_t>(a)].Depth > Leds[static_cast<std::size_t>(b)].Depth;
-    });
-}
-
-void CubeView::PaintWire(QPainter& painter, bool front) const {
-    painter.setPen(QPen(WireColour, 1.0));
-    for (const auto& [from, to] : WireEdges) {
-        const Projected& a = Corners[static_cast<std::size_t>(from)];
-        const Projected& b = Corners[static_cast<std::size_t>(to)];
-        // An edge nearer than the centre is drawn over the LEDs.
-        if (((a.Depth + b.Depth) / 2 < EyeDistance) == front) {
-            painter.drawLine(a.At, b.At);
-        }
-    }
-}
-
-const QPixmap& CubeView::Sprite(int layer, bool lit, double radius) const {
+const QImage& CubeSprites::Sprite(int layer, bool lit, double radius, double pixelRatio) {
     // Radii in quarter pixels: a turn or a zoom reuses most sprites.
     const int quarters = std::max(1, static_cast<int>(std::lround(radius * 4)));
     const std::uint32_t key = static_cast<std::uint32_t>(quarters) << 3 |
                               static_cast<std::uint32_t>(layer) << 1 | (lit ? 1u : 0u);
-    const double ratio = devicePixelRatioF();
-    if (ratio != SpriteRatio) {
-        Sprites.clear();
-        SpriteRatio = ratio;
+    if (pixelRatio != Ratio) {
+        Made.clear();
+        Ratio = pixelRatio;
     }
-    if (const auto found = Sprites.find(key); found != Sprites.end()) {
+    if (const auto found = Made.find(key); found != Made.end()) {
         return found->second;
     }
-    if (Sprites.size() >= MostSprites) {
-        Sprites.clear();
+    if (Made.size() >= MostSprites) {
+        Made.clear();
     }
     const double r = quarters / 4.0;
     const int side = static_cast<int>(std::ceil(2 * r + 2));
-    QPixmap sprite(QSize(side, side) * ratio);
-    sprite.setDevicePixelRatio(ratio);
+    QImage sprite(QSize(side, side) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    sprite.setDevicePixelRatio(pixelRatio);
     sprite.fill(Qt::transparent);
     QPainter painter(&sprite);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -202,41 +155,113 @@ const QPixmap& CubeView::Sprite(int layer, bool lit, double radius) const {
         painter.setBrush(fill);
         painter.drawEllipse(centre, r - 0.5, r - 0.5);
     }
-    return Sprites.emplace(key, std::move(sprite)).first->second;
+    return Made.emplace(key, std::move(sprite)).first->second;
 }
 
-void CubeView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Background);
+void PaintCube(QPainter& painter, const CubeProjection& view, const Frame& frame,
+               CubeSprites& sprites, bool letters) {
+    const QSizeF size = view.Size;
+    painter.fillRect(QRectF(QPointF(), size), Background);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintWire(painter, false);
+    PaintWire(painter, view, false);
 
-    for (const int led : FarToNear) {
-        const Projected& p = Leds[static_cast<std::size_t>(led)];
-        const QPixmap& sprite = Sprite(led / 16, LedLit(Shown, led), LedWorldRadius * p.Scale);
-        const QSizeF size = sprite.deviceIndependentSize();
-        painter.drawPixmap(p.At - QPointF(size.width(), size.height()) / 2, sprite);
+    const double ratio = painter.device()->devicePixelRatioF();
+    for (const int led : view.FarToNear) {
+        const Projected& p = view.Leds[static_cast<std::size_t>(led)];
+        const QImage& sprite =
+            sprites.Sprite(led / 16, LedLit(frame, led), LedWorldRadius * p.Scale, ratio);
+        const QSizeF spriteSize = sprite.deviceIndependentSize();
+        painter.drawImage(p.At - QPointF(spriteSize.width(), spriteSize.height()) / 2, sprite);
     }
 
-    PaintWire(painter, true);
-
+    PaintWire(painter, view, true);
+    if (!letters || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
     // The layer letters, level with each layer's centre, left of the cube.
-    double left = width();
-    for (const Projected& corner : Corners) {
+    double left = size.width();
+    for (const Projected& corner : view.Corners) {
         left = std::min(left, corner.At.x());
     }
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(std::max(10, std::min(width(), height()) / 24));
+    font.setPixelSize(std::max(10, static_cast<int>(std::min(size.width(), size.height())) / 24));
     painter.setFont(font);
     const double letterWidth = font.pixelSize();
     for (int layer = 0; layer < LayerCount; ++layer) {
-        const QPointF centre = ProjectPoint(0.0, 3.0 - 2.0 * layer, 0.0).At;
+        const QPointF centre = view.Project(0.0, 3.0 - 2.0 * layer, 0.0).At;
         const QRectF box(std::max(2.0, left - 2.2 * letterWidth), centre.y() - letterWidth,
                          1.6 * letterWidth, 2 * letterWidth);
         painter.setPen(ColourOfLayer(layer));
         painter.drawText(box, Qt::AlignCenter, QString(QChar(u'A' + layer)));
     }
+}
+
+QImage CubePicture(const Frame& frame, int side, CubeViewAngle angle) {
+    QImage picture(side, side, QImage::Format_RGB32);
+    CubeSprites sprites;
+    QPainter painter(&picture);
+    PaintCube(painter, CubeProjection(QSizeF(side, side), angle), frame, sprites);
+    return picture;
+}
+
+CubeView::CubeView(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::OpenHandCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(tr("3D-вид"));
+    setAccessibleName(tr("3D-вид куба"));
+    Project();
+}
+
+void CubeView::ShowFrame(const Frame& frame) {
+    if (frame != Shown) {
+        Shown = frame;
+        update();
+    }
+}
+
+int CubeView::LedAt(QPointF point) const {
+    // Drawing order is far to near, so the last hit is the nearest.
+    int found = -1;
+    for (const int led : View.FarToNear) {
+        const Projected& p = View.Leds[static_cast<std::size_t>(led)];
+        const QPointF d = point - p.At;
+        const double radius = LedWorldRadius * p.Scale;
+        if (d.x() * d.x() + d.y() * d.y() <= radius * radius) {
+            found = led;
+        }
+    }
+    return found;
+}
+
+QPointF CubeView::LedCentre(int led) const {
+    return View.Leds.at(static_cast<std::size_t>(led)).At;
+}
+
+double CubeView::LedRadius(int led) const {
+    return LedWorldRadius * View.Leds.at(static_cast<std::size_t>(led)).Scale;
+}
+
+void CubeView::SetViewAngle(CubeViewAngle angle) {
+    angle.Pitch = std::clamp(angle.Pitch, -90.0, 90.0);
+    angle.Zoom = std::clamp(angle.Zoom, SmallestZoom, LargestZoom);
+    angle.Yaw = std::remainder(angle.Yaw, 360.0);
+    if (angle != Angle) {
+        Angle = angle;
+        Project();
+        update();
+    }
+}
+
+void CubeView::Project() {
+    View = CubeProjection(QSizeF(size()), Angle);
+}
+
+void CubeView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintCube(painter, View, Shown, Sprites);
 }
 
 void CubeView::resizeEvent(QResizeEvent* event) {

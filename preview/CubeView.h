@@ -12,8 +12,9 @@
 
 #include "model/Frame.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
+#include <QSizeF>
 #include <QWidget>
 
 #include <array>
@@ -34,6 +35,48 @@ struct CubeViewAngle {
 
 // A three-quarter view from above and the front left: every LED shows.
 inline constexpr CubeViewAngle DefaultCubeViewAngle{-30, 25, 1};
+
+// Where the cube's LEDs and the corners of its wire cube fall on an area of
+// `size` seen at `angle`, and the LEDs far to near.
+struct CubeProjection {
+    // One point of the cube on the area: where, and how far from the eye.
+    struct Point {
+        QPointF At;
+        double Depth = 0;
+        double Scale = 0; // area pixels per world unit at that depth
+    };
+
+    CubeProjection(QSizeF size, CubeViewAngle angle);
+    Point Project(double x, double y, double z) const;
+
+    QSizeF Size;
+    CubeViewAngle Angle;
+    std::array<Point, 64> Leds{};
+    std::array<Point, 8> Corners{};
+    std::array<int, 64> FarToNear{};
+};
+
+// The pictures of the LEDs, by layer, lit or not and radius, made on first use
+// and kept (a turn or a zoom reuses most of them). Images, not pixmaps, so
+// that they are made without a display too.
+class CubeSprites {
+public:
+    const QImage& Sprite(int layer, bool lit, double radius, double pixelRatio);
+
+private:
+    std::unordered_map<std::uint32_t, QImage> Made;
+    double Ratio = 1; // the device pixel ratio they were made for
+};
+
+// Paints `frame` as the live view shows it on the area `projection` was made
+// for, at the painter's origin: the background, the wire cube, the LEDs far
+// to near and, with `letters`, the layer letters (text needs a GUI
+// application; without one the letters are left out).
+void PaintCube(QPainter& painter, const CubeProjection& projection, const Frame& frame,
+               CubeSprites& sprites, bool letters = true);
+// `frame` as the live view shows it at `angle`, `side` pixels square, drawn
+// into an image: no widget and no display needed.
+QImage CubePicture(const Frame& frame, int side, CubeViewAngle angle = DefaultCubeViewAngle);
 
 class CubeView : public QWidget {
     Q_OBJECT
@@ -75,29 +118,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // One point of the cube on the screen: where, and how far from the eye.
-    struct Projected {
-        QPointF At;
-        double Depth = 0;
-        double Scale = 0; // screen pixels per world unit at that depth
-    };
-
     void Project();
-    Projected ProjectPoint(double x, double y, double z) const;
-    void PaintWire(class QPainter& painter, bool front) const;
-    // The picture of an LED of `layer`, lit or not, of about `radius` pixels,
-    // made on first use and kept.
-    const QPixmap& Sprite(int layer, bool lit, double radius) const;
 
     Frame Shown{};
     CubeViewAngle Angle = DefaultCubeViewAngle;
     // The LEDs and the wire cube's corners as the current size and angle
     // show them, and the LEDs in drawing order (far first).
-    std::array<Projected, 64> Leds{};
-    std::array<Projected, 8> Corners{};
-    std::array<int, 64> FarToNear{};
-    mutable std::unordered_map<std::uint32_t, QPixmap> Sprites;
-    mutable double SpriteRatio = 1; // the device pixel ratio they were made for
+    CubeProjection View{QSizeF(), DefaultCubeViewAngle};
+    CubeSprites Sprites;
     // The press that may become a click or a drag.
     QPointF PressedAt;
     Qt::MouseButton PressedButton = Qt::NoButton;

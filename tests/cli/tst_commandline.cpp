@@ -121,9 +121,9 @@ private slots:
             << "в файле 2 массива: выберите, какой из них читать\n  --table a    строка 1: 1 кадр";
         QTest::addRow("import, unreadable") << QStringList{"import", "main.c", "-o", "x.d444"} << 1
                                             << "main.c: в файле нет ни одного массива";
-        QTest::addRow("gif, 3D view")
-            << QStringList{"export", "wave.444", "--profile", "gif", "--option", "3d"} << 1
-            << "wave.gif: живого 3D-вида для GIF в этой версии нет";
+        QTest::addRow("gif, an option it lacks")
+            << QStringList{"export", "wave.444", "--profile", "gif", "--option", "msb"} << 2
+            << "у GIF нет параметра msb";
         QTest::addRow("gif, wrong scale")
             << QStringList{"export", "wave.444", "--profile", "gif", "--option", "scale=0"} << 2
             << "масштаб GIF — целое число от 1 до 8";
@@ -296,18 +296,29 @@ private slots:
         QCOMPARE(ReadFile(At("back.444")), Golden("wave.444"));
     }
 
-    // A GIF without a display: the compact canvas, scaled, each frame's
-    // delay the duration the editor plays, looping unless told not to; an
-    // existing file goes only with --force.
+    // A GIF without a display, as the compact canvas or the 3D view draws it,
+    // scaled, each frame's delay the duration the editor plays, looping unless
+    // told not to; an existing file goes only with --force.
+    void gif_data() {
+        QTest::addColumn<QString>("drawing");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("height");
+        QTest::addRow("canvas") << "canvas" << 448 << 640;
+        QTest::addRow("3D view") << "3d" << 640 << 640;
+    }
     void gif() {
-        const QStringList arguments = {"export",  "mixed.d444", "--profile", "gif", "--option",
-                                       "scale=2", "--option",   "no-loop",   "-o",  "m.gif"};
+        QFETCH(QString, drawing);
+        QFETCH(int, side);
+        QFETCH(int, height);
+        const QStringList arguments = {"export",   "mixed.d444", "--profile", "gif",
+                                       "--option", drawing,      "--option",  "scale=2",
+                                       "--option", "no-loop",    "-o",        "m.gif"};
         const Run run = Dover(arguments);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QString());
         const test::ReadBack back = test::Decode(ReadFile(At("m.gif")));
-        QCOMPARE(back.width, 448);
-        QCOMPARE(back.height, 640);
+        QCOMPARE(back.width, side);
+        QCOMPARE(back.height, height);
         QCOMPARE(back.delays, (std::vector<int>{5, 30}));
         QCOMPARE(back.loops, -1);
         QCOMPARE(back.pictures.size(), std::size_t{2});

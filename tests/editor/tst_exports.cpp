@@ -9,6 +9,7 @@
 #include "files/ExportProfiles.h"
 #include "files/GifWriter.h"
 #include "files/ProjectFormat.h"
+#include "preview/CubeView.h"
 #include "tests/support/GifReadBack.h"
 #include "tests/support/TestFiles.h"
 
@@ -57,6 +58,8 @@ std::vector<Rgb> InGifColours(const QImage& picture) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(dover::GifDrawing)
 
 class TestExports : public EditorTestCase {
     Q_OBJECT
@@ -193,15 +196,19 @@ private slots:
         QCOMPARE(Ed->App.Files.Settings().ProfileId, QStringLiteral("h"));
     }
 
-    // The GIF: one picture a frame, as the in-window playback draws it, scaled;
-    // each frame's delay its played duration in hundredths; looping or not.
+    // The GIF: one picture a frame, as the in-window playback or the live 3D
+    // view draws it, scaled; each frame's delay its played duration in
+    // hundredths; looping or not.
     void gifFromTheWindow_data() {
+        QTest::addColumn<GifDrawing>("drawing");
         QTest::addColumn<int>("scale");
         QTest::addColumn<bool>("loop");
-        QTest::addRow("as drawn, looping") << 1 << true;
-        QTest::addRow("twice the size, once") << 2 << false;
+        QTest::addRow("canvas, looping") << GifDrawing::Canvas << 1 << true;
+        QTest::addRow("canvas twice the size, once") << GifDrawing::Canvas << 2 << false;
+        QTest::addRow("3D view") << GifDrawing::View3D << 1 << true;
     }
     void gifFromTheWindow() {
+        QFETCH(GifDrawing, drawing);
         QFETCH(int, scale);
         QFETCH(bool, loop);
         QTemporaryDir dir;
@@ -211,31 +218,47 @@ private slots:
         Ed->App.Frames.ReplaceFrames(std::vector<std::uint8_t>(frames),
                                      {250, FollowsFrameTime, FollowsFrameTime});
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
-        Ed->Dialogs.GifAnswers << GifChoice{GifDrawing::Canvas, scale, loop};
+        const GifChoice choice{drawing, scale, loop};
+        Ed->Dialogs.GifAnswers << choice;
         Ed->Dialogs.SavePaths << dir.filePath("anim");
         Ed->App.Actions.Find("Экспорт в &GIF…")->trigger();
         QCOMPARE(Ed->Dialogs.Told.size(), 0);
         const ReadBack back = Decode(ReadFile(dir.filePath("anim.gif")));
-        QCOMPARE(back.width, CompactCanvasArea.width() * scale);
-        QCOMPARE(back.height, CompactCanvasArea.height() * scale);
+        const QSize size = drawing == GifDrawing::Canvas ? CompactCanvasArea.size() * scale
+                                                         : QSize(320, 320) * scale;
+        QCOMPARE(QSize(back.width, back.height), size);
         QCOMPARE(back.delays, (std::vector<int>{25, 5, 5}));
         QCOMPARE(back.loops, loop ? 0 : -1);
         QCOMPARE(back.pictures.size(), std::size_t{3});
 
-        // The same frames played in the window.
-        Ed->App.Frames.SetCurrentIndex(0);
-        Ed->App.Display.ShowFrame();
-        Ed->Press(PlayButton);
-        for (std::size_t f = 0; f < 3; ++f) {
-            Ed->App.Player.PlaybackTick();
-            const QImage played = Ed->App.Ui.CanvasPicture().copy(CompactCanvasArea);
-            QVERIFY2(back.pictures[f] == InGifColours(played.scaled(played.size() * scale)),
-                     qPrintable(QString::number(f)));
+        if (drawing == GifDrawing::Canvas) {
+            // The same frames played in the window.
+            Ed->App.Frames.SetCurrentIndex(0);
+            Ed->App.Display.ShowFrame();
+            Ed->Press(PlayButton);
+            for (std::size_t f = 0; f < 3; ++f) {
+                Ed->App.Player.PlaybackTick();
+                const QImage played = Ed->App.Ui.CanvasPicture().copy(CompactCanvasArea);
+                QVERIFY2(back.pictures[f] == InGifColours(played.scaled(played.size() * scale)),
+                         qPrintable(QString::number(f)));
+            }
+            Ed->Press(PlayButton);
+        } else {
+            // The same frames in the live view, as it paints itself.
+            CubeView view;
+            view.resize(size);
+            for (std::size_t f = 0; f < 3; ++f) {
+                Frame frame;
+                std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(8 * f), 8, frame.begin());
+                view.ShowFrame(frame);
+                QVERIFY2(back.pictures[f] == InGifColours(view.grab().toImage()),
+                         qPrintable(QString::number(f)));
+            }
         }
-        Ed->Press(PlayButton);
+        QCOMPARE(Ed->Dialogs.Gifs.last(), GifChoice());
         // Offered again as chosen.
         Ed->App.Exports.ExportGif();
-        QCOMPARE(Ed->Dialogs.Gifs.last(), (GifChoice{GifDrawing::Canvas, scale, loop}));
+        QCOMPARE(Ed->Dialogs.Gifs.last(), choice);
     }
 };
 
