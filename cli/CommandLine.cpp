@@ -86,8 +86,8 @@ void Note(const QString& path, const QString& text) {
 
 // An animation as the export and info commands take it in.
 struct Input {
-    std::vector<std::uint8_t> frames;
-    std::vector<FrameDuration> durations; // own ones, or empty (a .444 file: always)
+    FrameBuffer frames;
+    DurationBuffer durations; // own ones, or empty (a .444 file: always)
     std::optional<std::uint32_t> frameTime;
     bool project = false;
     QString name;
@@ -338,8 +338,9 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         if (!read.problem.isEmpty()) {
             return Failure(arguments.input, read.problem);
         }
-        animation.frames = std::move(read.project.frames);
-        animation.durations = std::move(read.project.durations);
+        const Project& project = read.project;
+        animation.frames.assign(project.frames.begin(), project.frames.end());
+        animation.durations.assign(project.durations.begin(), project.durations.end());
         if (!frameTime) {
             frameTime = read.project.frameTime;
         }

@@ -4,6 +4,8 @@
 // each, with nothing before, between or after them. The frame count is the
 // file size divided by 8. And the two path parts the file operations use.
 
+#include "model/Frame.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -46,9 +48,9 @@ AnimationProblem CheckAnimationSize(qint64 size, qint64 limit);
 
 struct AnimationRead {
     AnimationProblem problem = AnimationProblem::None;
-    qint64 size = 0;                 // the size found (also when it was refused)
-    QString reason;                  // the system's words for Unreadable
-    std::vector<std::uint8_t> bytes; // the whole file when problem is None
+    qint64 size = 0;   // the size found (also when it was refused)
+    QString reason;    // the system's words for Unreadable
+    FrameBuffer bytes; // the whole file when problem is None
 };
 
 // Reads a whole animation from an open device: its size is checked first, then

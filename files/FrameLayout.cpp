@@ -8,6 +8,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DOVER_ARRANGE_X86 1
+#endif
+
 namespace dover {
 
 namespace {
@@ -67,11 +72,30 @@ std::optional<ExportOptions> ParseExportOptionIds(QStringView ids) {
     return options;
 }
 
-FrameArranger::FrameArranger(ExportOptions options)
+namespace {
+
+#if defined(DOVER_ARRANGE_X86)
+const bool HasSsse3 = __builtin_cpu_supports("ssse3");
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
+
+FrameArranger::FrameArranger(ExportOptions options, Width width)
     : ReverseBits(options.testFlag(ExportOption::MsbFirst)),
       LayersReversed(options.testFlag(ExportOption::LayerDFirst)),
       Invert(options.testFlag(ExportOption::ActiveLow) ? ~std::uint64_t{0} : 0),
-      Identity(!(options & LayoutOptions)) {}
+      Identity(!(options & LayoutOptions)) {
+#if defined(DOVER_ARRANGE_X86)
+    if (width == Width::Widest && HasAvx2) {
+        Instructions = Width::Widest;
+    } else if (width != Width::Plain && HasSsse3) {
+        Instructions = Width::Ssse3;
+    }
+#else
+    (void)width;
+#endif
+}
 
 namespace {
 
@@ -128,6 +152,90 @@ void ArrangeAll(std::span<const std::uint8_t> in, std::uint8_t* out, std::uint64
     }
 }
 
+#if defined(DOVER_ARRANGE_X86)
+
+// The byte moves of the options within each 8-byte frame, as a shuffle: byte
+// j takes byte 2 (3 - j / 2) + j % 2 when the layers are reversed (each
+// layer's two bytes to the other end, in their order), else byte j.
+constexpr std::array<char, 16> ByteOrder(bool layers) {
+    std::array<char, 16> order{};
+    for (int j = 0; j < 16; ++j) {
+        const int byte = j % 8;
+        order[static_cast<std::size_t>(j)] =
+            static_cast<char>(j / 8 * 8 + (layers ? 2 * (3 - byte / 2) + byte % 2 : byte));
+    }
+    return order;
+}
+
+// A nibble's bits the other way round, and the same moved to the high nibble.
+constexpr std::array<char, 16> ReversedNibbles(int shift) {
+    std::array<char, 16> table{};
+    for (int n = 0; n < 16; ++n) {
+        const int reversed = ((n & 1) << 3) | ((n & 2) << 1) | ((n & 4) >> 1) | ((n & 8) >> 3);
+        table[static_cast<std::size_t>(n)] = static_cast<char>(reversed << shift);
+    }
+    return table;
+}
+
+constexpr std::array<char, 16> KeptLayers = ByteOrder(false);
+constexpr std::array<char, 16> SwappedLayers = ByteOrder(true);
+constexpr std::array<char, 16> LowToHigh = ReversedNibbles(4);
+constexpr std::array<char, 16> HighToLow = ReversedNibbles(0);
+
+__m128i Load16(const std::array<char, 16>& table) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data()));
+}
+
+// Two frames a register: the bytes moved, each byte's bits reversed through
+// two table look-ups of its nibbles, then the inversion.
+__attribute__((target("ssse3"))) std::size_t ArrangeSsse3(const std::uint8_t* in, std::uint8_t* out,
+                                                          std::size_t size, bool layers, bool bits,
+                                                          std::uint64_t invert) {
+    const __m128i order = Load16(layers ? SwappedLayers : KeptLayers);
+    const __m128i lowToHigh = Load16(LowToHigh);
+    const __m128i highToLow = Load16(HighToLow);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i flip = _mm_set1_epi64x(static_cast<long long>(invert));
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        v = _mm_shuffle_epi8(v, order);
+        if (bits) {
+            const __m128i low = _mm_and_si128(v, nibble);
+            const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
+            v = _mm_or_si128(_mm_shuffle_epi8(lowToHigh, low), _mm_shuffle_epi8(highToLow, high));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_xor_si128(v, flip));
+    }
+    return at;
+}
+
+// The same four frames a register.
+__attribute__((target("avx2"))) std::size_t ArrangeAvx2(const std::uint8_t* in, std::uint8_t* out,
+                                                        std::size_t size, bool layers, bool bits,
+                                                        std::uint64_t invert) {
+    const __m256i order = _mm256_broadcastsi128_si256(Load16(layers ? SwappedLayers : KeptLayers));
+    const __m256i lowToHigh = _mm256_broadcastsi128_si256(Load16(LowToHigh));
+    const __m256i highToLow = _mm256_broadcastsi128_si256(Load16(HighToLow));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i flip = _mm256_set1_epi64x(static_cast<long long>(invert));
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at));
+        v = _mm256_shuffle_epi8(v, order);
+        if (bits) {
+            const __m256i low = _mm256_and_si256(v, nibble);
+            const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+            v = _mm256_or_si256(_mm256_shuffle_epi8(lowToHigh, low),
+                                _mm256_shuffle_epi8(highToLow, high));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), _mm256_xor_si256(v, flip));
+    }
+    return at;
+}
+
+#endif
+
 } // namespace
 
 void FrameArranger::Arrange(const std::uint8_t* in, std::uint8_t* out) const {
@@ -135,6 +243,18 @@ void FrameArranger::Arrange(const std::uint8_t* in, std::uint8_t* out) const {
 }
 
 void FrameArranger::Arrange(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) const {
+#if defined(DOVER_ARRANGE_X86)
+    // The wide instructions take what fills their registers; the frames left
+    // over go the plain way.
+    std::size_t done = 0;
+    if (Instructions == Width::Widest) {
+        done = ArrangeAvx2(in.data(), out.data(), in.size(), LayersReversed, ReverseBits, Invert);
+    } else if (Instructions == Width::Ssse3) {
+        done = ArrangeSsse3(in.data(), out.data(), in.size(), LayersReversed, ReverseBits, Invert);
+    }
+    in = in.subspan(done);
+    out = out.subspan(done);
+#endif
     if (LayersReversed) {
         ReverseBits ? ArrangeAll<true, true>(in, out.data(), Invert)
                     : ArrangeAll<true, false>(in, out.data(), Invert);

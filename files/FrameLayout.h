@@ -61,10 +61,16 @@ std::optional<ExportOptions> ParseExportOptionIds(QStringView ids);
 
 // Lays out frames as the options say. Every change it makes undoes itself:
 // arranging an arranged frame with the same options gives the frame back, so
-// the readers of the exports use it too.
+// the readers of the exports use it too. Whole frames are arranged 32 or 16
+// bytes at a time where the processor can (AVX2, SSSE3 on x86-64).
 class FrameArranger {
 public:
-    explicit FrameArranger(ExportOptions options);
+    // The instructions frames are arranged with: the widest the processor
+    // has, or narrower ones (for tests that compare them; all give the same
+    // frames).
+    enum class Width { Widest, Ssse3, Plain };
+
+    explicit FrameArranger(ExportOptions options, Width width = Width::Widest);
 
     // Nothing to change: the frames go out as the animation holds them.
     bool IsIdentity() const { return Identity; }
@@ -78,6 +84,7 @@ private:
     bool LayersReversed = false;
     std::uint64_t Invert = 0;
     bool Identity = true;
+    Width Instructions = Width::Plain;
 };
 
 } // namespace dover

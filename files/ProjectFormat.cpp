@@ -65,7 +65,7 @@ void PutUint64(QByteArray& out, std::uint64_t value) {
     PutUint32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
-QByteArrayView View(const std::vector<std::uint8_t>& bytes) {
+template <typename Bytes> QByteArrayView View(const Bytes& bytes) {
     return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -111,7 +111,8 @@ public:
 
     // Reads `size` bytes into the end of `into`, a piece at a time, each piece
     // summed while it is fresh. `size` is a whole number of elements.
-    template <typename Element> bool Append(std::vector<Element>& into, qint64 size) {
+    template <typename Vector> bool Append(Vector& into, qint64 size) {
+        using Element = typename Vector::value_type;
         const std::size_t start = into.size() * sizeof(Element);
         into.reserve(into.size() + static_cast<std::size_t>(size) / sizeof(Element));
         for (qint64 done = 0; done < size;) {
@@ -133,8 +134,8 @@ public:
 
 // The sections as they were read, before their content is checked.
 struct Sections {
-    std::vector<std::uint8_t> frames;
-    std::vector<FrameDuration> times; // as the file holds them: little-endian
+    FrameBuffer frames;   // left unset as they grow: read into straight away
+    DurationBuffer times; // as the file holds them: little-endian
     std::vector<std::uint8_t> frameTime;
     std::vector<std::uint8_t> name;
     std::vector<std::uint8_t> exportChoice;
@@ -162,9 +163,9 @@ QString CheckContent(Sections& sections, Project& project) {
             duration = static_cast<FrameDuration>((duration >> 8) | (duration << 8));
         }
     }
-    if (AnyOwnDuration(sections.times)) {
-        project.durations = std::move(sections.times);
-    }
+    // Handed over as they are, frames that follow the frame time among them:
+    // the FrameStore that takes them looks for one of their own anyway.
+    project.durations = std::move(sections.times);
     if (std::find(sections.seen.begin(), sections.seen.end(), FrameTimeId) != sections.seen.end()) {
         if (sections.frameTime.size() != 4) {
             return Texts::tr("раздел времени кадра повреждён");
@@ -369,13 +370,20 @@ ProjectRead ReadProjectFile(const QString& path, qint64 limit) {
 }
 
 bool WriteProject(QIODevice& device, const ProjectContent& content) {
-    const bool timed = AnyOwnDuration(content.durations);
-    QByteArray times(static_cast<qsizetype>(timed ? 2 * content.durations.size() : 0),
-                     Qt::Uninitialized);
-    char* time = times.data();
-    for (FrameDuration duration : timed ? content.durations : std::span<const FrameDuration>()) {
-        *time++ = static_cast<char>(duration & 0xFF);
-        *time++ = static_cast<char>(duration >> 8);
+    const std::span<const FrameDuration> durations =
+        AnyOwnDuration(content.durations) ? content.durations : std::span<const FrameDuration>();
+    // On a little-endian machine the durations are in memory as the file
+    // holds them, and go out as they are.
+    QByteArray swapped;
+    QByteArrayView times(reinterpret_cast<const char*>(durations.data()),
+                         static_cast<qsizetype>(2 * durations.size()));
+    if constexpr (std::endian::native == std::endian::big) {
+        swapped.resize(times.size());
+        for (std::size_t i = 0; i < durations.size(); ++i) {
+            swapped[static_cast<qsizetype>(2 * i)] = static_cast<char>(durations[i] & 0xFF);
+            swapped[static_cast<qsizetype>(2 * i + 1)] = static_cast<char>(durations[i] >> 8);
+        }
+        times = swapped;
     }
     QByteArray frameTime;
     if (content.frameTime) {

@@ -34,6 +34,7 @@
 // the checksum, and then what each section holds.
 
 #include "files/FrameLayout.h"
+#include "model/Frame.h"
 #include "model/FrameTiming.h"
 
 #include <QString>
@@ -62,10 +63,10 @@ struct ProjectRecovery {
 };
 
 struct Project {
-    std::vector<std::uint8_t> frames; // whole frames, at least one
-    // One a frame (its own duration, or FollowsFrameTime), or empty when every
-    // frame follows the frame time.
-    std::vector<FrameDuration> durations;
+    FrameBuffer frames; // whole frames, at least one
+    // One a frame (its own duration, or FollowsFrameTime), or empty when the
+    // file holds none: every frame follows the frame time.
+    DurationBuffer durations;
     std::optional<std::uint32_t> frameTime; // ms
     QString name;
     QString exportProfile; // a profile id; empty: none chosen

@@ -95,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FrameStore frames;
     frames.SetCurrentByte(0, 0x5A); // an edited animation that the open replaces
-    Require(frames.ReplaceFrames(std::vector<std::uint8_t>(read.bytes)),
-            "the store takes the animation");
+    Require(frames.ReplaceFrames(FrameBuffer(read.bytes)), "the store takes the animation");
     const std::size_t count = static_cast<std::size_t>(content.size()) / FrameBytes;
     Require(frames.FrameCount() == count, "frame count is size / 8");
     Require(frames.CurrentIndex() == count - 1 && frames.IsLastFrame(), "current is the last");

@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(content.size() <= limit, "a file over the limit is refused");
     Require(IsProjectFile(content), "an accepted file begins with the magic");
     Require(!project.frames.empty() && project.frames.size() % 8 == 0, "whole frames, one or more");
-    Require(project.durations.empty() || (project.durations.size() == project.frames.size() / 8 &&
-                                          AnyOwnDuration(project.durations)),
-            "a duration for every frame, one of them its own; or none");
+    Require(project.durations.empty() || project.durations.size() == project.frames.size() / 8,
+            "a duration for every frame, or none");
     Require(project.name.toUtf8().size() <= MaxProjectNameBytes, "the name is within its limit");
     if (project.recovery) {
         Require(project.recovery->currentFrame < project.frames.size() / 8,
@@ -52,7 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(again.open(QIODevice::ReadOnly), "buffer opens");
     const ProjectRead back = ReadProject(again);
     Require(back.problem.isEmpty(), "a written project reads back");
-    Require(back.project.frames == project.frames && back.project.durations == project.durations &&
+    // Durations that all follow the frame time are not written again.
+    const bool sameDurations =
+        back.project.durations == project.durations ||
+        (back.project.durations.empty() && !AnyOwnDuration(project.durations));
+    Require(back.project.frames == project.frames && sameDurations &&
                 back.project.frameTime == project.frameTime && back.project.name == project.name &&
                 back.project.exportProfile == project.exportProfile &&
                 back.project.exportOptions == project.exportOptions &&

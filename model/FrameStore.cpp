@@ -275,8 +275,19 @@ bool FrameStore::ResizeFrames(std::size_t byteSize) {
     return true;
 }
 
-bool FrameStore::ReplaceFrames(std::vector<std::uint8_t>&& bytes,
-                               std::vector<FrameDuration>&& durations) {
+bool FrameStore::ReplaceFrames(std::span<const std::uint8_t> bytes,
+                               std::span<const FrameDuration> durations) {
+    try {
+        return ReplaceFrames(FrameBuffer(bytes.begin(), bytes.end()),
+                             DurationBuffer(durations.begin(), durations.end()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+bool FrameStore::ReplaceFrames(FrameBuffer&& bytes, DurationBuffer&& durations) {
     if (bytes.empty() || bytes.size() % FrameBytes != 0 ||
         (!durations.empty() && durations.size() != bytes.size() / FrameBytes)) {
         return false;

@@ -94,8 +94,11 @@ public:
     // without a copy; CurrentFrame becomes the last frame. A size that is not a
     // positive multiple of 8, or a wrong number of durations, is refused:
     // false, the store and both buffers left as they were.
-    bool ReplaceFrames(std::vector<std::uint8_t>&& bytes,
-                       std::vector<FrameDuration>&& durations = {});
+    bool ReplaceFrames(FrameBuffer&& bytes, DurationBuffer&& durations = {});
+    // The same with copies of `bytes` and `durations`; false, unchanged, also
+    // without the memory for them.
+    bool ReplaceFrames(std::span<const std::uint8_t> bytes,
+                       std::span<const FrameDuration> durations = {});
 
     // The whole buffer, frame 0 first, to read (save, export, preview). The span
     // is valid until the next change of the store.
@@ -137,9 +140,9 @@ private:
     // Forgets the durations when no frame has one of its own any more.
     void DropDurationsIfNoneOwn();
 
-    std::vector<std::uint8_t> AnimationBuffer;
+    FrameBuffer AnimationBuffer;
     // Empty, or one a frame with at least one of them not FollowsFrameTime.
-    std::vector<FrameDuration> Durations;
+    DurationBuffer Durations;
     std::size_t CurrentFrame = 0;
     std::uint64_t ChangeCount = 0;
 };

@@ -7,6 +7,8 @@
 // period; playback, the 3D preview, the cube link, the exported duration tables
 // and GIF files all use it.
 
+#include "model/UnsetAllocator.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,9 @@ namespace dover {
 // width of the uint16_t duration tables the firmware reads; or
 // FollowsFrameTime.
 using FrameDuration = std::uint16_t;
+
+// Durations one a frame, as the animation and the files read for it hold them.
+using DurationBuffer = std::vector<FrameDuration, UnsetAllocator<FrameDuration>>;
 
 // The frame has no duration of its own: it is shown for the playback period.
 inline constexpr FrameDuration FollowsFrameTime = 0;

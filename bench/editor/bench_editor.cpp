@@ -131,6 +131,19 @@ void BenchLongAnimation(Application& app, double repaint) {
           memmove);
     Print("1M_frames_duplicate_median", timedThenUndone([&] { app.Edits.DuplicateFrame(); }), "ms",
           memmove);
+    // The same with a duration of its own on every other frame: the durations
+    // move with the frames, 2 bytes a frame more.
+    for (std::size_t f = 0; f < Frames; f += 2) {
+        app.Frames.SetDurations(f, 1, 250);
+    }
+    app.History.clear();
+    Print("1M_frames_with_durations_insert_median",
+          timedThenUndone([&] { app.Edits.InsertEmptyFrame(); }), "ms", memmove);
+    Print("1M_frames_with_durations_delete_median",
+          timedThenUndone([&] { app.Edits.DeleteFrame(); }), "ms", memmove);
+    Print("1M_frames_with_durations_duplicate_median",
+          timedThenUndone([&] { app.Edits.DuplicateFrame(); }), "ms", memmove);
+    app.Frames.SetDurations(0, Frames, FollowsFrameTime);
 
     // 10,000 toggles, each its own step: what stays in the process.
     app.History.clear();

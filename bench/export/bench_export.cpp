@@ -201,7 +201,8 @@ int main() {
           Best(saveProject, [&] { PlainWrite(plainPath, projectSized, false); }), "plain write");
     const auto openProject = [&] {
         ProjectRead read = ReadProjectFile(project);
-        if (!read.problem.isEmpty() || !frames.ReplaceFrames(std::move(read.project.frames))) {
+        if (!read.problem.isEmpty() || !frames.ReplaceFrames(std::move(read.project.frames),
+                                                             std::move(read.project.durations))) {
             std::exit(1);
         }
         frames.InitFrameStore();

@@ -290,8 +290,7 @@ private slots:
         QCOMPARE(back.problem, QString());
         // The table holds the durations as they were played: the frame time
         // plus 5; read back, they are the frames' own.
-        QCOMPARE(back.project.durations,
-                 durations ? std::vector<FrameDuration>(2, 255) : std::vector<FrameDuration>());
+        QCOMPARE(back.project.durations, durations ? DurationBuffer(2, 255) : DurationBuffer());
         QCOMPARE(Dover({"import", "back.d444", "-o", "back.444"}).status, 0);
         QCOMPARE(ReadFile(At("back.444")), Golden("wave.444"));
     }

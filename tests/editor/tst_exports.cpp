@@ -25,7 +25,7 @@ QByteArray Golden(const QString& name) {
 // The frames of the golden wave.444, lasting 100, 250 and 65535 ms.
 void LoadWave(Editor& editor) {
     const QByteArray wave = Golden("wave.444");
-    editor.App.Frames.ReplaceFrames({wave.begin(), wave.end()}, {100, 250, 65535});
+    editor.App.Frames.ReplaceFrames(FrameBuffer(wave.begin(), wave.end()), {100, 250, 65535});
     editor.App.Display.ShowFrame();
 }
 
@@ -215,7 +215,7 @@ private slots:
         const std::vector<std::uint8_t> frames = {0x01, 0,    0, 0, 0, 0, 0,    0x80, //
                                                   0xFF, 0xFF, 0, 0, 0, 0, 0,    0,
                                                   0,    0,    0, 0, 0, 0, 0xF0, 0x0F};
-        Ed->App.Frames.ReplaceFrames(std::vector<std::uint8_t>(frames),
+        Ed->App.Frames.ReplaceFrames(FrameBuffer(frames.begin(), frames.end()),
                                      {250, FollowsFrameTime, FollowsFrameTime});
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
         const GifChoice choice{drawing, scale, loop};

@@ -50,7 +50,7 @@ QByteArray Frames(qsizetype count, int seed) {
     return bytes;
 }
 
-std::vector<std::uint8_t> AsVector(const QByteArray& bytes) {
+FrameBuffer AsVector(const QByteArray& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 

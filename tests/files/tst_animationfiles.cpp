@@ -99,11 +99,11 @@ class TestAnimationFiles : public QObject {
 
     QString At(const QString& name) const { return Dir->filePath(name); }
 
-    void Load(const QByteArray& bytes, std::vector<FrameDuration> durations = {}) {
-        App->Frames.ReplaceFrames({bytes.begin(), bytes.end()}, std::move(durations));
+    void Load(const QByteArray& bytes, DurationBuffer durations = {}) {
+        App->Frames.ReplaceFrames(FrameBuffer(bytes.begin(), bytes.end()), std::move(durations));
         App->Display.ShowFrame();
     }
-    std::vector<FrameDuration> Durations() const {
+    DurationBuffer Durations() const {
         const auto all = App->Frames.AllDurations();
         return {all.begin(), all.end()};
     }
@@ -673,7 +673,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(bool, project);
         const QByteArray bytes = Frames(3, 5);
-        const std::vector<FrameDuration> durations = {FollowsFrameTime, 250, FollowsFrameTime};
+        const DurationBuffer durations = {FollowsFrameTime, 250, FollowsFrameTime};
         Load(bytes, durations);
         App->Ui.SetText(FrameTimeField, QStringLiteral("40"));
         Script->SavePaths << At(typed);
@@ -696,7 +696,7 @@ private slots:
         App->Ui.SetText(FrameTimeField, QStringLiteral("100"));
         QVERIFY(App->Files.OpenAnimationFile(At(saved)));
         QCOMPARE(Animation(), bytes);
-        QCOMPARE(Durations(), project ? durations : std::vector<FrameDuration>());
+        QVERIFY(Durations() == (project ? durations : DurationBuffer()));
         QCOMPARE(App->Ui.Text(FrameTimeField), project ? QString("40") : QString("100"));
         QCOMPARE(App->Files.CurrentFormat(), project ? SaveFormat::Project : SaveFormat::Frames);
         // Quick save: the same format, no dialog; Save As offers it first.
@@ -761,7 +761,7 @@ private slots:
         QFETCH(bool, damaged);
         const QByteArray bytes = Frames(2, 9);
         const std::vector<std::uint8_t> frames(bytes.begin(), bytes.end());
-        const std::vector<FrameDuration> durations = {700, FollowsFrameTime};
+        const DurationBuffer durations = {700, FollowsFrameTime};
         if (project) {
             QCOMPARE(SaveProjectFile(At(name), {.frames = frames, .durations = durations}),
                      QString());
@@ -787,7 +787,7 @@ private slots:
             return;
         }
         QCOMPARE(Animation(), bytes);
-        QCOMPARE(Durations(), project ? durations : std::vector<FrameDuration>());
+        QVERIFY(Durations() == (project ? durations : DurationBuffer()));
         QCOMPARE(App->Files.CurrentFormat(), project ? SaveFormat::Project : SaveFormat::Frames);
         QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл ") + name);
         // Открыть… offers both formats.

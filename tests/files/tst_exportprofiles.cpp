@@ -101,6 +101,38 @@ private slots:
         QVERIFY(back == in);
     }
 
+    // Many frames at once, with whatever instructions: the frames the plain
+    // way gives one at a time, the leftover frames after the wide registers
+    // included.
+    void layoutWidths_data() {
+        QTest::addColumn<ExportOptions>("options");
+        QTest::addColumn<int>("frames");
+        for (unsigned bits = 0; bits < 8; ++bits) {
+            for (int frames : {1, 2, 3, 4, 5, 7, 9, 1000}) {
+                QTest::addRow("options %u, %d frames", bits, frames)
+                    << ExportOptions::fromInt(bits) << frames;
+            }
+        }
+    }
+    void layoutWidths() {
+        QFETCH(ExportOptions, options);
+        QFETCH(int, frames);
+        std::vector<std::uint8_t> in(std::size_t(frames) * 8);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] = std::uint8_t(i * 151 + i / 5 + 3);
+        }
+        std::vector<std::uint8_t> expected(in.size());
+        for (std::size_t f = 0; f < in.size(); f += 8) {
+            FrameArranger(options, FrameArranger::Width::Plain).Arrange(&in[f], &expected[f]);
+        }
+        for (const auto width : {FrameArranger::Width::Widest, FrameArranger::Width::Ssse3,
+                                 FrameArranger::Width::Plain}) {
+            std::vector<std::uint8_t> out(in.size());
+            FrameArranger(options, width).Arrange(in, out);
+            QVERIFY2(out == expected, qPrintable(QString::number(int(width))));
+        }
+    }
+
     void optionIds_data() {
         QTest::addColumn<QString>("ids");
         QTest::addColumn<bool>("valid");

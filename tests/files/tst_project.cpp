@@ -212,7 +212,7 @@ private slots:
     // takes its default: frames that follow the frame time, none saved.
     void laterAndFewerSections_data() {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("duration");  // 0: none of its own
+        QTest::addColumn<int>("duration");  // -1: none in the file
         QTest::addColumn<int>("frameTime"); // -1: none saved
         QTest::addColumn<QString>("profile");
         QTest::addRow("an unknown section")
@@ -223,7 +223,7 @@ private slots:
             << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(7).left(2)) +
                      Section("ZZZZ", {}))
             << 7 << -1 << QString();
-        QTest::addRow("no durations") << Build(Section("FRMS", OneFrame)) << 0 << -1 << QString();
+        QTest::addRow("no durations") << Build(Section("FRMS", OneFrame)) << -1 << -1 << QString();
         QTest::addRow("durations that all follow the frame time")
             << Build(Section("FRMS", OneFrame) + Section("TIME", Le32(0).left(2)) +
                      Section("FTIM", Le32(0)))
@@ -231,7 +231,7 @@ private slots:
         QTest::addRow("a profile of a later version, unknown options")
             << Build(Section("FRMS", OneFrame) +
                      Section("EXPT", QByteArray("\x04gif2", 5) + Le32(0xF1)))
-            << 0 << -1 << QStringLiteral("gif2");
+            << -1 << -1 << QStringLiteral("gif2");
     }
     void laterAndFewerSections() {
         QFETCH(QByteArray, file);
@@ -241,9 +241,8 @@ private slots:
         const ProjectRead read = Read(file);
         QCOMPARE(read.problem, QString());
         QCOMPARE(read.project.frames.size(), std::size_t(8));
-        QCOMPARE(read.project.durations, duration == 0
-                                             ? std::vector<FrameDuration>()
-                                             : std::vector<FrameDuration>{FrameDuration(duration)});
+        QVERIFY(read.project.durations ==
+                (duration < 0 ? DurationBuffer() : DurationBuffer{FrameDuration(duration)}));
         QCOMPARE(read.project.frameTime, frameTime < 0 ? std::optional<std::uint32_t>()
                                                        : std::optional<std::uint32_t>(frameTime));
         QCOMPARE(read.project.exportProfile, profile);

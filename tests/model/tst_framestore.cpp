@@ -431,11 +431,11 @@ private slots:
         QFETCH(bool, taken);
         FrameStore store = MarkedStore();
         const auto revision = store.Revision();
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        FrameBuffer bytes(static_cast<std::size_t>(size));
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] = static_cast<std::uint8_t>(0xC0 + i);
         }
-        const std::vector<std::uint8_t> given = bytes;
+        const FrameBuffer given = bytes;
         const std::uint8_t* buffer = bytes.data();
 
         QCOMPARE(store.ReplaceFrames(std::move(bytes)), taken);
@@ -445,7 +445,7 @@ private slots:
             QCOMPARE(store.CurrentIndex(), given.size() / 8 - 1);
             QVERIFY(store.Revision() != revision);
         } else {
-            QCOMPARE(bytes, given);
+            QVERIFY(bytes == given);
             QVERIFY(StillMarked(store, revision));
         }
     }
