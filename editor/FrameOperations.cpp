@@ -135,6 +135,10 @@ void FrameOperations::CopyFrame() {
     data->setData(QLatin1String(FramesMimeType),
                   QByteArray(reinterpret_cast<const char*>(frame.data()),
                              static_cast<qsizetype>(frame.size())));
+    if (Frames.DurationAt(Frames.CurrentIndex()) != FollowsFrameTime) {
+        data->setData(QLatin1String(DurationsMimeType),
+                      DurationsMime(Frames.DurationBlock(Frames.CurrentIndex(), 1)));
+    }
     data->setText(QString::fromLatin1(FramesText(frame)));
     QGuiApplication::clipboard()->setMimeData(data);
 }
@@ -146,14 +150,17 @@ void FrameOperations::CutFrame() {
 
 namespace {
 
-// The clipboard's frames, our own form first.
-std::optional<std::vector<std::uint8_t>> ClipboardFrames() {
+// The clipboard's frames, our own form first, with their durations when it
+// has them.
+std::optional<std::vector<std::uint8_t>> ClipboardFrames(std::vector<FrameDuration>& durations) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr) {
         return std::nullopt;
     }
     if (data->hasFormat(QLatin1String(FramesMimeType))) {
         if (auto frames = FramesFromMime(data->data(QLatin1String(FramesMimeType)))) {
+            durations = DurationsFromMime(data->data(QLatin1String(DurationsMimeType)),
+                                          frames->size() / FrameBytes);
             return frames;
         }
     }
@@ -163,14 +170,16 @@ std::optional<std::vector<std::uint8_t>> ClipboardFrames() {
 } // namespace
 
 void FrameOperations::PasteFrames() {
-    std::optional<std::vector<std::uint8_t>> frames = ClipboardFrames();
+    std::vector<FrameDuration> durations;
+    std::optional<std::vector<std::uint8_t>> frames = ClipboardFrames(durations);
     if (!frames) {
         Ui.ShowMessage(tr("Буфер обмена не содержит кадров"));
         return;
     }
     const std::size_t count = frames->size() / FrameBytes;
     InsertFramesAfterCurrent(std::move(*frames),
-                             count == 1 ? tr("Вставить кадр") : tr("Вставить кадры"));
+                             count == 1 ? tr("Вставить кадр") : tr("Вставить кадры"),
+                             std::move(durations));
 }
 
 void FrameOperations::SetFrameDuration() {

@@ -97,6 +97,27 @@ std::optional<std::vector<std::uint8_t>> FramesFromText(QStringView text) {
     return bytes;
 }
 
+QByteArray DurationsMime(std::span<const FrameDuration> durations) {
+    QByteArray data;
+    for (FrameDuration duration : durations) {
+        data.append(static_cast<char>(duration & 0xFF)).append(static_cast<char>(duration >> 8));
+    }
+    return data;
+}
+
+std::vector<FrameDuration> DurationsFromMime(QByteArrayView data, std::size_t frameCount) {
+    if (static_cast<std::size_t>(data.size()) != 2 * frameCount) {
+        return {};
+    }
+    std::vector<FrameDuration> durations(frameCount);
+    for (std::size_t i = 0; i < frameCount; ++i) {
+        durations[i] = static_cast<FrameDuration>(
+            static_cast<std::uint8_t>(data[static_cast<qsizetype>(2 * i)]) |
+            static_cast<std::uint8_t>(data[static_cast<qsizetype>(2 * i + 1)]) << 8);
+    }
+    return durations;
+}
+
 std::optional<std::vector<std::uint8_t>> FramesFromMime(QByteArrayView data) {
     const auto size = static_cast<std::size_t>(data.size());
     if (size == 0 || size % FrameBytes != 0 || size > MaxPastedFrames * FrameBytes) {

@@ -1,8 +1,11 @@
 #pragma once
 
 // Frames on the clipboard, in two forms: our own MIME type, which holds the
-// frames' bytes as they are, and the text a firmware author pastes into a
+// frames' bytes as they are (with, in a second MIME type, the durations of
+// frames that have their own), and the text a firmware author pastes into a
 // table, one frame a line: "0x81,0x00,0x00,0x00,0x00,0x00,0x00,0x00,".
+
+#include "model/FrameTiming.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,6 +19,10 @@
 namespace dover {
 
 inline constexpr char FramesMimeType[] = "application/x-dover444-frames";
+// One uint16 a frame, little-endian: its own duration, or 0 for a frame that
+// follows the frame time. Only beside FramesMimeType, and only when a copied
+// frame has a duration of its own.
+inline constexpr char DurationsMimeType[] = "application/x-dover444-durations";
 
 // The most frames one paste takes (as many as the largest animation file).
 inline constexpr std::size_t MaxPastedFrames = std::size_t{32} * 1024 * 1024;
@@ -34,5 +41,12 @@ std::optional<std::vector<std::uint8_t>> FramesFromText(QStringView text);
 // The frames held in our MIME type's data: whole frames, at least one, at most
 // MaxPastedFrames. Nothing otherwise.
 std::optional<std::vector<std::uint8_t>> FramesFromMime(QByteArrayView data);
+
+// The data of the durations' MIME type for the frames' `durations` (one a
+// frame, as FrameStore::DurationBlock gives them).
+QByteArray DurationsMime(std::span<const FrameDuration> durations);
+// The durations of `frameCount` pasted frames from that data: one a frame, or
+// none when the data is not exactly that (they then follow the frame time).
+std::vector<FrameDuration> DurationsFromMime(QByteArrayView data, std::size_t frameCount);
 
 } // namespace dover

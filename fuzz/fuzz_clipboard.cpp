@@ -32,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(std::equal(fromMime->begin(), fromMime->end(), data), "every byte as it is");
     }
 
+    // The bytes as durations of whole frames: taken exactly when there are
+    // two a frame, and written back the same.
+    const std::size_t frameCount = size / 2;
+    const std::vector<FrameDuration> durations = DurationsFromMime(bytes, frameCount);
+    Require(durations.size() == (size % 2 == 0 ? frameCount : 0),
+            "durations are taken exactly when there are two bytes a frame");
+    Require(durations.empty() || DurationsMime(durations) == bytes,
+            "durations read back as the same bytes");
+
     // The input's whole frames, written as text and read back.
     const std::span<const std::uint8_t> frames(data, size - size % FrameBytes);
     if (!frames.empty()) {

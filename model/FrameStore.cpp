@@ -92,6 +92,11 @@ bool FrameStore::OpenGap(std::size_t at, std::size_t count) {
 }
 
 bool FrameStore::OpenDurationGap(std::size_t at, std::size_t count) {
+    // No more frames than the bytes could ever hold: their durations are not
+    // even asked for.
+    if (count > AnimationBuffer.max_size() / FrameBytes - FrameCount()) {
+        return false;
+    }
     try {
         if (Durations.empty()) {
             Durations.assign(FrameCount() + count, FollowsFrameTime);

@@ -24,8 +24,10 @@ template <typename T> struct UnsetAllocator : std::allocator<T> {
     void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
         ::new (static_cast<void*>(at)) U;
     }
+    // With a value, as std::allocator makes it.
     template <typename U, typename... Args> void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        std::allocator<T> plain;
+        std::allocator_traits<std::allocator<T>>::construct(plain, at, std::forward<Args>(args)...);
     }
 };
 

@@ -224,6 +224,11 @@ private slots:
             << QStringList{"insert", "duration 1 2 200", "duration 2 2 0", "undo"}
             << QStringList{Empty + " " + Empty + " @1", Empty + ":200 " + Empty + ":200 @1",
                            Empty + ":200 " + Empty + " @1", Empty + ":200 " + Empty + ":200 @1"};
+        QTest::addRow("cut and paste keeps a frame's own duration")
+            << QStringList{"duration 1 1 300", "insert", "first", "cut", "paste"}
+            << QStringList{Empty + ":300 @0", Empty + ":300 " + Empty + " @1",
+                           Empty + ":300 " + Empty + " @0", Empty + " @0",
+                           Empty + " " + Empty + ":300 @1"};
         QTest::addRow("a duration that is already so is no step")
             << QStringList{"duration 1 1 200", "duration 1 1 200", "undo"}
             << QStringList{Empty + ":200 @0", Empty + ":200 @0", Empty + " @0"};
