@@ -9,9 +9,9 @@
 namespace dover {
 
 void FrameStore::InitFrameStore() {
-    AnimationBuffer.assign(FrameBytes, 0);
-    Durations.clear();
-    Durations.shrink_to_fit();
+    // A new buffer: the memory of a long animation goes back at once.
+    AnimationBuffer = FrameBuffer(FrameBytes, 0);
+    Durations = DurationBuffer();
     CurrentFrame = 0;
     ++ChangeCount;
 }
