@@ -129,6 +129,7 @@ constexpr std::array<TransformEntry, 30> TransformTable = {{
 }};
 
 static_assert(InIdOrder<TransformEntry>(TransformTable), "TransformOf indexes the table by id");
+static_assert(TransformTable.size() < 64, "a TransformSet has a bit for every transform");
 
 } // namespace
 
@@ -228,6 +229,27 @@ const TransformEntry& TransformOf(TransformId id) {
 
 const TransformEntry* FindTransform(std::string_view key) {
     return FindByKey<TransformEntry>(TransformTable, key);
+}
+
+TransformSet TransformsThatChange(std::span<const std::uint8_t> bytes) {
+    constexpr TransformSet Every = (TransformSet{1} << TransformTable.size()) - 1;
+    TransformSet acting = 0;
+    const std::size_t whole = bytes.size() - bytes.size() % FrameBytes;
+    for (std::size_t at = 0; at < whole && acting != Every; at += FrameBytes) {
+        if (at > 0 &&
+            std::memcmp(bytes.data() + at, bytes.data() + at - FrameBytes, FrameBytes) == 0) {
+            continue;
+        }
+        Frame frame;
+        std::memcpy(frame.data(), bytes.data() + at, FrameBytes);
+        const FrameBits bits = BitsOfFrame(frame);
+        for (const TransformEntry& entry : TransformTable) {
+            if ((acting & TransformBit(entry.Id)) == 0 && entry.Apply(bits) != bits) {
+                acting |= TransformBit(entry.Id);
+            }
+        }
+    }
+    return acting;
 }
 
 void ApplyToFrames(const TransformEntry& transform, std::span<std::uint8_t> bytes) {
