@@ -79,7 +79,9 @@ void Playback::TogglePlay() {
         }
         Display.SetState(EditorState::Editing);
         Ui.SetChecked(PlayButton, false);
-        Display.ShowControls();
+        // The window shows what it showed; the frame viewers, which followed
+        // the preview, go back to the frame being edited.
+        Display.ShowFrame();
         return;
     }
     if (pressed && !IsPlaying()) {

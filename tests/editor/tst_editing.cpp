@@ -476,22 +476,25 @@ private slots:
         QCOMPARE(seen[1].Index, std::size_t{0});
         QCOMPARE(seen[1].State, EditorState::Playing);
         Ed->Press(PlayButton);
-        // The 3D preview: each frame it shows, the window left alone.
+        // The 3D preview: each frame it shows, the window left alone; at its
+        // end the frame being edited again.
         Ed->App.Ui.SetChecked(PreviewCheckBox, true);
         Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>, int) {
-            Ed->App.Display.ShowPlayedFrame(0);
             Ed->App.Display.ShowPlayedFrame(1);
+            Ed->App.Display.ShowPlayedFrame(0);
         };
         const QString label = Ed->Text(FrameLabel);
         seen.clear();
         Ed->Press(PlayButton);
-        QCOMPARE(seen.size(), std::size_t{2});
+        QCOMPARE(seen.size(), std::size_t{3});
         QCOMPARE(seen[0].State, EditorState::Previewing);
-        QCOMPARE(seen[1].Index, std::size_t{1});
+        QCOMPARE(seen[1].Index, std::size_t{0});
+        QCOMPARE(seen[2].Index, Ed->App.Frames.CurrentIndex());
+        QCOMPARE(seen[2].State, EditorState::Editing);
         QCOMPARE(Ed->Text(FrameLabel), label);
         Ed->App.Display.RemoveFrameViewer(key);
         RunStep(*Ed, "toggle 1");
-        QCOMPARE(seen.size(), std::size_t{2});
+        QCOMPARE(seen.size(), std::size_t{3});
     }
 };
 
