@@ -1,22 +1,36 @@
 #include "app/Application.h"
 
 #include "app/EditorMenus.h"
+#include "app/ToolboxMenus.h"
 #include "dialogs/Dialogs.h"
 #include "preview/Preview.h"
 
 #include <QLineEdit>
+#include <QSettings>
 
 namespace dover {
+
+namespace {
+
+// Where the settings keep the 3D view's window.
+const QString CubeViewOpenKey = QStringLiteral("CubeView/Open");
+const QString CubeViewPlaceKey = QStringLiteral("CubeView/Place");
+
+} // namespace
 
 Application::Application(Dialogs& dialogs, QSettings* settings)
     : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
       Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
-      Recent(settings), Files(Frames, Display, Ui, dialogs, History) {
+      Tools(Frames, Display, History, Edits, Ui, dialogs), Recent(settings),
+      Files(Frames, Display, Ui, dialogs, History), Settings(settings) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     Actions.Add(FileActions(*this));
     Actions.Add(EditActions(*this));
     Actions.Add(FrameActions(*this));
+    Actions.Add(TransformActions(*this));
+    Actions.Add(EffectActions(*this));
+    Actions.Add(ViewActions(*this));
     Actions.Add(HelpActions(*this));
 
     WidgetHandlers[CanvasView] = [this](SubKind sub) { HandleCanvasView(sub); };
@@ -73,6 +87,9 @@ bool Application::StartUp() {
     Display.ShowFrame();
     QObject::connect(&Player.WindowTimer(), &QTimer::timeout, Window.get(),
                      [this] { Dispatch(EventKind::Timer, -1, SubKind::Other); });
+    if (Settings != nullptr && Settings->value(CubeViewOpenKey).toBool()) {
+        ShowCubeView(true);
+    }
     return true;
 }
 
@@ -89,6 +106,17 @@ int Application::EventLoop() {
 
 void Application::ShutDown() {
     Display.UpdateActions = nullptr; // the actions go with the window
+    if (Settings != nullptr && Window) {
+        Settings->setValue(CubeViewOpenKey, IsCubeViewShown());
+        if (CubeWindowMade) {
+            Settings->setValue(CubeViewPlaceKey, CubeWindowMade->Place());
+        }
+    }
+    if (CubeWindowMade) {
+        Display.RemoveFrameViewer(CubeViewer);
+        CubeWindowMade->ShownOrHidden = nullptr;
+        CubeWindowMade.reset();
+    }
     Player.WindowTimer().stop();
     Window.reset();
     Engine.ReleaseEngine();
@@ -159,6 +187,38 @@ void Application::HandleFrameTimeFocus(SubKind sub) {
     if (focused) {
         field->selectAll();
     }
+}
+
+void Application::ShowCubeView(bool shown) {
+    if (!shown) {
+        if (CubeWindowMade) {
+            CubeWindowMade->hide();
+        }
+        return;
+    }
+    if (!CubeWindowMade) {
+        CubeWindowMade = std::make_unique<CubeWindow>();
+        CubeWindow& window = *CubeWindowMade;
+        // The editor's shortcuts work there too; the view keeps its own keys.
+        window.addActions(Window->actions());
+        if (Settings != nullptr && Settings->contains(CubeViewPlaceKey)) {
+            window.PutBack(Settings->value(CubeViewPlaceKey).toByteArray());
+        }
+        QObject::connect(&window.View(), &CubeView::LedClicked, &window, [this](int led) {
+            if (Display.IsEditing()) {
+                Canvas.ClickLed(led);
+            }
+        });
+        CubeViewer = Display.AddFrameViewer(
+            [this](const ShownFrame& frame) { CubeWindowMade->View().ShowFrame(frame.Bytes); });
+        window.View().ShowFrame(Frames.FrameAt(Display.ShownIndex()));
+        window.ShownOrHidden = [this] { Display.ShowControls(); };
+    }
+    CubeWindowMade->Open(*Window);
+}
+
+bool Application::IsCubeViewShown() const {
+    return CubeWindowMade && CubeWindowMade->isVisible();
 }
 
 } // namespace dover

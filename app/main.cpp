@@ -1,12 +1,12 @@
 // dover444: the light animation editor for 4x4x4 LED cubes.
+#include "app/EffectDialog.h"
 #include "app/Program.h"
-#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     dover::NameProgram();
     QApplication qt(argc, argv);
-    dover::QtDialogs dialogs;
+    dover::ProgramDialogs dialogs;
     return dover::RunProgram(qt, dialogs);
 }

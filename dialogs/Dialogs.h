@@ -1,15 +1,20 @@
 #pragma once
 
+#include "model/Generators.h"
+
 #include <QMessageBox>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
 namespace dover {
 
 // Every modal dialog of the program goes through here: message boxes, the
-// yes/no questions and the file dialogs. The program uses QtDialogs; tests put
-// in a scripted one that answers without showing anything.
+// yes/no questions, the file dialogs and the effect dialog. The program uses
+// ProgramDialogs (app/), which adds the effect dialog to QtDialogs; tests put in
+// a scripted one that answers without showing anything.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -31,9 +36,19 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& preset) = 0;
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+
+    // The values of an effect generator's parameters, asked in a dialog made
+    // from their descriptions and filled with `values`, with the frames they
+    // make playing on a small cube at `framePeriod` ms a frame. The values
+    // chosen, or nothing when cancelled.
+    virtual std::optional<ParameterValues> EffectValues(QWidget* parent,
+                                                        const GeneratorEntry& generator,
+                                                        const ParameterValues& values,
+                                                        int framePeriod) = 0;
 };
 
-// The real dialogs: Qt's message boxes and file dialogs.
+// The real dialogs: Qt's message boxes and file dialogs. The effect dialog
+// shows the live 3D view, which lives above this module: ProgramDialogs adds it.
 class QtDialogs : public Dialogs {
 public:
     QMessageBox::StandardButton Ask(QWidget* parent, const QString& title, const QString& text,

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -511,18 +512,64 @@ private slots:
         for (QAction* menu : main->menuBar()->actions()) {
             titles << menu->text();
         }
-        QCOMPARE(titles, QStringList({"&Файл", "&Правка", "&Кадр", "&Справка"}));
+        QCOMPARE(titles, QStringList({"&Файл", "&Правка", "&Кадр", "П&реобразования", "&Эффекты",
+                                      "&Вид", "&Справка"}));
         const QStringList list = e.App.Actions.ShortcutList();
         for (const char* line :
              {"Ctrl+Z\tОтменить", "Ctrl+Shift+Z, Ctrl+Y\tПовторить", "Ins\tВставить пустой кадр",
               "Del\tУдалить кадр", "Alt+Left\tПереместить раньше", "Left\tПредыдущий",
-              "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход"}) {
+              "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход",
+              "Ctrl+Right\tСдвинуть вправо", "Ctrl+PgDown\tСдвинуть вниз",
+              "Ctrl+R\tПовернуть по часовой стрелке (вид сверху)",
+              "Ctrl+Shift+R\tПовернуть против часовой стрелки (вид сверху)"}) {
             QVERIFY2(list.contains(QString::fromUtf8(line)), line);
         }
-        QCOMPARE(list.size(), 20);
+        QCOMPARE(list.size(), 28);
         e.App.Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         QCOMPARE(e.Questions.Told.first().Text, list.join(u'\n'));
+    }
+
+    // Every menu's title shows in full within the window's width, none behind
+    // the toolkit's overflow button, the client area unchanged; a menu more
+    // (the cube's) still fits. Titles that fit keep the interface font.
+    void menuTitlesFit() {
+        Editor e;
+        auto* main = qobject_cast<QMainWindow*>(e.Window());
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QMenuBar* bar = main->menuBar();
+        const auto everyTitleShown = [](QMenuBar* menus) {
+            auto* overflow =
+                menus->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+            for (QAction* menu : menus->actions()) {
+                const QRect title = menus->actionGeometry(menu);
+                if (title.isEmpty() || title.right() >= menus->width()) {
+                    qWarning("%s at %d..%d of %d", qPrintable(menu->text()), title.left(),
+                             title.right(), menus->width());
+                    return false;
+                }
+            }
+            return overflow != nullptr && !overflow->isVisible();
+        };
+        QCOMPARE(bar->width(), 402);
+        QVERIFY(everyTitleShown(bar));
+        QVERIFY(bar->font().pointSizeF() >= 7);
+
+        bar->insertMenu(bar->actions().last(), new QMenu(QStringLiteral("К&уб"), bar));
+        FitMenuBar(bar, 402);
+        main->adjustSize();
+        QVERIFY(everyTitleShown(bar));
+        QCOMPARE(e.App.Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(main->width(), 402);
+
+        QMenuBar few;
+        few.resize(402, 30);
+        for (const char* title : {"&Файл", "&Правка", "&Кадр", "&Справка"}) {
+            few.addMenu(QString::fromUtf8(title));
+        }
+        FitMenuBar(&few, 402);
+        QVERIFY(everyTitleShown(&few));
+        QCOMPARE(few.font(), QApplication::font(&few));
     }
 
     void commandLine_data() {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace dover::test {
 
@@ -65,11 +66,22 @@ public:
     QStringList OpenPaths;
     // Runs just before Ask returns its answer.
     std::function<void()> OnAnswer;
+    // The values the next effect dialogs return, first first; nothing
+    // (cancelled) once they run out.
+    QList<std::optional<ParameterValues>> EffectAnswers;
 
     // What was put up, in order.
     QList<ShownBox> Asked;
     QList<ShownBox> Told;
     QList<ShownFileDialog> FileDialogs;
+    // Each effect dialog: the generator's key, the values it started from and
+    // the frame period of its preview.
+    struct ShownEffectDialog {
+        QString Generator;
+        ParameterValues Values;
+        int FramePeriod = 0;
+    };
+    QList<ShownEffectDialog> EffectDialogs;
     // Every dialog of any kind.
     int Shown = 0;
 
@@ -95,6 +107,16 @@ public:
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& filter) override {
         return FileDialog(FileDialogKind::Open, title, filter, OpenPaths, QString());
+    }
+
+    std::optional<ParameterValues> EffectValues(QWidget*, const GeneratorEntry& generator,
+                                                const ParameterValues& values,
+                                                int framePeriod) override {
+        ++Shown;
+        EffectDialogs.append(
+            {QString::fromLatin1(generator.Key.data(), qsizetype(generator.Key.size())), values,
+             framePeriod});
+        return EffectAnswers.isEmpty() ? std::nullopt : EffectAnswers.takeFirst();
     }
 
 private:

@@ -44,6 +44,11 @@ public:
         return {};
     }
     QString OpenFileName(QWidget*, const QString&, const QString&) override { return Animation; }
+    std::optional<dover::ParameterValues> EffectValues(QWidget*, const dover::GeneratorEntry&,
+                                                       const dover::ParameterValues&,
+                                                       int) override {
+        return std::nullopt;
+    }
 
 private:
     QString Animation;
