@@ -232,10 +232,16 @@ const TransformEntry* FindTransform(std::string_view key) {
 }
 
 TransformSet TransformsThatChange(std::span<const std::uint8_t> bytes) {
-    constexpr TransformSet Every = (TransformSet{1} << TransformTable.size()) - 1;
+    // The transforms not yet seen to change a frame; each leaves the list as
+    // soon as one does, so that a frame costs only what is still unknown.
+    std::array<const TransformEntry*, TransformTable.size()> unknown{};
+    std::size_t unknownCount = 0;
+    for (const TransformEntry& entry : TransformTable) {
+        unknown[unknownCount++] = &entry;
+    }
     TransformSet acting = 0;
     const std::size_t whole = bytes.size() - bytes.size() % FrameBytes;
-    for (std::size_t at = 0; at < whole && acting != Every; at += FrameBytes) {
+    for (std::size_t at = 0; at < whole && unknownCount > 0; at += FrameBytes) {
         if (at > 0 &&
             std::memcmp(bytes.data() + at, bytes.data() + at - FrameBytes, FrameBytes) == 0) {
             continue;
@@ -243,9 +249,12 @@ TransformSet TransformsThatChange(std::span<const std::uint8_t> bytes) {
         Frame frame;
         std::memcpy(frame.data(), bytes.data() + at, FrameBytes);
         const FrameBits bits = BitsOfFrame(frame);
-        for (const TransformEntry& entry : TransformTable) {
-            if ((acting & TransformBit(entry.Id)) == 0 && entry.Apply(bits) != bits) {
-                acting |= TransformBit(entry.Id);
+        for (std::size_t i = 0; i < unknownCount;) {
+            if (unknown[i]->Apply(bits) != bits) {
+                acting |= TransformBit(unknown[i]->Id);
+                unknown[i] = unknown[--unknownCount];
+            } else {
+                ++i;
             }
         }
     }
