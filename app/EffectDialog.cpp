@@ -122,7 +122,7 @@ void EffectDialog::Remake() {
     }
     Box->button(QDialogButtonBox::Ok)->setEnabled(complete);
     Frames = RunGenerator(Generator, values);
-    Count->setText(tr("Кадров: %1").arg(Frames.size()));
+    Count->setText(tr("Будет вставлено кадров: %1").arg(Frames.size()));
     Shown = 0;
     Cube->ShowFrame(Frames.front());
 }

@@ -38,7 +38,8 @@ bool PlaysItsValues(const EffectDialog& dialog, const GeneratorEntry& generator)
     const std::vector<Frame> frames = RunGenerator(generator, dialog.Values());
     return dialog.PreviewFrames() == frames && dialog.PreviewIndex() == 0 &&
            dialog.Preview().ShownFrame() == frames.front() &&
-           dialog.FrameCount().text() == QStringLiteral("Кадров: %1").arg(frames.size());
+           dialog.FrameCount().text() ==
+               QStringLiteral("Будет вставлено кадров: %1").arg(frames.size());
 }
 
 // One tick of the small cube's timer, at once.
