@@ -6,6 +6,23 @@
 
 namespace dover {
 
+namespace {
+
+// A tick of Преобразования: while set, the toolbox's `choice` holds.
+Action TransformChoice(Application& app, const char* text, bool Toolbox::*choice) {
+    return {.In = &TransformMenu,
+            .Group = 90,
+            .Text = text,
+            .Run =
+                [&app, choice] {
+                    app.Tools.*choice = !(app.Tools.*choice);
+                    app.Display.ShowControls();
+                },
+            .On = [&app, choice] { return app.Tools.*choice; }};
+}
+
+} // namespace
+
 std::vector<Action> TransformActions(Application& app) {
     std::vector<Action> rows;
     for (const TransformEntry& entry : Transforms()) {
@@ -28,25 +45,11 @@ std::vector<Action> TransformActions(Application& app) {
                                 return app.Display.IsEditing() && app.Tools.CanTransform(entry);
                             }});
     }
-    // The two choices that say how the transforms above act.
-    rows.push_back({.In = &TransformMenu,
-                    .Group = 90,
-                    .Text = QT_TRANSLATE_NOOP("dover::Menus", "С &переносом"),
-                    .Run =
-                        [&app] {
-                            app.Tools.WrapShifts = !app.Tools.WrapShifts;
-                            app.Display.ShowControls();
-                        },
-                    .On = [&app] { return app.Tools.WrapShifts; }});
-    rows.push_back({.In = &TransformMenu,
-                    .Group = 90,
-                    .Text = QT_TRANSLATE_NOOP("dover::Menus", "Ко &всем кадрам"),
-                    .Run =
-                        [&app] {
-                            app.Tools.AllFrames = !app.Tools.AllFrames;
-                            app.Display.ShowControls();
-                        },
-                    .On = [&app] { return app.Tools.AllFrames; }});
+    // The two ticks that say how the transforms above act.
+    rows.push_back(TransformChoice(app, QT_TRANSLATE_NOOP("dover::Menus", "С &переносом"),
+                                   &Toolbox::WrapShifts));
+    rows.push_back(TransformChoice(app, QT_TRANSLATE_NOOP("dover::Menus", "Ко &всем кадрам"),
+                                   &Toolbox::AllFrames));
     return rows;
 }
 

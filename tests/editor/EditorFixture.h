@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCursor>
 #include <QDir>
 #include <QImage>
@@ -69,6 +70,44 @@ struct Editor {
     // The button clicked as the user clicks it: a toggle flips first.
     void Press(int button) const { qobject_cast<QAbstractButton*>(App.Ui.Widget(button))->click(); }
 };
+
+// The animation's frames as 16 upper-case hex digits each, parted by blanks.
+inline QString FramesWritten(const FrameStore& frames) {
+    QStringList parts;
+    for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
+        const Frame frame = frames.FrameAt(i);
+        parts << QString::fromLatin1(
+                     QByteArray(reinterpret_cast<const char*>(frame.data()), FrameBytes).toHex())
+                     .toUpper();
+    }
+    return parts.join(u' ');
+}
+
+// The built menu action whose source text is `text`; the test ends at once
+// when there is none.
+inline QAction* ActionOf(const Editor& editor, const char* text) {
+    QAction* action = editor.App.Actions.Find(text);
+    if (action == nullptr) {
+        qFatal("no action %s", text);
+    }
+    return action;
+}
+
+// For the shortcut tests: the main window made active and the keyboard focus
+// put on "canvas" (the canvas view), "button" (the save button) or "field"
+// (the frame-time field); the widget that has it.
+inline QWidget* FocusOn(const Editor& editor, const QString& focus) {
+    QWidget* window = editor.App.Window.get();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        qWarning("the main window did not become active");
+    }
+    QWidget* target = focus == QLatin1String("canvas")   ? editor.App.Ui.Widget(CanvasView)
+                      : focus == QLatin1String("button") ? editor.App.Ui.Widget(SaveButton)
+                                                         : editor.App.Ui.Widget(FrameTimeField);
+    target->setFocus();
+    return target;
+}
 
 inline QPoint Centre(const LedCell& cell) {
     return {cell.x + 8, cell.y + 8};

@@ -24,11 +24,7 @@ namespace {
 // The animation as the tables below write it: each frame as 16 hex digits,
 // frames parted by blanks, then "@" and the current frame's index.
 QString Written(const FrameStore& frames) {
-    QStringList parts;
-    for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
-        parts << QString::fromLatin1(FrameHex(frames.FrameAt(i)).toUpper());
-    }
-    return parts.join(u' ') + QStringLiteral(" @%1").arg(frames.CurrentIndex());
+    return FramesWritten(frames) + QStringLiteral(" @%1").arg(frames.CurrentIndex());
 }
 
 // The canvas point of LED `led`'s sprite.
@@ -105,14 +101,6 @@ void RunStep(Editor& editor, const QString& step) {
 }
 
 const QString Empty = QStringLiteral("0000000000000000");
-
-QAction* ActionOf(const Editor& editor, const char* text) {
-    QAction* action = editor.App.Actions.Find(text);
-    if (action == nullptr) {
-        qFatal("no action %s", text);
-    }
-    return action;
-}
 
 } // namespace
 
@@ -409,13 +397,7 @@ private slots:
         for (const char* step : {"insert", "insert", "previous", "toggle 0"}) {
             RunStep(*Ed, QString::fromLatin1(step));
         }
-        QWidget* window = Ed->App.Window.get();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* target = focus == QLatin1String("canvas")   ? Ed->App.Ui.Widget(CanvasView)
-                          : focus == QLatin1String("button") ? Ed->App.Ui.Widget(SaveButton)
-                                                             : Ed->App.Ui.Widget(FrameTimeField);
-        target->setFocus();
+        QWidget* target = FocusOn(*Ed, focus);
         auto* field = qobject_cast<QLineEdit*>(Ed->App.Ui.Widget(FrameTimeField));
         field->setCursorPosition(1);
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));

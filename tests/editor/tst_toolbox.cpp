@@ -18,16 +18,7 @@ using namespace dover::test;
 
 namespace {
 
-// The animation as frames of 16 hex digits parted by blanks.
-QString Written(const FrameStore& frames) {
-    QStringList parts;
-    for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
-        parts << QString::fromLatin1(FrameHex(frames.FrameAt(i)));
-    }
-    return parts.join(u' ');
-}
-
-// Makes the animation the frames written in `hex` (as Written writes them),
+// Makes the animation the frames written in `hex` (as FramesWritten writes them),
 // with CurrentFrame on `current`, as one fresh start with nothing to undo.
 void Load(Editor& editor, const QString& hex, std::size_t current) {
     std::vector<std::uint8_t> bytes;
@@ -49,17 +40,9 @@ QAction* TransformAction(const Editor& editor, const char* key) {
     return action;
 }
 
-QAction* MenuAction(const Editor& editor, const char* text) {
-    QAction* action = editor.App.Actions.Find(text);
-    if (action == nullptr) {
-        qFatal("no action %s", text);
-    }
-    return action;
-}
-
 // Sets a check item of the menus to `on` as the user does, by triggering it.
 void SetChecked(const Editor& editor, const char* text, bool on) {
-    QAction* action = MenuAction(editor, text);
+    QAction* action = ActionOf(editor, text);
     if (action->isChecked() != on) {
         action->trigger();
     }
@@ -76,7 +59,7 @@ const QString Corner = QStringLiteral("0100000000000000");
 const QString RightCorner = QStringLiteral("0800000000000000");
 const QString Inner = QStringLiteral("0000200000000000");
 const QString Empty = QStringLiteral("0000000000000000");
-const QString Full = QStringLiteral("ffffffffffffffff");
+const QString Full = QStringLiteral("FFFFFFFFFFFFFFFF");
 
 } // namespace
 
@@ -106,7 +89,7 @@ private slots:
             << "rotate-cw" << false << true << "0800000000000000 0080000000000000 0000400000000000";
         QTest::addRow("all frames, layer B lit")
             << "fill-layer-b" << false << true
-            << "0100ffff00000000 0800ffff00000000 0000ffff00000000";
+            << "0100FFFF00000000 0800FFFF00000000 0000FFFF00000000";
     }
     void transformFromTheMenu() {
         QFETCH(QString, key);
@@ -120,7 +103,7 @@ private slots:
         QAction* action = TransformAction(*Ed, key.toLatin1().constData());
         QVERIFY(action->isEnabled());
         action->trigger();
-        QCOMPARE(Written(Ed->App.Frames), after);
+        QCOMPARE(FramesWritten(Ed->App.Frames), after);
         QCOMPARE(Ed->App.History.count(), 1);
         QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{1});
         // The display shows the changed frame.
@@ -128,9 +111,9 @@ private slots:
         QVERIFY(SpritesFollowLitFlags(*Ed));
         for (int round = 0; round < 2; ++round) {
             Ed->App.History.undo();
-            QCOMPARE(Written(Ed->App.Frames), start);
+            QCOMPARE(FramesWritten(Ed->App.Frames), start);
             Ed->App.History.redo();
-            QCOMPARE(Written(Ed->App.Frames), after);
+            QCOMPARE(FramesWritten(Ed->App.Frames), after);
         }
         QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{1});
         QVERIFY(Ed->App.Files.HasUnsavedChanges());
@@ -149,18 +132,18 @@ private slots:
     }
     void undoOverAllFramesRestoresEveryByte() {
         QFETCH(QString, key);
-        const QString start = QStringLiteral("8142001818a5c3ff 0123456789abcdef ") + Full + " " +
-                              Empty + " fedcba9876543210";
+        const QString start = QStringLiteral("8142001818A5C3FF 0123456789ABCDEF ") + Full + " " +
+                              Empty + " FEDCBA9876543210";
         Load(*Ed, start, 2);
         SetChecked(*Ed, AllFrames, true);
         TransformAction(*Ed, key.toLatin1().constData())->trigger();
-        const QString after = Written(Ed->App.Frames);
+        const QString after = FramesWritten(Ed->App.Frames);
         QVERIFY(after != start);
         Ed->App.History.undo();
-        QCOMPARE(Written(Ed->App.Frames), start);
+        QCOMPARE(FramesWritten(Ed->App.Frames), start);
         QVERIFY(!Ed->App.Files.HasUnsavedChanges());
         Ed->App.History.redo();
-        QCOMPARE(Written(Ed->App.Frames), after);
+        QCOMPARE(FramesWritten(Ed->App.Frames), after);
     }
 
     // Each transform is offered exactly when it would change the current
@@ -214,7 +197,7 @@ private slots:
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
         Ed->Press(PlayButton);
         QVERIFY(!TransformAction(*Ed, "invert")->isEnabled());
-        QVERIFY(MenuAction(*Ed, AllFrames)->isEnabled());
+        QVERIFY(ActionOf(*Ed, AllFrames)->isEnabled());
         Ed->Press(PlayButton);
         QVERIFY(TransformAction(*Ed, "invert")->isEnabled());
     }
@@ -259,18 +242,12 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, after);
         Load(*Ed, Inner, 0);
-        QWidget* window = Ed->App.Window.get();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* target = focus == QLatin1String("canvas")   ? Ed->App.Ui.Widget(CanvasView)
-                          : focus == QLatin1String("button") ? Ed->App.Ui.Widget(SaveButton)
-                                                             : Ed->App.Ui.Widget(FrameTimeField);
-        target->setFocus();
+        QWidget* target = FocusOn(*Ed, focus);
         auto* field = qobject_cast<QLineEdit*>(Ed->App.Ui.Widget(FrameTimeField));
         field->setText(QStringLiteral("1500"));
         field->setCursorPosition(2);
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(Written(Ed->App.Frames), after);
+        QCOMPARE(FramesWritten(Ed->App.Frames), after);
         if (after == Inner) {
             // To the start or the end of the word "15|00".
             QCOMPARE(field->cursorPosition(), key == Qt::Key_Left ? 0 : 4);
@@ -315,26 +292,26 @@ private slots:
         QVERIFY(Ed->Dialogs.EffectDialogs[0].Values == DefaultValues(entry));
         QCOMPARE(Ed->Dialogs.EffectDialogs[0].FramePeriod, 45);
         if (values.isEmpty()) {
-            QCOMPARE(Written(Ed->App.Frames), Corner + " " + Inner);
+            QCOMPARE(FramesWritten(Ed->App.Frames), Corner + " " + Inner);
             QVERIFY(!Ed->App.History.canUndo());
             return;
         }
         QStringList expected{Corner};
         const std::vector<Frame> made = RunGenerator(entry, chosen);
         for (const Frame& frame : made) {
-            expected << QString::fromLatin1(FrameHex(frame));
+            expected << QString::fromLatin1(FrameHex(frame)).toUpper();
         }
         expected << Inner;
-        QCOMPARE(Written(Ed->App.Frames), expected.join(u' '));
+        QCOMPARE(FramesWritten(Ed->App.Frames), expected.join(u' '));
         QCOMPARE(Ed->App.Frames.CurrentIndex(), made.size());
         QCOMPARE(Ed->App.History.count(), 1);
         Ed->App.History.undo();
-        QCOMPARE(Written(Ed->App.Frames), Corner + " " + Inner);
+        QCOMPARE(FramesWritten(Ed->App.Frames), Corner + " " + Inner);
         // Asked again, the dialog starts from the values chosen.
         action->trigger();
         QCOMPARE(Ed->Dialogs.EffectDialogs.size(), 2);
         QVERIFY(Ed->Dialogs.EffectDialogs[1].Values == FittedValues(entry, chosen));
-        QCOMPARE(Written(Ed->App.Frames), Corner + " " + Inner);
+        QCOMPARE(FramesWritten(Ed->App.Frames), Corner + " " + Inner);
     }
 
     // Off, the canvas is exactly what it is without a previous frame; on, the
@@ -350,7 +327,7 @@ private slots:
         // The same frame with an empty frame before it draws the same pixels.
         Load(*Ed, Empty + " 0100200000000000", 1);
         QCOMPARE(Ed->App.Canvas.LayerCanvas(), off);
-        QVERIFY(!MenuAction(*Ed, OnionSkin)->isChecked());
+        QVERIFY(!ActionOf(*Ed, OnionSkin)->isChecked());
 
         Load(*Ed, "0900000000000080 0100200000000000", 1);
         SetChecked(*Ed, OnionSkin, true);
