@@ -21,7 +21,7 @@ const QString CubeViewPlaceKey = QStringLiteral("CubeView/Place");
 Application::Application(Dialogs& dialogs, QSettings* settings)
     : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
       Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
-      Tools(Frames, Display, History, Edits, Ui, dialogs), Recent(settings),
+      Tools(Frames, Display, Edits, Ui, dialogs), Recent(settings),
       Files(Frames, Display, Ui, dialogs, History), Settings(settings) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };

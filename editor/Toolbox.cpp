@@ -10,10 +10,9 @@
 
 namespace dover {
 
-Toolbox::Toolbox(FrameStore& frames, EditorDisplay& display, QUndoStack& history,
-                 FrameOperations& edits, Widgets& widgets, Dialogs& dialogs)
-    : Frames(frames), Display(display), History(history), Edits(edits), Ui(widgets),
-      Questions(dialogs) {}
+Toolbox::Toolbox(FrameStore& frames, EditorDisplay& display, FrameOperations& edits,
+                 Widgets& widgets, Dialogs& dialogs)
+    : Frames(frames), Display(display), Edits(edits), Ui(widgets), Questions(dialogs) {}
 
 const TransformEntry& Toolbox::Chosen(const TransformEntry& item) const {
     return WrapShifts ? TransformOf(item.Wrapped) : item;

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <map>
 
-class QUndoStack;
-
 namespace dover {
 
 class Dialogs;
@@ -27,8 +25,8 @@ class Toolbox {
     Q_DECLARE_TR_FUNCTIONS(Toolbox)
 
 public:
-    Toolbox(FrameStore& frames, EditorDisplay& display, QUndoStack& history, FrameOperations& edits,
-            Widgets& widgets, Dialogs& dialogs);
+    Toolbox(FrameStore& frames, EditorDisplay& display, FrameOperations& edits, Widgets& widgets,
+            Dialogs& dialogs);
 
     // "С переносом": a shift brings the plane that leaves back on the other
     // side. Kept for the session.
@@ -58,7 +56,6 @@ public:
 private:
     FrameStore& Frames;
     EditorDisplay& Display;
-    QUndoStack& History;
     FrameOperations& Edits;
     Widgets& Ui;
     Dialogs& Questions;

@@ -146,6 +146,7 @@ void BenchLongAnimation(Application& app, double repaint) {
     app.Tools.AllFrames = true;
     std::vector<std::uint8_t> copy(app.Frames.AllBytes().begin(), app.Frames.AllBytes().end());
     constexpr int TransformCalls = 15;
+    constexpr std::size_t Middle = TransformCalls / 2;
     for (const char* key : {"rotate-cw", "shift-right", "fill-layer-b"}) {
         const TransformEntry& transform = *FindTransform(key);
         const double bare = MedianMs(TransformCalls, [&] { ApplyToFrames(transform, copy); });
@@ -161,14 +162,15 @@ void BenchLongAnimation(Application& app, double repaint) {
             undone.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
         for (auto* times : {&done, &undone}) {
-            std::nth_element(times->begin(), times->begin() + TransformCalls / 2, times->end());
+            std::nth_element(times->begin(), times->begin() + static_cast<std::ptrdiff_t>(Middle),
+                             times->end());
         }
         std::printf("1M_frames_%s_all_frames_bare_pass_baseline: %.3f ms (1.00 vs baseline)\n", key,
                     bare);
         std::printf("1M_frames_%s_all_frames_median: %.3f ms (%.2f vs baseline)\n", key,
-                    done[TransformCalls / 2], done[TransformCalls / 2] / bare);
+                    done[Middle], done[Middle] / bare);
         std::printf("1M_frames_%s_all_frames_undo_median: %.3f ms (%.2f vs baseline)\n", key,
-                    undone[TransformCalls / 2], undone[TransformCalls / 2] / bare);
+                    undone[Middle], undone[Middle] / bare);
     }
     app.Tools.AllFrames = false;
     app.History.clear();

@@ -164,7 +164,7 @@ private slots:
         e.App->Ui.SetChecked(PreviewCheckBox, true);
         QList<Frame> previewed;
         e.App->Player.RunPreview = [&](std::span<const std::uint8_t>, int) {
-            for (const std::size_t index : {1, 0, 1}) {
+            for (const std::size_t index : {std::size_t{1}, std::size_t{0}, std::size_t{1}}) {
                 e.App->Display.ShowPlayedFrame(index);
                 previewed << e.View().ShownFrame();
             }
