@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace dover::test {
 
@@ -46,6 +47,14 @@ inline char* toString(const ShownFileDialog& dialog) {
                        .constData());
 }
 
+// The cube's connect dialog as the program put it up.
+struct ShownPortDialog {
+    QStringList Found; // the paths of the ports offered
+    PortChoice Preset;
+    int MinBaud = 0;
+    int MaxBaud = 0;
+};
+
 inline QStringList TextsOf(const QList<ShownBox>& boxes) {
     QStringList texts;
     for (const ShownBox& box : boxes) {
@@ -63,6 +72,9 @@ public:
     // path (cancelled) once they run out.
     QStringList SavePaths;
     QStringList OpenPaths;
+    // The next choices of the cube's connect dialog, first first; nothing
+    // (cancelled) once they run out.
+    QList<std::optional<PortChoice>> PortChoices;
     // Runs just before Ask returns its answer.
     std::function<void()> OnAnswer;
 
@@ -70,6 +82,7 @@ public:
     QList<ShownBox> Asked;
     QList<ShownBox> Told;
     QList<ShownFileDialog> FileDialogs;
+    QList<ShownPortDialog> PortDialogs;
     // Every dialog of any kind.
     int Shown = 0;
 
@@ -95,6 +108,18 @@ public:
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& filter) override {
         return FileDialog(FileDialogKind::Open, title, filter, OpenPaths, QString());
+    }
+
+    std::optional<PortChoice> ChoosePort(QWidget*, const QList<FoundPort>& found,
+                                         const PortChoice& preset, int minBaud,
+                                         int maxBaud) override {
+        ++Shown;
+        QStringList paths;
+        for (const FoundPort& port : found) {
+            paths.append(port.Path);
+        }
+        PortDialogs.append({paths, preset, minBaud, maxBaud});
+        return PortChoices.isEmpty() ? std::nullopt : PortChoices.takeFirst();
     }
 
 private:
