@@ -74,6 +74,26 @@ inline QPoint Centre(const LedCell& cell) {
     return {cell.x + 8, cell.y + 8};
 }
 
+// The canvas point of LED `led`'s sprite.
+inline QPoint LedPoint(const Editor& editor, int led) {
+    const int entry = CellEntry((led / 4) % 4, led % 4, led / 16);
+    return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
+}
+
+// A left-button stroke over the LEDs `leds`, first to last, through the window.
+inline void Stroke(const Editor& editor, const QList<int>& leds) {
+    const QPoint first = LedPoint(editor, leds.first());
+    editor.PointAt(first);
+    QTest::mousePress(editor.Window(), Qt::LeftButton, {}, editor.InWindow(first));
+    for (int led : leds.mid(1)) {
+        const QPoint to = LedPoint(editor, led);
+        editor.PointAt(to);
+        QTest::mouseMove(editor.Window(), editor.InWindow(to));
+    }
+    const QPoint last = LedPoint(editor, leds.last());
+    QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
+}
+
 inline QStringList HexTextsOf(const Frame& frame) {
     QStringList texts;
     for (std::uint8_t byte : frame) {
