@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/CubeMenu.h"
 #include "app/EditorMenus.h"
 #include "dialogs/Dialogs.h"
 #include "preview/Preview.h"
@@ -11,12 +12,14 @@ namespace dover {
 Application::Application(Dialogs& dialogs, QSettings* settings)
     : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
       Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
-      Recent(settings), Files(Frames, Display, Ui, dialogs, History) {
+      Recent(settings), Files(Frames, Display, Ui, dialogs, History),
+      Cube(Display, Ui, dialogs, settings) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     Actions.Add(FileActions(*this));
     Actions.Add(EditActions(*this));
     Actions.Add(FrameActions(*this));
+    Actions.Add(CubeActions(*this));
     Actions.Add(HelpActions(*this));
 
     WidgetHandlers[CanvasView] = [this](SubKind sub) { HandleCanvasView(sub); };
@@ -90,6 +93,7 @@ int Application::EventLoop() {
 void Application::ShutDown() {
     Display.UpdateActions = nullptr; // the actions go with the window
     Player.WindowTimer().stop();
+    Cube.Link.Close();
     Window.reset();
     Engine.ReleaseEngine();
 }

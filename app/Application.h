@@ -6,6 +6,7 @@
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
 #include "editor/LayerCanvas.h"
+#include "editor/LiveCube.h"
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
 #include "editor/RecentFiles.h"
@@ -35,8 +36,8 @@ class Dialogs;
 // menu bar is built from Actions, to which each module adds its own rows.
 class Application {
 public:
-    // `settings` keeps what the program remembers (the recent files); none
-    // keeps nothing, which is what tests want.
+    // `settings` keeps what the program remembers (the recent files, the
+    // cube's port); none keeps nothing, which is what tests want.
     explicit Application(Dialogs& dialogs, QSettings* settings = nullptr);
     ~Application();
 
@@ -69,6 +70,7 @@ public:
     RecentFiles Recent;
     AnimationFiles Files;
     ActionTable Actions;
+    LiveCube Cube;
 
 private:
     void HandleCloseRequest();
