@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,6 +76,13 @@ public:
                          });
         }
         return found;
+    }
+
+    // Waits up to `timeoutMs` for bytes from the editor, without reading them
+    // or running the event loop (for a reader on a thread of its own).
+    bool WaitForBytes(int timeoutMs) const {
+        pollfd side{Master, POLLIN, 0};
+        return Master >= 0 && ::poll(&side, 1, timeoutMs) == 1 && (side.revents & POLLIN) != 0;
     }
 
     // The frames of the SHOW packets received, in order.
