@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <thread>
 
 #if defined(_WIN32)
@@ -35,6 +37,8 @@ constexpr int TurnStep = 5;
 constexpr float ZoomStep = 0.5f;
 constexpr float LitAlpha = 1.0f;
 constexpr float UnlitAlpha = 0.1f;
+// Pixels between the exit hint and the display's corner.
+constexpr int ExitHintMargin = 16;
 
 // The engine's entities of one preview. Sphere n shows LED n.
 struct PreviewScene {
@@ -55,20 +59,29 @@ struct ViewState {
     bool Quit = false;
 };
 
+// The engine's display window, found by its title; nullptr when there is none.
+QWindow* PreviewWindow() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->title() == QLatin1String(PreviewTitle)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The screen the display opened on.
+QScreen* PreviewScreen() {
+    QWindow* window = PreviewWindow();
+    return window != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+}
+
 // The engine window gets the hand cursor, and the pointer goes to the centre of
 // the screen the display opened on. Nothing happens for a window not found.
 void PointAtPreviewWindow() {
-    QWindow* found = nullptr;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->title() == QLatin1String(PreviewTitle)) {
-            found = window;
-            break;
-        }
+    if (QWindow* window = PreviewWindow(); window != nullptr) {
+        window->setCursor(Qt::PointingHandCursor);
     }
-    if (found != nullptr) {
-        found->setCursor(Qt::PointingHandCursor);
-    }
-    QScreen* screen = found != nullptr ? found->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = PreviewScreen();
     if (screen == nullptr) {
         return;
     }
@@ -76,6 +89,30 @@ void PointAtPreviewWindow() {
     const int height = area.height();
     const int width = area.width();
     QCursor::setPos(screen, area.x() + width / 2, area.y() + height / 2);
+}
+
+// How to leave, in one line over the top left corner of the display: a
+// window of its own above the engine's, which takes no input and no focus.
+std::unique_ptr<QLabel> ShowExitHint() {
+    auto hint = std::make_unique<QLabel>(
+        QCoreApplication::translate("Preview", "Esc или правая кнопка — выход"));
+    hint->setObjectName(QStringLiteral("PreviewExitHint"));
+    hint->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus);
+    hint->setAttribute(Qt::WA_ShowWithoutActivating);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(32, 32, 32); "
+                                       "border: 1px solid rgb(96, 96, 96); padding: 6px 10px; }"));
+    QFont font = hint->font();
+    font.setPointSize(font.pointSize() + 3);
+    hint->setFont(font);
+    hint->adjustSize();
+    const QScreen* screen = PreviewScreen();
+    const QPoint corner = screen != nullptr ? screen->geometry().topLeft() : QPoint();
+    hint->move(corner + QPoint(ExitHintMargin, ExitHintMargin));
+    hint->show();
+    hint->raise();
+    return hint;
 }
 
 // The box and the 64 spheres on the pivot: sphere n = 16L + 4r + c sits at
@@ -213,13 +250,18 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
     }
     const std::chrono::milliseconds pause = PreviewDelay(delay);
     const PreviewScene scene = BuildScene(engine);
+    std::unique_ptr<QLabel> hint = ShowExitHint();
+    const auto hintUntil = std::chrono::steady_clock::now() + ExitHintTime;
     ViewState view;
     BeginFineSleep();
 
     // The pass that sees the quit request still shows its frame; the loop ends
-    // after it. Nothing in here allocates.
+    // after it. Nothing in here allocates (but putting the hint away once).
     while (!view.Quit) {
         view.Quit = QuitAsked(engine);
+        if (hint->isVisible() && std::chrono::steady_clock::now() >= hintUntil) {
+            hint->hide();
+        }
         ShowPreviewFrame(engine, scene, buffer.subspan(view.FrameOffset).first<FrameBytes>());
         if (frameShown) {
             frameShown(view.FrameOffset / FrameBytes);

@@ -13,11 +13,14 @@ class Dialogs;
 
 // The title the engine's display window gets; the preview finds the window by it.
 inline constexpr char PreviewTitle[] = " 4V4I4 Preview 3D";
+// How long the hint on how to leave stays over the display's top left corner.
+inline constexpr std::chrono::seconds ExitHintTime{4};
 // The longest pause after a frame that the preview keeps to.
 inline constexpr std::chrono::milliseconds LongestPreviewDelay{60000};
 
 // Plays the whole animation on the 3D model of the cube until the user ends it
-// with the right mouse button or Escape. `buffer` holds whole frames of 8 bytes;
+// with the right mouse button or Escape, which a one-line hint in the top left
+// corner says for the first ExitHintTime. `buffer` holds whole frames of 8 bytes;
 // the preview starts at frame 0 and loops over them. `delay` is the pause after
 // each shown frame, in milliseconds (see PreviewDelay). Every engine call goes
 // through `engine`; when any of its entries is missing, nothing is called, the

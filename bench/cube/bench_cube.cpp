@@ -17,6 +17,7 @@
 //     frame behind another, and keeps every frame.
 // Pass --frames N for another length of the playback run.
 #include "app/Application.h"
+#include "bench/MedianTime.h"
 #include "tests/support/FakeCube.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -103,13 +104,7 @@ void BenchClick(Application& app, test::FakeCube& cube) {
 
     // Baseline: the click with the cube shown nothing.
     app.Cube.SetShowOnCube(false);
-    std::vector<double> alone;
-    for (int i = 0; i < Calls; ++i) {
-        clock.start();
-        app.Canvas.HandleCanvasEvent();
-        alone.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    }
-    const double aloneMs = Median(alone);
+    const double aloneMs = bench::MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); });
     Print("click_without_cube_baseline", aloneMs, "ms", aloneMs, "itself");
     app.Cube.SetShowOnCube(true);
     cube.WaitForPackets(1); // the frame shown, sent as the cube is turned on again

@@ -15,6 +15,7 @@
 //     animation, which no step may hold).
 // Pass --no-period to leave out the 25 s of the period runs.
 #include "app/Application.h"
+#include "bench/MedianTime.h"
 #include "tests/soak/ResidentMemory.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -34,22 +35,9 @@
 #include <vector>
 
 using namespace dover;
+using dover::bench::MedianMs;
 
 namespace {
-
-// Median of `calls` timed runs of `work`, in milliseconds.
-double MedianMs(int calls, const std::function<void()>& work) {
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(calls));
-    QElapsedTimer clock;
-    for (int i = 0; i < calls; ++i) {
-        clock.start();
-        work();
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    }
-    std::nth_element(times.begin(), times.begin() + calls / 2, times.end());
-    return times[static_cast<std::size_t>(calls / 2)];
-}
 
 void Print(const char* name, double value, const char* unit, double baseline) {
     std::printf("%s: %.4f %s (%.4f vs baseline)\n", name, value, unit, value / baseline);

@@ -176,6 +176,7 @@ private slots:
     void blendsTranslucentFarToNear_data();
     void blendsTranslucentFarToNear();
     void scalesSceneOntoFullScreen();
+    void keepsSpheresRoundOnFullScreen();
     void opensDisplay_data();
     void opensDisplay();
     void reportsKeys_data();
@@ -349,6 +350,36 @@ void EngineTest::scalesSceneOntoFullScreen() {
     QVERIFY(IsOlive(shown.pixelColor(640, 512))); // the middle of the back wall
     const QPoint sphere = SpherePoint(LedPlace(12)) * 1.6 + QPoint(0, 32);
     QVERIFY(ShowsColour(shown.pixelColor(sphere), LayerColours[0]));
+}
+
+// On the 5:4 screen a sphere's picture is as wide as it is high: the scene is
+// not stretched to the screen.
+void EngineTest::keepsSpheresRoundOnFullScreen() {
+    const std::int32_t camera = bbCreateCamera(0);
+    bbPositionEntity(camera, 0.0f, 0.0f, -12.0f, 0);
+    bbCreateLight(0, 0);
+    const std::int32_t sphere = bbCreateSphere(32, 0);
+    bbScaleEntity(sphere, 3.0f, 3.0f, 3.0f, 0);
+    bbEntityColor(sphere, 255.0f, 0.0f, 0.0f);
+    bbRenderWorld(1.0f);
+    bbFlip(1);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->geometry().size(), QSize(1280, 1024));
+    const QImage shown = screen->grabWindow(0).toImage();
+    // From the middle of the screen out to the sphere's edge, each way.
+    const QPoint middle(640, 512);
+    const auto reach = [&](QPoint step) {
+        QPoint at = middle;
+        while (shown.valid(at + step) && shown.pixelColor(at + step).red() > 40) {
+            at += step;
+        }
+        return at;
+    };
+    const int width = reach({1, 0}).x() - reach({-1, 0}).x() + 1;
+    const int height = reach({0, 1}).y() - reach({0, -1}).y() + 1;
+    const QByteArray size = QByteArray::number(width) + " x " + QByteArray::number(height);
+    QVERIFY2(width > 200 && width < 600, size.constData());
+    QVERIFY2(qAbs(width - height) <= 2, size.constData());
 }
 
 void EngineTest::opensDisplay_data() {

@@ -4,8 +4,10 @@
 #include "preview/Preview.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -44,7 +46,21 @@ struct Recorder {
     std::unique_ptr<QWindow> Decoy;
     Clock::time_point LastFlip;
     Clock::time_point End;
+    // The hint on how to leave as each pass's flip finds it: its text, or
+    // nothing when none is shown, and where it is.
+    QStringList HintAtFlip;
+    QRect HintPlace;
 };
+
+// The one-line hint the preview puts over its display, if it is shown.
+const QLabel* ShownHint() {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->isVisible()) {
+            return label;
+        }
+    }
+    return nullptr;
+}
 
 Recorder* Engine = nullptr;
 
@@ -136,6 +152,11 @@ EngineTable RecordingEngine() {
     e.bbFlip = [](std::int32_t v) {
         Record("bbFlip", v);
         Engine->LastFlip = Clock::now();
+        const QLabel* hint = ShownHint();
+        Engine->HintAtFlip << (hint != nullptr ? hint->text() : QString());
+        if (hint != nullptr) {
+            Engine->HintPlace = hint->frameGeometry();
+        }
     };
     e.bbMouseHit = [](std::int32_t b) -> std::int32_t {
         Record("bbMouseHit", b);
@@ -503,6 +524,25 @@ private slots:
         QCOMPARE(ShownFrame(pass), FrameOfLed(0));
         QCOMPARE(Starting(pass, "bbRotateEntity("), QStringList{"bbRotateEntity(3, 0, 0, 0, 0)"});
         QCOMPARE(Starting(pass, "bbPositionEntity("), QStringList{});
+    }
+
+    // How to leave is told in the display's top left corner for the first
+    // seconds, then the hint goes; nothing of it is left after the preview.
+    void exitHintShowsForTheFirstSeconds() {
+        // Passes 1.5 s apart: all but the last begin at least a second before
+        // the time runs out, the last half a second after.
+        const auto passTime = std::chrono::milliseconds(1500);
+        const int passes = static_cast<int>(ExitHintTime / passTime) + 2;
+        PreviewRun run(passes);
+        run.Run(std::vector<std::uint8_t>(8, 0), static_cast<std::int32_t>(passTime.count()));
+        QStringList expected(passes - 1, QStringLiteral("Esc или правая кнопка — выход"));
+        expected << QString();
+        QCOMPARE(run.Log.HintAtFlip, expected);
+        const QRect screen = run.Log.Display->screen()->geometry();
+        QCOMPARE(run.Log.HintPlace.topLeft(), screen.topLeft() + QPoint(16, 16));
+        QVERIFY(run.Log.HintPlace.right() < screen.center().x());
+        QCOMPARE(ShownHint(), nullptr);
+        QCOMPARE(QApplication::topLevelWidgets().size(), 0);
     }
 
     void missingEntriesStopThePreview_data() {
