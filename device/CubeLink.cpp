@@ -178,8 +178,9 @@ void CubeLink::Pump() {
     const qint64 queued = QueuedBytes();
     if (queued >= static_cast<qint64>(ShowPacketBytes)) {
         // The port says when it hands more to the driver (bytesWritten); the
-        // driver says nothing, so look again when it should have sent it.
-        if (!DrainTimer.isActive()) {
+        // driver says nothing, so with all of it there, look again when it
+        // should have sent it.
+        if (Port.bytesToWrite() == 0 && !DrainTimer.isActive()) {
             DrainTimer.start(WireMs(queued, Port.baudRate()));
         }
         return;

@@ -17,7 +17,7 @@
 using namespace dover;
 using dover::test::FakeCube;
 using dover::test::FrameFromHex;
-using dover::test::FrameHex;
+using dover::test::FramesHex;
 
 Q_DECLARE_METATYPE(dover::LinkState)
 Q_DECLARE_METATYPE(QSerialPort::SerialPortError)
@@ -28,14 +28,6 @@ namespace {
 const Frame FrameA = FrameFromHex("0100000000000080");
 const Frame FrameB = FrameFromHex("8000ff0000a50001");
 const Frame FrameC = FrameFromHex("ffffffffffffffff");
-
-QStringList HexList(const std::vector<Frame>& frames) {
-    QStringList list;
-    for (const Frame& frame : frames) {
-        list.append(QString::fromLatin1(FrameHex(frame)));
-    }
-    return list;
-}
 
 // Frame number n of a run: every frame differs from the ones before.
 Frame Numbered(std::uint32_t n) {
@@ -100,6 +92,8 @@ private slots:
         CubeLink link;
         int changes = 0;
         link.Changed = [&changes] { ++changes; };
+        QElapsedTimer waited;
+        waited.start();
         QCOMPARE(link.Open(cube.Path(), DefaultBaudRate), QString());
         QCOMPARE(link.State(), LinkState::Waiting);
         link.Send(FrameA);
@@ -109,22 +103,21 @@ private slots:
         QCOMPARE(cube.Received, QByteArray()); // nothing goes out during the wait
         QVERIFY(cube.Say(says));
 
-        QElapsedTimer waited;
-        waited.start();
         QVERIFY(cube.WaitUntil([&] { return link.State() == state; }, BannerWaitMs + 3000));
         if (state == LinkState::Silent) {
-            QVERIFY(waited.elapsed() >= BannerWaitMs - 100); // generous: timers may fire early
+            // Generous: a coarse timer may fire 5 % early.
+            QVERIFY(waited.elapsed() >= BannerWaitMs * 9 / 10);
         }
         QCOMPARE(link.BannerText(), banner);
         QVERIFY(cube.WaitUntil([&] { return !cube.Frames().empty(); }));
-        QCOMPARE(HexList(cube.Frames()), HexList({FrameB}));
+        QCOMPARE(FramesHex(cube.Frames()), FramesHex({FrameB}));
         QCOMPARE(cube.Hellos(), hellos);
         QCOMPARE(link.FramesDropped(), std::uint64_t{1});
         QVERIFY(changes >= 1);
 
         link.Send(FrameC);
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 2; }));
-        QCOMPARE(HexList(cube.Frames()), HexList({FrameB, FrameC}));
+        QCOMPARE(FramesHex(cube.Frames()), FramesHex({FrameB, FrameC}));
         QCOMPARE(link.PacketsSent(), std::uint64_t{2});
     }
 
@@ -141,7 +134,7 @@ private slots:
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 2; }));
         cube.SayBanner("D444 1 receiver, reset");
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 3; }));
-        QCOMPARE(HexList(cube.Frames()), HexList({FrameA, FrameB, FrameB}));
+        QCOMPARE(FramesHex(cube.Frames()), FramesHex({FrameA, FrameB, FrameB}));
         QCOMPARE(link.BannerText(), QStringLiteral("D444 1 receiver, reset"));
     }
 
@@ -227,7 +220,7 @@ private slots:
         QVERIFY(next.WaitUntil([&] { return link.State() == LinkState::Answered; }));
         link.Send(FrameC);
         QVERIFY(next.WaitUntil([&] { return next.Frames().size() == 1; }));
-        QCOMPARE(HexList(next.Frames()), HexList({FrameC}));
+        QCOMPARE(FramesHex(next.Frames()), FramesHex({FrameC}));
         QCOMPARE(reasons.size(), 1);
     }
 
@@ -270,7 +263,7 @@ private slots:
         QVERIFY(cube.WaitUntil([&] { return link.State() == LinkState::Answered; }));
         link.Send(FrameB);
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 1; }));
-        QCOMPARE(HexList(cube.Frames()), HexList({FrameB}));
+        QCOMPARE(FramesHex(cube.Frames()), FramesHex({FrameB}));
     }
 
     void portsThatDoNotOpen_data() {
@@ -361,7 +354,7 @@ private slots:
     void testPatterns() {
         QFETCH(TestPattern, pattern);
         QFETCH(QStringList, frames);
-        QCOMPARE(HexList(TestPatternFrames(pattern)), frames);
+        QCOMPARE(FramesHex(TestPatternFrames(pattern)), frames);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCursor>
 #include <QDir>
 #include <QImage>
@@ -92,6 +93,15 @@ inline void Stroke(const Editor& editor, const QList<int>& leds) {
     }
     const QPoint last = LedPoint(editor, leds.last());
     QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
+}
+
+// The built menu action whose source text is `text`.
+inline QAction* ActionOf(const Editor& editor, const char* text) {
+    QAction* action = editor.App.Actions.Find(text);
+    if (action == nullptr) {
+        qFatal("no action %s", text);
+    }
+    return action;
 }
 
 inline QStringList HexTextsOf(const Frame& frame) {

@@ -86,14 +86,6 @@ void RunStep(Editor& editor, const QString& step) {
 
 const QString Empty = QStringLiteral("0000000000000000");
 
-QAction* ActionOf(const Editor& editor, const char* text) {
-    QAction* action = editor.App.Actions.Find(text);
-    if (action == nullptr) {
-        qFatal("no action %s", text);
-    }
-    return action;
-}
-
 } // namespace
 
 class TestEditing : public EditorTestCase {

@@ -20,22 +20,6 @@ using namespace dover::test;
 
 namespace {
 
-QStringList HexList(const std::vector<Frame>& frames) {
-    QStringList list;
-    for (const Frame& frame : frames) {
-        list.append(QString::fromLatin1(FrameHex(frame)));
-    }
-    return list;
-}
-
-QAction* ActionOf(const Editor& editor, const char* text) {
-    QAction* action = editor.App.Actions.Find(text);
-    if (action == nullptr) {
-        qFatal("no action %s", text);
-    }
-    return action;
-}
-
 // Connects the editor to `cube`, which answers at once; the frame the editor
 // shows arrives first, and is then forgotten.
 bool Connect(Editor& editor, FakeCube& cube) {
@@ -124,7 +108,7 @@ private slots:
         QVERIFY(cube.WaitForPackets(static_cast<std::size_t>(sent.size())));
         QTest::qWait(50); // nothing more comes
         cube.Read();
-        QCOMPARE(HexList(cube.Frames()), sent);
+        QCOMPARE(FramesHex(cube.Frames()), sent);
         QCOMPARE(cube.Hellos(), 0);
     }
 
@@ -143,7 +127,7 @@ private slots:
         QVERIFY(cube.WaitForPackets(6));
         QTest::qWait(50);
         cube.Read();
-        QCOMPARE(HexList(cube.Frames()), QStringList({Led0, Led1, Led2, Led0, Led1, Led0}));
+        QCOMPARE(FramesHex(cube.Frames()), QStringList({Led0, Led1, Led2, Led0, Led1, Led0}));
     }
 
     // On the real timer at the shortest frame time, as many frames as ticks,
@@ -167,7 +151,7 @@ private slots:
             expected.append(QString::fromLatin1(FrameHex(Ed->App.Frames.FrameAt(index))));
         }
         expected.append(Led0);
-        QCOMPARE(HexList(cube.Frames()), expected);
+        QCOMPARE(FramesHex(cube.Frames()), expected);
         QCOMPARE(Ed->App.Cube.Link.FramesDropped(), std::uint64_t{0});
     }
 
@@ -184,7 +168,7 @@ private slots:
         };
         Ed->Press(PlayButton);
         QVERIFY(cube.WaitForPackets(5));
-        QCOMPARE(HexList(cube.Frames()), QStringList({Led0, Led1, Led2, Led0, Led0}));
+        QCOMPARE(FramesHex(cube.Frames()), QStringList({Led0, Led1, Led2, Led0, Led0}));
     }
 
     // The link in the status bar, from connecting to disconnecting; a cube
@@ -206,7 +190,7 @@ private slots:
             cube.SayBanner();
         }
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 1; }, BannerWaitMs + 3000));
-        QCOMPARE(HexList(cube.Frames()), QStringList{"0002000000000000"});
+        QCOMPARE(FramesHex(cube.Frames()), QStringList{"0002000000000000"});
         QCOMPARE(Ed->App.Ui.CubeStatus(),
                  answers ? QStringLiteral("Куб: %1 — D444 1 receiver").arg(cube.Path())
                          : QStringLiteral("Куб не отвечает"));
@@ -264,7 +248,7 @@ private slots:
         ActionOf(*Ed, "&Подключить…")->trigger();
         next.SayBanner();
         QVERIFY(next.WaitUntil([&] { return next.Frames().size() == 1; }));
-        QCOMPARE(HexList(next.Frames()), QStringList{"0900000000000000"});
+        QCOMPARE(FramesHex(next.Frames()), QStringList{"0900000000000000"});
         QCOMPARE(Ed->App.Ui.CubeStatus(),
                  QStringLiteral("Куб: %1 — D444 1 receiver").arg(next.Path()));
         QCOMPARE(Ed->Dialogs.Told.size(), playing ? 0 : 1);
@@ -306,7 +290,7 @@ private slots:
             [&] {
                 cube.Read();
                 return Ed->App.Cube.Link.QueuedBytes() == 0 && !cube.Frames().empty() &&
-                       HexList({cube.Frames().back()}).first() == Led0;
+                       FramesHex({cube.Frames().back()}).first() == Led0;
             },
             10000));
     }
@@ -397,7 +381,7 @@ private slots:
         QVERIFY(cube.WaitForPackets(2));
         QTest::qWait(50);
         cube.Read();
-        QCOMPARE(HexList(cube.Frames()), QStringList({"0300000000000000", "0700000000000000"}));
+        QCOMPARE(FramesHex(cube.Frames()), QStringList({"0300000000000000", "0700000000000000"}));
 
         RunStep(*Ed, "insert");
         Ed->Press(PlayButton);
@@ -417,7 +401,7 @@ private slots:
         QVERIFY(Connect(*Ed, cube));
         ActionOf(*Ed, "Все &включены")->trigger();
         QVERIFY(cube.WaitForPackets(1));
-        QCOMPARE(HexList(cube.Frames()), QStringList{"ffffffffffffffff"});
+        QCOMPARE(FramesHex(cube.Frames()), QStringList{"ffffffffffffffff"});
         QTest::qWait(LiveCube::TestStepMs + 200);
         cube.Read();
         QCOMPARE(cube.Frames().size(), std::size_t{1}); // it stays
@@ -425,7 +409,7 @@ private slots:
         cube.Forget();
         ActionOf(*Ed, "По &слоям")->trigger();
         QVERIFY(cube.WaitForPackets(5, 4 * LiveCube::TestStepMs + 3000));
-        QCOMPARE(HexList(cube.Frames()),
+        QCOMPARE(FramesHex(cube.Frames()),
                  QStringList({"ffff000000000000", "0000ffff00000000", "00000000ffff0000",
                               "000000000000ffff", "2000000000000000"}));
 
@@ -435,7 +419,7 @@ private slots:
         RunStep(*Ed, "toggle 5");
         QTest::qWait(LiveCube::TestStepMs + 200);
         cube.Read();
-        QCOMPARE(HexList(cube.Frames()),
+        QCOMPARE(FramesHex(cube.Frames()),
                  QStringList({"0100010001000100", "0200020002000200", Dark}));
         QVERIFY(!Ed->App.Cube.IsTesting());
     }
