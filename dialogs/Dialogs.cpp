@@ -105,12 +105,13 @@ std::optional<PortChoice> QtDialogs::ChoosePort(QWidget* parent, const QList<Fou
         const int value = rate->currentText().trimmed().toInt(&number);
         return number && value >= minBaud && value <= maxBaud ? std::optional(value) : std::nullopt;
     };
-    const auto update = [&] {
+    // By value: the dialog, made first, is destroyed after every other local.
+    const auto update = [port, about, buttons, chosenRate, noPorts = found.isEmpty()] {
         const QString path = port->currentText().trimmed();
         const int index = port->findText(path);
         if (index >= 0) {
             about->setText(port->itemData(index, Qt::ToolTipRole).toString());
-        } else if (found.isEmpty()) {
+        } else if (noPorts) {
             about->setText(Tr("Порты не найдены: введите путь к устройству."));
         } else {
             about->clear();

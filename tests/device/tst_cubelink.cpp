@@ -72,8 +72,8 @@ private slots:
         QTest::addRow("banner at once") << QByteArray("D444 1 receiver\n") << false
                                         << LinkState::Answered << "D444 1 receiver" << 0;
         QTest::addRow("banner after reset noise")
-            << QByteArray("\x00\xf0\xfe\x7f garbage \r\nD444 1 my cube\r\n", 33) << false
-            << LinkState::Answered << "D444 1 my cube" << 0;
+            << QByteArray(1, '\0') + QByteArray("\xf0\xfe\x7f garbage \r\nD444 1 my cube\r\n")
+            << false << LinkState::Answered << "D444 1 my cube" << 0;
         QTest::addRow("answers HELLO only")
             << QByteArray() << true << LinkState::Answered << "D444 1 receiver" << 1;
         QTest::addRow("never answers") << QByteArray() << false << LinkState::Silent << "" << 1;

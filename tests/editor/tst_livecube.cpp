@@ -162,7 +162,7 @@ private slots:
         QVERIFY(Connect(*Ed, cube));
         Ed->App.Ui.SetChecked(PreviewCheckBox, true);
         Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>, int) {
-            for (const std::size_t frame : {0, 1, 2, 0}) {
+            for (const std::size_t frame : std::initializer_list<std::size_t>{0, 1, 2, 0}) {
                 Ed->App.Display.ShowPlayedFrame(frame);
             }
         };
