@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/CubeMenu.h"
 #include "app/EditorMenus.h"
 #include "app/ToolboxMenus.h"
 #include "dialogs/Dialogs.h"
@@ -22,7 +23,8 @@ Application::Application(Dialogs& dialogs, QSettings* settings)
     : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
       Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
       Tools(Frames, Display, Edits, Ui, dialogs), Recent(settings),
-      Files(Frames, Display, Ui, dialogs, History), Settings(settings) {
+      Files(Frames, Display, Ui, dialogs, History), Cube(Display, Ui, dialogs, settings),
+      Settings(settings) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     Actions.Add(FileActions(*this));
@@ -31,6 +33,7 @@ Application::Application(Dialogs& dialogs, QSettings* settings)
     Actions.Add(TransformActions(*this));
     Actions.Add(EffectActions(*this));
     Actions.Add(ViewActions(*this));
+    Actions.Add(CubeActions(*this));
     Actions.Add(HelpActions(*this));
 
     WidgetHandlers[CanvasView] = [this](SubKind sub) { HandleCanvasView(sub); };
@@ -118,6 +121,7 @@ void Application::ShutDown() {
         CubeWindowMade.reset();
     }
     Player.WindowTimer().stop();
+    Cube.Link.Close();
     Window.reset();
     Engine.ReleaseEngine();
 }

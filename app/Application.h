@@ -7,6 +7,7 @@
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
 #include "editor/LayerCanvas.h"
+#include "editor/LiveCube.h"
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
 #include "editor/RecentFiles.h"
@@ -37,9 +38,9 @@ class Dialogs;
 // menu bar is built from Actions, to which each module adds its own rows.
 class Application {
 public:
-    // `settings` keeps what the program remembers (the recent files, whether
-    // the 3D view was open and where); none keeps nothing, which is what tests
-    // want.
+    // `settings` keeps what the program remembers (the recent files, the
+    // cube's port, whether the 3D view was open and where); none keeps
+    // nothing, which is what tests want.
     explicit Application(Dialogs& dialogs, QSettings* settings = nullptr);
     ~Application();
 
@@ -82,6 +83,7 @@ public:
     RecentFiles Recent;
     AnimationFiles Files;
     ActionTable Actions;
+    LiveCube Cube;
 
 private:
     void HandleCloseRequest();

@@ -37,6 +37,25 @@ namespace dover {
 namespace {
 
 constexpr int GlyphSide = 20;
+
+// A status bar text that takes the room left to it and no more: cut short with
+// "…" when it does not fit, the whole text then in its tool tip. The window's
+// width never follows it.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        setToolTip(shown == text() ? QString() : text());
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
 // The widget texts: a small dialog font, so every caption fits its fixed box.
 constexpr int WidgetFontPixels = 11;
 // The menu bar: pixels either side of a title, and the smallest font it may
@@ -289,9 +308,11 @@ MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sin
     statusBar()->setSizeGripEnabled(false);
     auto* framePlace = new QLabel(statusBar());
     auto* frameTime = new QLabel(statusBar());
+    auto* cubeLink = new ElidedLabel(statusBar());
+    statusBar()->addWidget(cubeLink, 1); // a message covers it while shown
     statusBar()->addPermanentWidget(framePlace);
     statusBar()->addPermanentWidget(frameTime);
-    Ui.SetStatusBar(statusBar(), framePlace, frameTime);
+    Ui.SetStatusBar(statusBar(), framePlace, frameTime, cubeLink);
     setAcceptDrops(true);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Centre();

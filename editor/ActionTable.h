@@ -36,7 +36,7 @@ inline constexpr Menu EditMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Правка"
 inline constexpr Menu FrameMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Кадр"), 30};
 inline constexpr Menu TransformMenu{QT_TRANSLATE_NOOP("dover::Menus", "П&реобразования"), 40};
 inline constexpr Menu EffectMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Эффекты"), 50};
-inline constexpr Menu ViewMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Вид"), 60};
+inline constexpr Menu ViewMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Вид"), 55};
 inline constexpr Menu HelpMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Справка"), 90};
 
 // One entry of a submenu that is made anew each time it opens.

@@ -79,8 +79,8 @@ void Playback::TogglePlay() {
         }
         Display.SetState(EditorState::Editing);
         Ui.SetChecked(PlayButton, false);
-        // The window shows what it showed; the frame viewers, which followed
-        // the preview, go back to the frame being edited.
+        // The window is as it was, but the frame viewers showed the preview's
+        // frames: they learn that the frame being edited is shown again.
         Display.ShowFrame();
         return;
     }

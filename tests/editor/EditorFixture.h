@@ -3,6 +3,7 @@
 // A started editor with scripted dialogs, and the picture checks the canvas
 // tests share.
 #include "app/Application.h"
+#include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
@@ -75,22 +76,9 @@ struct Editor {
 inline QString FramesWritten(const FrameStore& frames) {
     QStringList parts;
     for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
-        const Frame frame = frames.FrameAt(i);
-        parts << QString::fromLatin1(
-                     QByteArray(reinterpret_cast<const char*>(frame.data()), FrameBytes).toHex())
-                     .toUpper();
+        parts << QString::fromLatin1(FrameHex(frames.FrameAt(i))).toUpper();
     }
     return parts.join(u' ');
-}
-
-// The built menu action whose source text is `text`; the test ends at once
-// when there is none.
-inline QAction* ActionOf(const Editor& editor, const char* text) {
-    QAction* action = editor.App.Actions.Find(text);
-    if (action == nullptr) {
-        qFatal("no action %s", text);
-    }
-    return action;
 }
 
 // For the shortcut tests: the main window made active and the keyboard focus
@@ -111,6 +99,35 @@ inline QWidget* FocusOn(const Editor& editor, const QString& focus) {
 
 inline QPoint Centre(const LedCell& cell) {
     return {cell.x + 8, cell.y + 8};
+}
+
+// The canvas point of LED `led`'s sprite.
+inline QPoint LedPoint(const Editor& editor, int led) {
+    const int entry = CellEntry((led / 4) % 4, led % 4, led / 16);
+    return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
+}
+
+// A left-button stroke over the LEDs `leds`, first to last, through the window.
+inline void Stroke(const Editor& editor, const QList<int>& leds) {
+    const QPoint first = LedPoint(editor, leds.first());
+    editor.PointAt(first);
+    QTest::mousePress(editor.Window(), Qt::LeftButton, {}, editor.InWindow(first));
+    for (int led : leds.mid(1)) {
+        const QPoint to = LedPoint(editor, led);
+        editor.PointAt(to);
+        QTest::mouseMove(editor.Window(), editor.InWindow(to));
+    }
+    const QPoint last = LedPoint(editor, leds.last());
+    QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
+}
+
+// The built menu action whose source text is `text`.
+inline QAction* ActionOf(const Editor& editor, const char* text) {
+    QAction* action = editor.App.Actions.Find(text);
+    if (action == nullptr) {
+        qFatal("no action %s", text);
+    }
+    return action;
 }
 
 inline QStringList HexTextsOf(const Frame& frame) {

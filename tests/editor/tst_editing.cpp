@@ -27,26 +27,6 @@ QString Written(const FrameStore& frames) {
     return FramesWritten(frames) + QStringLiteral(" @%1").arg(frames.CurrentIndex());
 }
 
-// The canvas point of LED `led`'s sprite.
-QPoint LedPoint(const Editor& editor, int led) {
-    const int entry = CellEntry((led / 4) % 4, led % 4, led / 16);
-    return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
-}
-
-// A left-button stroke over the LEDs `leds`, first to last, through the window.
-void Stroke(const Editor& editor, const QList<int>& leds) {
-    const QPoint first = LedPoint(editor, leds.first());
-    editor.PointAt(first);
-    QTest::mousePress(editor.Window(), Qt::LeftButton, {}, editor.InWindow(first));
-    for (int led : leds.mid(1)) {
-        const QPoint to = LedPoint(editor, led);
-        editor.PointAt(to);
-        QTest::mouseMove(editor.Window(), editor.InWindow(to));
-    }
-    const QPoint last = LedPoint(editor, leds.last());
-    QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
-}
-
 // One step of an edit sequence: "toggle N", "stroke N M ...", or the name of
 // an operation.
 void RunStep(Editor& editor, const QString& step) {

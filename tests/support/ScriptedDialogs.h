@@ -47,6 +47,14 @@ inline char* toString(const ShownFileDialog& dialog) {
                        .constData());
 }
 
+// The cube's connect dialog as the program put it up.
+struct ShownPortDialog {
+    QStringList Found; // the paths of the ports offered
+    PortChoice Preset;
+    int MinBaud = 0;
+    int MaxBaud = 0;
+};
+
 inline QStringList TextsOf(const QList<ShownBox>& boxes) {
     QStringList texts;
     for (const ShownBox& box : boxes) {
@@ -64,6 +72,9 @@ public:
     // path (cancelled) once they run out.
     QStringList SavePaths;
     QStringList OpenPaths;
+    // The next choices of the cube's connect dialog, first first; nothing
+    // (cancelled) once they run out.
+    QList<std::optional<PortChoice>> PortChoices;
     // Runs just before Ask returns its answer.
     std::function<void()> OnAnswer;
     // The values the next effect dialogs return, first first; nothing
@@ -74,6 +85,7 @@ public:
     QList<ShownBox> Asked;
     QList<ShownBox> Told;
     QList<ShownFileDialog> FileDialogs;
+    QList<ShownPortDialog> PortDialogs;
     // Each effect dialog: the generator's key, the values it started from and
     // the frame period of its preview.
     struct ShownEffectDialog {
@@ -107,6 +119,18 @@ public:
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& filter) override {
         return FileDialog(FileDialogKind::Open, title, filter, OpenPaths, QString());
+    }
+
+    std::optional<PortChoice> ChoosePort(QWidget*, const QList<FoundPort>& found,
+                                         const PortChoice& preset, int minBaud,
+                                         int maxBaud) override {
+        ++Shown;
+        QStringList paths;
+        for (const FoundPort& port : found) {
+            paths.append(port.Path);
+        }
+        PortDialogs.append({paths, preset, minBaud, maxBaud});
+        return PortChoices.isEmpty() ? std::nullopt : PortChoices.takeFirst();
     }
 
     std::optional<ParameterValues> EffectValues(QWidget*, const GeneratorEntry& generator,

@@ -48,6 +48,10 @@ public:
         return {};
     }
     QString OpenFileName(QWidget*, const QString&, const QString&) override { return Animation; }
+    std::optional<dover::PortChoice> ChoosePort(QWidget*, const QList<dover::FoundPort>&,
+                                                const dover::PortChoice&, int, int) override {
+        return std::nullopt;
+    }
     std::optional<dover::ParameterValues> EffectValues(QWidget*, const dover::GeneratorEntry&,
                                                        const dover::ParameterValues&,
                                                        int) override {
