@@ -1,24 +1,40 @@
 #include "app/Application.h"
 
+#include "app/CubeMenu.h"
 #include "app/EditorMenus.h"
+#include "app/ToolboxMenus.h"
 #include "dialogs/Dialogs.h"
 #include "preview/CubeView.h"
 #include "preview/Preview.h"
 
 #include <QLineEdit>
+#include <QSettings>
 
 namespace dover {
+
+namespace {
+
+// Where the settings keep the 3D view's window.
+const QString CubeViewOpenKey = QStringLiteral("CubeView/Open");
+const QString CubeViewPlaceKey = QStringLiteral("CubeView/Place");
+
+} // namespace
 
 Application::Application(Dialogs& dialogs, QSettings* settings)
     : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
       Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
-      Recent(settings), Files(Frames, Display, Ui, dialogs, History),
-      Exports(Frames, Files, Ui, dialogs) {
+      Tools(Frames, Display, Edits, Ui, dialogs), Recent(settings),
+      Files(Frames, Display, Ui, dialogs, History), Exports(Frames, Files, Ui, dialogs),
+      Cube(Display, Ui, dialogs, settings), Settings(settings) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     Actions.Add(FileActions(*this));
     Actions.Add(EditActions(*this));
     Actions.Add(FrameActions(*this));
+    Actions.Add(TransformActions(*this));
+    Actions.Add(EffectActions(*this));
+    Actions.Add(ViewActions(*this));
+    Actions.Add(CubeActions(*this));
     Actions.Add(HelpActions(*this));
 
     WidgetHandlers[CanvasView] = [this](SubKind sub) { HandleCanvasView(sub); };
@@ -29,7 +45,12 @@ Application::Application(Dialogs& dialogs, QSettings* settings)
     WidgetHandlers[NextButton] = [this](SubKind) { Player.StepForward(); };
     WidgetHandlers[OpenButton] = [this](SubKind) { Files.OpenAnimation(); };
 
-    Exports.DrawView3D = [](const Frame& frame, int side) { return CubePicture(frame, side); };
+    // A GIF of the 3D view sees the cube as the live view shows it now.
+    Exports.DrawView3D = [this](const Frame& frame, int side) {
+        return CubePicture(frame, side,
+                           CubeWindowMade ? CubeWindowMade->View().ViewAngle()
+                                          : DefaultCubeViewAngle);
+    };
     Player.RunPreview = [this](std::span<const std::uint8_t> buffer,
                                std::span<const FrameDuration> durations, int delay) {
         RunPreview(
@@ -78,6 +99,9 @@ bool Application::StartUp() {
     Display.ShowFrame();
     QObject::connect(&Player.WindowTimer(), &QTimer::timeout, Window.get(),
                      [this] { Dispatch(EventKind::Timer, -1, SubKind::Other); });
+    if (Settings != nullptr && Settings->value(CubeViewOpenKey).toBool()) {
+        ShowCubeView(true);
+    }
     return true;
 }
 
@@ -94,7 +118,19 @@ int Application::EventLoop() {
 
 void Application::ShutDown() {
     Display.UpdateActions = nullptr; // the actions go with the window
+    if (Settings != nullptr && Window) {
+        Settings->setValue(CubeViewOpenKey, IsCubeViewShown());
+        if (CubeWindowMade) {
+            Settings->setValue(CubeViewPlaceKey, CubeWindowMade->Place());
+        }
+    }
+    if (CubeWindowMade) {
+        Display.RemoveFrameViewer(CubeViewer);
+        CubeWindowMade->ShownOrHidden = nullptr;
+        CubeWindowMade.reset();
+    }
     Player.WindowTimer().stop();
+    Cube.Link.Close();
     Window.reset();
     Engine.ReleaseEngine();
 }
@@ -164,6 +200,38 @@ void Application::HandleFrameTimeFocus(SubKind sub) {
     if (focused) {
         field->selectAll();
     }
+}
+
+void Application::ShowCubeView(bool shown) {
+    if (!shown) {
+        if (CubeWindowMade) {
+            CubeWindowMade->hide();
+        }
+        return;
+    }
+    if (!CubeWindowMade) {
+        CubeWindowMade = std::make_unique<CubeWindow>();
+        CubeWindow& window = *CubeWindowMade;
+        // The editor's shortcuts work there too; the view keeps its own keys.
+        window.addActions(Window->actions());
+        if (Settings != nullptr && Settings->contains(CubeViewPlaceKey)) {
+            window.PutBack(Settings->value(CubeViewPlaceKey).toByteArray());
+        }
+        QObject::connect(&window.View(), &CubeView::LedClicked, &window, [this](int led) {
+            if (Display.IsEditing()) {
+                Canvas.ClickLed(led);
+            }
+        });
+        CubeViewer = Display.AddFrameViewer(
+            [this](const ShownFrame& frame) { CubeWindowMade->View().ShowFrame(frame.Bytes); });
+        window.View().ShowFrame(Frames.FrameAt(Display.ShownIndex()));
+        window.ShownOrHidden = [this] { Display.ShowControls(); };
+    }
+    CubeWindowMade->Open(*Window);
+}
+
+bool Application::IsCubeViewShown() const {
+    return CubeWindowMade && CubeWindowMade->isVisible();
 }
 
 } // namespace dover

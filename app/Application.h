@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CubeWindow.h"
 #include "app/MainWindow.h"
 #include "editor/ActionTable.h"
 #include "editor/AnimationExport.h"
@@ -7,9 +8,11 @@
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
 #include "editor/LayerCanvas.h"
+#include "editor/LiveCube.h"
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
 #include "editor/RecentFiles.h"
+#include "editor/Toolbox.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
 #include "preview/EngineBinding.h"
@@ -36,17 +39,20 @@ class Dialogs;
 // menu bar is built from Actions, to which each module adds its own rows.
 class Application {
 public:
-    // `settings` keeps what the program remembers (the recent files); none
-    // keeps nothing, which is what tests want.
+    // `settings` keeps what the program remembers (the recent files, the
+    // cube's port, whether the 3D view was open and where); none keeps
+    // nothing, which is what tests want.
     explicit Application(Dialogs& dialogs, QSettings* settings = nullptr);
     ~Application();
 
-    // Start-up steps 1 to 7. False when the engine library could not be loaded
-    // (after the fatal message): then no window exists and ShutDown follows.
+    // Start-up steps 1 to 7, then the 3D view when it was open at the last
+    // shut-down. False when the engine library could not be loaded (after the
+    // fatal message): then no window exists and ShutDown follows.
     bool StartUp();
     // Runs until the main window is to close; returns the exit status, 0.
     int EventLoop();
-    // Releases everything; nothing is saved.
+    // Releases everything; nothing of the animation is saved (the settings
+    // keep whether the 3D view is open).
     void ShutDown();
 
     // One event, handed to the handler the dispatch table names for it.
@@ -55,6 +61,13 @@ public:
     // The frame-time field's handler: black on white with all text selected
     // while it has the focus, white on black otherwise.
     void HandleFrameTimeFocus(SubKind sub);
+
+    // Вид → 3D-вид: the live 3D view's window, made when first opened. It
+    // shows the frame the display shows (a frame viewer), and a click on an
+    // LED there toggles it as a click on the canvas does.
+    void ShowCubeView(bool shown);
+    bool IsCubeViewShown() const;
+    CubeWindow* CubeViewWindow() { return CubeWindowMade.get(); }
 
     Dialogs& Questions;
     FrameStore Frames;
@@ -67,15 +80,21 @@ public:
     EditorDisplay Display;
     Playback Player;
     FrameOperations Edits;
+    Toolbox Tools;
     RecentFiles Recent;
     AnimationFiles Files;
     AnimationExport Exports;
     ActionTable Actions;
+    LiveCube Cube;
 
 private:
     void HandleCloseRequest();
     // A canvas view event: a stroke's press, moves and release, or a click.
     void HandleCanvasView(SubKind sub);
+
+    QSettings* Settings;
+    std::unique_ptr<CubeWindow> CubeWindowMade;
+    int CubeViewer = 0; // its key among the frame viewers
 
     // Widget events by widget number; an empty entry means the event is ignored.
     std::array<std::function<void(SubKind)>, WidgetCount> WidgetHandlers;

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -36,8 +37,32 @@ namespace dover {
 namespace {
 
 constexpr int GlyphSide = 20;
+
+// A status bar text that takes the room left to it and no more: cut short with
+// "…" when it does not fit, the whole text then in its tool tip. The window's
+// width never follows it.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        setToolTip(shown == text() ? QString() : text());
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
 // The widget texts: a small dialog font, so every caption fits its fixed box.
 constexpr int WidgetFontPixels = 11;
+// The menu bar: pixels either side of a title, and the smallest font it may
+// shrink to so that every title fits.
+constexpr int MenuTitleMargin = 3;
+constexpr double SmallestMenuPoints = 7;
+constexpr int SmallestMenuPixels = 9;
 
 // White text on black. A text field's own text and background too; a check
 // box keeps its box in the toolkit's colours, so the mark stays visible.
@@ -203,7 +228,56 @@ QWidget* CreateWidget(const WidgetRow& row, const Pictures& pictures, QWidget* p
     return nullptr;
 }
 
+// The menu bar's titles close together: no space between them and a few
+// pixels either side of each, highlighted as the style draws them.
+class CompactMenuBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_MenuBarItemSpacing || metric == PM_MenuBarHMargin) {
+            return 0;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize fitted = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem) {
+            fitted.setWidth(size.width() + 2 * MenuTitleMargin);
+        }
+        return fitted;
+    }
+};
+
 } // namespace
+
+void FitMenuBar(QMenuBar* bar, int width) {
+    if (dynamic_cast<CompactMenuBarStyle*>(bar->style()) == nullptr) {
+        auto* style = new CompactMenuBarStyle(QApplication::style()->name());
+        style->setParent(bar);
+        bar->setStyle(style);
+    }
+    bar->setFont(QFont());
+    QFont font = QApplication::font(bar);
+    const bool points = font.pointSizeF() > 0;
+    for (double size = points ? font.pointSizeF() : font.pixelSize();;) {
+        bar->setFont(font);
+        if (bar->sizeHint().width() <= width) {
+            return;
+        }
+        size -= points ? 0.5 : 1;
+        if (size < (points ? SmallestMenuPoints : SmallestMenuPixels)) {
+            return;
+        }
+        if (points) {
+            font.setPointSizeF(size);
+        } else {
+            font.setPixelSize(static_cast<int>(size));
+        }
+    }
+}
 
 QPoint CentredPosition(QSize size, const QRect& area) {
     const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area);
@@ -234,9 +308,11 @@ MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sin
     statusBar()->setSizeGripEnabled(false);
     auto* framePlace = new QLabel(statusBar());
     auto* frameTime = new QLabel(statusBar());
+    auto* cubeLink = new ElidedLabel(statusBar());
+    statusBar()->addWidget(cubeLink, 1); // a message covers it while shown
     statusBar()->addPermanentWidget(framePlace);
     statusBar()->addPermanentWidget(frameTime);
-    Ui.SetStatusBar(statusBar(), framePlace, frameTime);
+    Ui.SetStatusBar(statusBar(), framePlace, frameTime, cubeLink);
     setAcceptDrops(true);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Centre();
@@ -276,6 +352,7 @@ void MainWindow::CreateWidgets() {
 
 void MainWindow::CreateMenus(ActionTable& actions) {
     actions.BuildMenus(menuBar(), this);
+    FitMenuBar(menuBar(), ClientWidth);
     // The menu bar has its height now: the window grows by it, and stays centred.
     adjustSize();
     Centre();

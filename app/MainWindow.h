@@ -63,6 +63,13 @@ private:
     CanvasViewMouse CanvasViewEvents;
 };
 
+// Makes every title of `bar` fit into `width` pixels, so that none goes behind
+// the toolkit's overflow button: titles close together (a few pixels either
+// side, none between) in the interface font, or, when they still do not fit,
+// a font as little smaller as needed (not below about 7 points). Run again
+// after menus are added.
+void FitMenuBar(QMenuBar* bar, int width);
+
 // Where a window of `size` goes on a screen area: centred, but never with its
 // top-left corner off the area.
 QPoint CentredPosition(QSize size, const QRect& area);

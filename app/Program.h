@@ -12,13 +12,22 @@ struct CommandLineHooks;
 // What the command line asks of the editor. All argument handling is here.
 struct CommandLine {
     QString OpenPath; // an animation to open at start ("dover444 FILE.444")
+    QString CubePort; // a cube to connect at start ("--cube /dev/ttyUSB0")
+    int CubeBaud = 0; // its baud rate ("--baud 57600"); 0 for the default
     QString Error;    // why the arguments cannot be taken; empty when they can
 };
 
 // Reads the arguments after the program's name (Qt's own, such as -platform,
 // are gone by then). One file may be named; "--" ends the options, after
-// which a name may begin with "-".
+// which a name may begin with "-". An option's value follows it, as the next
+// argument or after "=" ("--baud=57600").
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+class Application;
+
+// What the command line asks of the started editor: the file opened (with the
+// same checks and messages as the open button), then the cube connected.
+void ApplyCommandLine(Application& app, const CommandLine& line);
 
 class Dialogs;
 
@@ -31,9 +40,8 @@ CommandLineHooks CommandHooks();
 void NameProgram();
 
 // The whole run of the editor once the QApplication exists: the command line,
-// Qt's Russian translations, then StartUp (and the file named on the command
-// line opened, with the same checks and messages as the open button),
-// EventLoop and ShutDown. Returns the exit status: 0, also after the fatal
+// Qt's Russian translations, then StartUp, ApplyCommandLine, EventLoop and
+// ShutDown. Returns the exit status: 0, also after the fatal
 // path of start-up; 2 for arguments it cannot take (said on stderr).
 int RunProgram(QApplication& qt, Dialogs& dialogs);
 

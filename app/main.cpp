@@ -1,7 +1,7 @@
 // dover444: the light animation editor for 4x4x4 LED cubes.
+#include "app/EffectDialog.h"
 #include "app/Program.h"
 #include "cli/CommandLine.h"
-#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 
@@ -11,6 +11,6 @@ int main(int argc, char* argv[]) {
         return dover::RunCommand(argc, argv, dover::CommandHooks());
     }
     QApplication qt(argc, argv);
-    dover::QtDialogs dialogs;
+    dover::ProgramDialogs dialogs;
     return dover::RunProgram(qt, dialogs);
 }

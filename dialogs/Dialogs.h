@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Generators.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -11,6 +13,19 @@
 class QWidget;
 
 namespace dover {
+
+// A serial port found on the system, as the cube's connect dialog offers it.
+struct FoundPort {
+    QString Path;        // "/dev/ttyUSB0"
+    QString Description; // what the system says of it ("USB2.0-Serial"); may be empty
+};
+
+// A port and its baud rate, as the user picks them to connect the cube.
+struct PortChoice {
+    QString Path;
+    int BaudRate = 0;
+    bool operator==(const PortChoice&) const = default;
+};
 
 // The frame-duration dialog's fields: a range of frames, counted from 1 as the
 // status bar counts them, and their duration in ms, 0 for frames that follow
@@ -53,9 +68,11 @@ struct GifChoice {
 };
 
 // Every modal dialog of the program goes through here: message boxes, the
-// yes/no questions, the file dialogs, a choice from a list and the editor's
-// own dialogs. The program uses QtDialogs; tests put in a scripted one that
-// answers without showing anything.
+// yes/no questions, the file dialogs, a choice from a list, the cube's connect
+// dialog, the effect dialog and the editor's forms (frame duration, export,
+// GIF). The program uses ProgramDialogs (app/), which adds the effect dialog
+// to QtDialogs; tests put in a scripted one that answers without showing
+// anything.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -78,36 +95,51 @@ public:
                                  const QString& preset) = 0;
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
 
-    // The dialogs below answer as if cancelled unless an implementation shows
-    // them, so a stand-in that needs none of them (a tool that takes pictures
-    // of the window) leaves them out.
+    // The cube's connect dialog: the ports `found`, or any device path typed
+    // in, and a baud rate from `minBaud` to `maxBaud`, starting from `preset`.
+    // Returns the choice (a path that is not empty, a rate in the range), or
+    // nothing when cancelled.
+    virtual std::optional<PortChoice> ChoosePort(QWidget* parent, const QList<FoundPort>& found,
+                                                 const PortChoice& preset, int minBaud,
+                                                 int maxBaud) = 0;
+
+    // The values of an effect generator's parameters, asked in a dialog made
+    // from their descriptions and filled with `values`, with the frames they
+    // make playing on a small cube at `framePeriod` ms a frame. The values
+    // chosen, or nothing when cancelled.
+    virtual std::optional<ParameterValues> EffectValues(QWidget* parent,
+                                                        const GeneratorEntry& generator,
+                                                        const ParameterValues& values,
+                                                        int framePeriod) = 0;
 
     // A save dialog that offers several file types, one filter each. `type`
     // comes in as the type offered first and goes out as the one chosen.
     virtual QString SaveFileNameOfType(QWidget* parent, const QString& title,
                                        const QStringList& filters, const QString& preset,
-                                       int& type);
+                                       int& type) = 0;
     // One of `items`, `current` offered; nothing when cancelled.
     virtual std::optional<int> ChooseItem(QWidget* parent, const QString& title,
                                           const QString& text, const QStringList& items,
-                                          int current);
+                                          int current) = 0;
     // Кадр → Длительность кадра…: frames 1 to `frameCount`; `period` is what
     // a frame that follows the frame time lasts, in ms. Nothing when cancelled.
     virtual std::optional<FrameDurationChoice> AskFrameDuration(QWidget* parent,
                                                                 const FrameDurationChoice& preset,
-                                                                int frameCount, int period);
+                                                                int frameCount, int period) = 0;
     // Файл → Экспорт…: a profile and its options, with `preview` showing the
     // first lines of the output as the choice changes. Nothing when cancelled.
     virtual std::optional<ExportDialogChoice> AskExport(QWidget* parent,
                                                         const QList<ExportDialogProfile>& profiles,
                                                         const ExportDialogChoice& preset,
-                                                        const ExportPreviewText& preview);
+                                                        const ExportPreviewText& preview) = 0;
     // Файл → Экспорт в GIF…: how the GIF is drawn; `view3D` says whether the
     // live 3D view can draw it. Nothing when cancelled.
-    virtual std::optional<GifChoice> AskGif(QWidget* parent, const GifChoice& preset, bool view3D);
+    virtual std::optional<GifChoice> AskGif(QWidget* parent, const GifChoice& preset,
+                                            bool view3D) = 0;
 };
 
-// The real dialogs: Qt's message boxes and file dialogs.
+// The real dialogs: Qt's message boxes and file dialogs. The effect dialog
+// shows the live 3D view, which lives above this module: ProgramDialogs adds it.
 class QtDialogs : public Dialogs {
 public:
     QMessageBox::StandardButton Ask(QWidget* parent, const QString& title, const QString& text,
@@ -118,6 +150,9 @@ public:
     QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& preset) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    std::optional<PortChoice> ChoosePort(QWidget* parent, const QList<FoundPort>& found,
+                                         const PortChoice& preset, int minBaud,
+                                         int maxBaud) override;
     QString SaveFileNameOfType(QWidget* parent, const QString& title, const QStringList& filters,
                                const QString& preset, int& type) override;
     std::optional<int> ChooseItem(QWidget* parent, const QString& title, const QString& text,

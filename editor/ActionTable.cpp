@@ -13,8 +13,17 @@ namespace dover {
 
 namespace {
 
-QString Translated(const char* sourceText) {
-    return QCoreApplication::translate("dover::Menus", sourceText);
+QString Translated(const char* sourceText, const char* context = nullptr) {
+    return QCoreApplication::translate(context != nullptr ? context : "dover::Menus", sourceText);
+}
+
+// The text a row shows, or `text` in its place (a row's OnText).
+QString RowText(const Action& row, const char* text) {
+    QString shown = Translated(text, row.Context);
+    if (row.Dialog) {
+        shown += u'…';
+    }
+    return shown;
 }
 
 // An action row or a submenu, as it stands in its menu.
@@ -26,8 +35,8 @@ struct Entry {
 
 } // namespace
 
-QString PlainText(const char* sourceText) {
-    QString text = Translated(sourceText);
+QString PlainText(const char* sourceText, const char* context) {
+    QString text = Translated(sourceText, context);
     text.replace(QLatin1String("&&"), QLatin1String("\x01"));
     text.remove(u'&');
     text.replace(u'\x01', u'&');
@@ -78,7 +87,7 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
             }
             const Action& row = Rows[list[i].Row];
             if (row.Choices) {
-                QMenu* choices = qmenu->addMenu(Translated(row.Text));
+                QMenu* choices = qmenu->addMenu(RowText(row, row.Text));
                 QObject::connect(choices, &QMenu::aboutToShow, choices, [choices, &row] {
                     choices->clear();
                     for (const Choice& choice : row.Choices()) {
@@ -89,7 +98,7 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
                 Built[list[i].Row] = choices->menuAction();
                 continue;
             }
-            QAction* action = qmenu->addAction(Translated(row.Text));
+            QAction* action = qmenu->addAction(RowText(row, row.Text));
             action->setShortcuts(row.Keys);
             action->setCheckable(row.On && row.OnText == nullptr);
             QObject::connect(action, &QAction::triggered, action, [&row] { row.Run(); });
@@ -112,7 +121,7 @@ void ActionTable::Update() {
         const Action& source = Rows[row];
         action->setEnabled(!source.Enabled || source.Enabled());
         if (source.On && source.OnText != nullptr) {
-            action->setText(Translated(source.On() ? source.OnText : source.Text));
+            action->setText(RowText(source, source.On() ? source.OnText : source.Text));
         } else if (source.On) {
             action->setChecked(source.On());
         }
@@ -129,7 +138,7 @@ QStringList ActionTable::ShortcutList() const {
         for (const QKeySequence& key : row.Keys) {
             keys << key.toString(QKeySequence::NativeText);
         }
-        lines << keys.join(QLatin1String(", ")) + u'\t' + PlainText(row.Text);
+        lines << keys.join(QLatin1String(", ")) + u'\t' + PlainText(row.Text, row.Context);
     }
     return lines;
 }

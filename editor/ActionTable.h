@@ -34,6 +34,9 @@ struct Menu {
 inline constexpr Menu FileMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Файл"), 10};
 inline constexpr Menu EditMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Правка"), 20};
 inline constexpr Menu FrameMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Кадр"), 30};
+inline constexpr Menu TransformMenu{QT_TRANSLATE_NOOP("dover::Menus", "П&реобразования"), 40};
+inline constexpr Menu EffectMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Эффекты"), 50};
+inline constexpr Menu ViewMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Вид"), 55};
 inline constexpr Menu HelpMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Справка"), 90};
 
 // One entry of a submenu that is made anew each time it opens.
@@ -49,6 +52,11 @@ struct Action {
     // a line parts two groups.
     int Group = 0;
     const char* Text = nullptr; // QT_TRANSLATE_NOOP("dover::Menus", "&Отменить")
+    // The context Text is translated under, when it is not "dover::Menus": a
+    // row made from a registry keeps the registry's text and context.
+    const char* Context = nullptr;
+    // The command asks for more in a dialog first: "…" follows the text.
+    bool Dialog = false;
     QList<QKeySequence> Keys{}; // window-wide shortcuts
     std::function<void()> Run{};
     std::function<bool()> Enabled{}; // when it can act; always when empty
@@ -83,6 +91,6 @@ private:
 };
 
 // A row's text in the interface's language, without its accelerator mark.
-QString PlainText(const char* sourceText);
+QString PlainText(const char* sourceText, const char* context = nullptr);
 
 } // namespace dover

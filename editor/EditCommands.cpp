@@ -164,4 +164,35 @@ void SetDurationsCommand::undo() {
     ShowRange();
 }
 
+TransformFramesCommand::TransformFramesCommand(EditorDisplay& display,
+                                               const TransformEntry& transform, const QString& text)
+    : QUndoCommand(text), Display(display), Transform(transform) {}
+
+void TransformFramesCommand::redo() {
+    FrameStore& frames = Display.Frames();
+    const std::optional<std::size_t> changed =
+        frames.TransformFrames(Transform.Apply, Transform.Inverse ? nullptr : &Former);
+    // A step that changes nothing, or lacked the memory to record the frames,
+    // is dropped.
+    Done = changed.value_or(0) > 0;
+    setObsolete(!Done);
+    Display.ShowFrame();
+}
+
+void TransformFramesCommand::undo() {
+    if (!Done) {
+        return;
+    }
+    FrameStore& frames = Display.Frames();
+    if (Transform.Inverse) {
+        frames.TransformFrames(TransformOf(*Transform.Inverse).Apply);
+    } else {
+        frames.RestoreFrames(Former);
+        // Redo records them afresh.
+        Former = {};
+    }
+    Done = false;
+    Display.ShowFrame();
+}
+
 } // namespace dover

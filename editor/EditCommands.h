@@ -10,7 +10,9 @@
 // QUndoStack with PushEdit; pushing runs redo().
 
 #include "model/Frame.h"
+#include "model/FrameStore.h"
 #include "model/FrameTiming.h"
+#include "model/Transforms.h"
 
 #include <QString>
 #include <QUndoCommand>
@@ -138,6 +140,25 @@ private:
     FrameDuration Duration;
     std::vector<FrameDuration> Before; // empty: they all followed the frame time
     bool IsSet = false;
+};
+
+// A transform applied to every frame of the animation: one step, however long
+// the animation. An invertible transform is undone by applying its inverse, so
+// the command keeps no frames; any other keeps the frames it changed, each
+// with its index, while it is done. CurrentFrame stays where it is.
+class TransformFramesCommand : public QUndoCommand {
+public:
+    TransformFramesCommand(EditorDisplay& display, const TransformEntry& transform,
+                           const QString& text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    EditorDisplay& Display;
+    const TransformEntry& Transform;
+    std::vector<FormerFrame> Former;
+    bool Done = false;
 };
 
 } // namespace dover

@@ -33,7 +33,12 @@ void EditorDisplay::ShowFrame() {
         Ui.SetCanvasPicture(*PlaybackCanvas);
     } else if (Now != EditorState::Previewing) {
         Ui.SetText(FrameLabel, FrameLabelText(index));
-        Canvas.DrawFrame(frame);
+        if (OnionSkin && index > 0) {
+            const Frame previous = Store.FrameAt(index - 1);
+            Canvas.DrawFrame(frame, &previous);
+        } else {
+            Canvas.DrawFrame(frame);
+        }
     }
     if (Now != EditorState::Previewing) {
         ShowControls();

@@ -75,6 +75,12 @@ public:
     // Picture 100, present only while playing.
     const QImage* PlaybackPicture() const { return PlaybackCanvas ? &*PlaybackCanvas : nullptr; }
 
+    // The onion skin: while editing, the canvas shows the previous frame's lit
+    // LEDs dimmed under the current frame's. Off at start. Shows nothing: the
+    // caller follows with ShowFrame.
+    bool ShowsPreviousFrame() const { return OnionSkin; }
+    void SetShowsPreviousFrame(bool shown) { OnionSkin = shown; }
+
     // Adds a viewer; returns the key that removes it again.
     int AddFrameViewer(FrameViewer viewer);
     void RemoveFrameViewer(int key);
@@ -91,6 +97,7 @@ private:
     LayerEditor& Canvas;
     Widgets& Ui;
     EditorState Now = EditorState::Editing;
+    bool OnionSkin = false;
     std::optional<std::size_t> Played;
     std::optional<QImage> PlaybackCanvas;
     std::map<int, FrameViewer> Viewers;

@@ -120,6 +120,13 @@ void LayerEditor::DrawLayerCanvas() {
         LedSprites[static_cast<std::size_t>(picture)] =
             Images.Picture(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
+    DimmedSprite = LedSprites[LedOffPicture];
+    {
+        QPainter dimming(&DimmedSprite);
+        dimming.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        dimming.setOpacity(OnionSkinOpacity);
+        dimming.drawImage(0, 0, LedSprites[LedOnPicture]);
+    }
     Canvas = QImage(LayerCanvasWidth, LayerCanvasHeight, QImage::Format_RGB32);
     Canvas.fill(Qt::black);
 
@@ -159,9 +166,20 @@ void LayerEditor::DrawSprites(QImage& target, std::span<const int, LayerCount> l
     DrawCellSprites(target, CellsList, LedSprites, layerShift);
 }
 
-void LayerEditor::DrawFrame(const Frame& frame) {
+void LayerEditor::DrawFrame(const Frame& frame, const Frame* previous) {
     LoadFrame(frame);
     DrawSprites(Canvas, NoLayerShift);
+    if (previous != nullptr) {
+        QPainter painter(&Canvas);
+        for (std::size_t entry = 0; entry < CellsList.size(); ++entry) {
+            const LedCell& cell = CellsList[entry];
+            const int e = static_cast<int>(entry);
+            if (cell.lit == 0 &&
+                LedLit(*previous, LedNumber(EntryLayer(e), EntryRow(e), EntryColumn(e)))) {
+                painter.drawImage(cell.x, cell.y, DimmedSprite);
+            }
+        }
+    }
     Ui.SetCanvasPicture(Canvas);
 }
 
@@ -183,20 +201,29 @@ void LayerEditor::HandleCanvasEvent() {
     }
     const int entry = HitCell(CellsList, Ui.PointerPosition());
     if (entry >= 0) {
-        const int led = LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry));
-        const std::size_t index = Frames.CurrentIndex();
-        const Frame before = Frames.FrameAt(index);
-        if (!StrokeLit) {
-            StrokeLit = !LedLit(before, led);
-        }
-        const Frame after = WithLed(before, led, *StrokeLit);
-        if (after != before) {
-            PushEdit(History, Display,
-                     new SetFrameCommand(Display, index, before, after, ToggleText, StrokeNumber));
-        }
+        StrokeLed(LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry)));
     }
     if (alone) {
         EndStroke();
+    }
+}
+
+void LayerEditor::ClickLed(int led) {
+    BeginStroke();
+    StrokeLed(led);
+    EndStroke();
+}
+
+void LayerEditor::StrokeLed(int led) {
+    const std::size_t index = Frames.CurrentIndex();
+    const Frame before = Frames.FrameAt(index);
+    if (!StrokeLit) {
+        StrokeLit = !LedLit(before, led);
+    }
+    const Frame after = WithLed(before, led, *StrokeLit);
+    if (after != before) {
+        PushEdit(History, Display,
+                 new SetFrameCommand(Display, index, before, after, ToggleText, StrokeNumber));
     }
 }
 

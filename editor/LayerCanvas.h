@@ -44,6 +44,10 @@ inline constexpr std::array<int, LayerCount> NoLayerShift = {0, 0, 0, 0};
 // y = 96 + 32r, 164 + 32r, 220 + 32r and 288 + 32r.
 inline constexpr std::array<int, LayerCount> PlaybackLayerShift = {96, 36, -36, -96};
 
+// How strongly the onion skin shows a lit LED of the previous frame: the lit
+// sprite at this opacity over the dark one.
+inline constexpr double OnionSkinOpacity = 0.4;
+
 // A frame byte as a hex field shows it: two uppercase hexadecimal digits.
 QString HexByteText(std::uint8_t value);
 
@@ -102,13 +106,19 @@ public:
     // start-up, after pictures 0 and 1 and font 0 are loaded.
     void DrawLayerCanvas();
     // `frame` -> hex fields, lit flags and sprites; shows the LayerCanvas.
-    void DrawFrame(const Frame& frame);
+    // With `previous` (the onion skin), each LED lit there and dark in `frame`
+    // shows the dimmed sprite instead of the dark one.
+    void DrawFrame(const Frame& frame, const Frame* previous = nullptr);
     // A canvas view event: the LED under the pointer, if any, changes in
     // CurrentFrame, one undo step (the display follows the bytes). Outside a
     // stroke it is toggled. In a stroke the first LED reached is toggled and
     // every later one takes the state that one got (paint or erase); the
     // whole stroke is one undo step.
     void HandleCanvasEvent();
+    // LED `led` of CurrentFrame changes as under the pointer in
+    // HandleCanvasEvent: the same undo step, toggled alone or painted in a
+    // stroke. For clicks on the LED elsewhere (the live 3D view).
+    void ClickLed(int led);
     // A press of the left button begins a stroke, its release ends it.
     void BeginStroke();
     void EndStroke();
@@ -127,6 +137,9 @@ public:
     const CellList& Cells() const { return CellsList; }
 
 private:
+    // The LED's change within the stroke under way.
+    void StrokeLed(int led);
+
     FrameStore& Frames;
     const Pictures& Images;
     Widgets& Ui;
@@ -136,6 +149,8 @@ private:
     CellList CellsList;
     // Pictures 0 and 1, premultiplied once for fast drawing.
     std::array<QImage, 2> LedSprites;
+    // The onion skin's sprite: picture 1 faint over picture 0.
+    QImage DimmedSprite;
     // The stroke under way: its number (each stroke's own, so that two
     // strokes never merge into one undo step) and the state its first LED got.
     bool InStroke = false;

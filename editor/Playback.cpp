@@ -80,7 +80,9 @@ void Playback::TogglePlay() {
         }
         Display.SetState(EditorState::Editing);
         Ui.SetChecked(PlayButton, false);
-        Display.ShowControls();
+        // The window is as it was, but the frame viewers showed the preview's
+        // frames: they learn that the frame being edited is shown again.
+        Display.ShowFrame();
         return;
     }
     if (pressed && !IsPlaying()) {

@@ -99,10 +99,12 @@ void Widgets::SetModified(bool modified) {
     }
 }
 
-void Widgets::SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTime) {
+void Widgets::SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTime,
+                           QLabel* cubeLink) {
     Status = bar;
     PlaceLabel = framePlace;
     TimeLabel = frameTime;
+    CubeLabel = cubeLink;
 }
 
 void Widgets::ShowMessage(const QString& text) {
@@ -134,6 +136,16 @@ QString Widgets::FramePlace() const {
 
 QString Widgets::FrameTime() const {
     return TimeLabel != nullptr ? TimeLabel->text() : QString();
+}
+
+void Widgets::SetCubeStatus(const QString& text) {
+    if (CubeLabel != nullptr) {
+        CubeLabel->setText(text);
+    }
+}
+
+QString Widgets::CubeStatus() const {
+    return CubeLabel != nullptr ? CubeLabel->text() : QString();
 }
 
 QPoint Widgets::PointerPosition() const {

@@ -73,15 +73,19 @@ public:
     void SetModified(bool modified);
 
     // The status bar below the client area: a message for a few seconds at
-    // its left, the frame's place ("Кадр N из M") and the frame time at its
-    // right.
-    void SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTime);
+    // its left, over the cube link's state, and the frame's place ("Кадр N из
+    // M") and the frame time at its right.
+    void SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTime, QLabel* cubeLink);
     void ShowMessage(const QString& text);
     QString Message() const;
     void SetFramePlace(const QString& text);
     void SetFrameTime(const QString& text);
     QString FramePlace() const;
     QString FrameTime() const;
+    // The cube link's state ("Куб: /dev/ttyUSB0 — D444 1 receiver"); empty
+    // before the first connection.
+    void SetCubeStatus(const QString& text);
+    QString CubeStatus() const;
 
     // The pointer in client area coordinates, read now; a coordinate is -1
     // when the pointer is outside the client area on that axis.
@@ -94,6 +98,7 @@ private:
     QStatusBar* Status = nullptr;
     QLabel* PlaceLabel = nullptr;
     QLabel* TimeLabel = nullptr;
+    QLabel* CubeLabel = nullptr;
 };
 
 } // namespace dover

@@ -68,6 +68,55 @@ void FrameStore::SetFrame(std::size_t index, const Frame& frame) {
     }
 }
 
+std::optional<std::size_t> FrameStore::TransformFrames(FrameBits (*apply)(FrameBits),
+                                                       std::vector<FormerFrame>* former) {
+    const std::size_t recorded = former != nullptr ? former->size() : 0;
+    std::size_t changed = 0;
+    std::uint8_t* data = AnimationBuffer.data();
+    for (std::size_t index = 0; index < FrameCount(); ++index) {
+        std::uint8_t* stored = data + index * FrameBytes;
+        Frame frame;
+        std::memcpy(frame.data(), stored, FrameBytes);
+        const FrameBits bits = BitsOfFrame(frame);
+        const FrameBits after = apply(bits);
+        if (after == bits) {
+            continue;
+        }
+        if (former != nullptr) {
+            try {
+                former->push_back({index, frame});
+            } catch (const std::bad_alloc&) {
+                // Back to how it was: the frames changed so far are the ones recorded.
+                PutBack(std::span(*former).subspan(recorded));
+                former->resize(recorded);
+                return std::nullopt;
+            }
+        }
+        const Frame written = FrameOfBits(after);
+        std::memcpy(stored, written.data(), FrameBytes);
+        ++changed;
+    }
+    if (changed > 0) {
+        ++ChangeCount;
+    }
+    return changed;
+}
+
+void FrameStore::PutBack(std::span<const FormerFrame> former) {
+    for (const FormerFrame& frame : former) {
+        assert(frame.Index < FrameCount());
+        std::memcpy(AnimationBuffer.data() + frame.Index * FrameBytes, frame.Bytes.data(),
+                    FrameBytes);
+    }
+}
+
+void FrameStore::RestoreFrames(std::span<const FormerFrame> former) {
+    PutBack(former);
+    if (!former.empty()) {
+        ++ChangeCount;
+    }
+}
+
 bool FrameStore::AppendEmptyFrame() {
     return ResizeFrames(AnimationBuffer.size() + FrameBytes);
 }

@@ -2,13 +2,21 @@
 
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
+#include "model/Transforms.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace dover {
+
+// A frame as it was before a change of many frames, kept to undo the change.
+struct FormerFrame {
+    std::size_t Index;
+    Frame Bytes;
+};
 
 // The animation: the frames back to back in playing order (the AnimationBuffer),
 // each frame's duration (model/FrameTiming.h), and the frame being shown and
@@ -60,6 +68,18 @@ public:
     // Frame `index` (< FrameCount()) takes the bytes of `frame`. CurrentFrame
     // stays where it is.
     void SetFrame(std::size_t index, const Frame& frame);
+
+    // Every frame goes through `apply` (a transform, Transforms.h), in place;
+    // CurrentFrame stays. Returns how many frames changed; Revision moves only
+    // when one did. With `former`, the index and the former bytes of every
+    // frame that changed are appended to it, first frame first; without the
+    // memory for them the store and `former` are left as they were and the
+    // result is empty.
+    std::optional<std::size_t> TransformFrames(FrameBits (*apply)(FrameBits),
+                                               std::vector<FormerFrame>* former = nullptr);
+    // Puts frames back as TransformFrames recorded them (each Index <
+    // FrameCount()). CurrentFrame stays.
+    void RestoreFrames(std::span<const FormerFrame> former);
 
     // Appends 8 zero bytes; CurrentFrame becomes the new last frame.
     bool AppendEmptyFrame();
@@ -139,6 +159,8 @@ private:
     void CloseDurationGap(std::size_t at, std::size_t count);
     // Forgets the durations when no frame has one of its own any more.
     void DropDurationsIfNoneOwn();
+    // Writes the recorded frames back, without counting a change.
+    void PutBack(std::span<const FormerFrame> former);
 
     FrameBuffer AnimationBuffer;
     // Empty, or one a frame with at least one of them not FollowsFrameTime.

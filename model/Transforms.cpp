@@ -129,6 +129,7 @@ constexpr std::array<TransformEntry, 30> TransformTable = {{
 }};
 
 static_assert(InIdOrder<TransformEntry>(TransformTable), "TransformOf indexes the table by id");
+static_assert(TransformTable.size() < 64, "a TransformSet has a bit for every transform");
 
 } // namespace
 
@@ -228,6 +229,36 @@ const TransformEntry& TransformOf(TransformId id) {
 
 const TransformEntry* FindTransform(std::string_view key) {
     return FindByKey<TransformEntry>(TransformTable, key);
+}
+
+TransformSet TransformsThatChange(std::span<const std::uint8_t> bytes) {
+    // The transforms not yet seen to change a frame; each leaves the list as
+    // soon as one does, so that a frame costs only what is still unknown.
+    std::array<const TransformEntry*, TransformTable.size()> unknown{};
+    std::size_t unknownCount = 0;
+    for (const TransformEntry& entry : TransformTable) {
+        unknown[unknownCount++] = &entry;
+    }
+    TransformSet acting = 0;
+    const std::size_t whole = bytes.size() - bytes.size() % FrameBytes;
+    for (std::size_t at = 0; at < whole && unknownCount > 0; at += FrameBytes) {
+        if (at > 0 &&
+            std::memcmp(bytes.data() + at, bytes.data() + at - FrameBytes, FrameBytes) == 0) {
+            continue;
+        }
+        Frame frame;
+        std::memcpy(frame.data(), bytes.data() + at, FrameBytes);
+        const FrameBits bits = BitsOfFrame(frame);
+        for (std::size_t i = 0; i < unknownCount;) {
+            if (unknown[i]->Apply(bits) != bits) {
+                acting |= TransformBit(unknown[i]->Id);
+                unknown[i] = unknown[--unknownCount];
+            } else {
+                ++i;
+            }
+        }
+    }
+    return acting;
 }
 
 void ApplyToFrames(const TransformEntry& transform, std::span<std::uint8_t> bytes) {

@@ -143,6 +143,19 @@ const TransformEntry& TransformOf(TransformId id);
 // The transform named `key`, or nullptr.
 const TransformEntry* FindTransform(std::string_view key);
 
+// A set of transforms: bit i stands for the transform of TransformId i.
+using TransformSet = std::uint64_t;
+
+constexpr TransformSet TransformBit(TransformId id) {
+    return TransformSet{1} << static_cast<int>(id);
+}
+
+// The transforms that would change at least one whole frame of `bytes`, the
+// ones a menu offers. A run of equal frames is looked at once, and the scan
+// stops as soon as every transform is known to change something, so an
+// animation that is not made of symmetric frames costs a few frames.
+TransformSet TransformsThatChange(std::span<const std::uint8_t> bytes);
+
 // Applies `transform` to every whole frame in `bytes`, in place. Bytes after
 // the last whole frame are left alone.
 void ApplyToFrames(const TransformEntry& transform, std::span<std::uint8_t> bytes);

@@ -328,8 +328,39 @@ void CubeView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// The keys that turn the view or put it back: the arrows and Home, alone.
+bool IsViewKey(const QKeyEvent& event) {
+    if (event.modifiers() != Qt::NoModifier && event.modifiers() != Qt::KeypadModifier) {
+        return false;
+    }
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool CubeView::event(QEvent* event) {
+    // A window that shares its owner's shortcuts (Left and Right go to other
+    // frames there) still leaves these keys to the view.
+    if (event->type() == QEvent::ShortcutOverride && IsViewKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CubeView::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) {
+    if (!IsViewKey(*event)) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -6,7 +6,8 @@
 // the layer letters A to D at the side give the orientation.
 //
 // Dragging turns the cube, the wheel zooms, a double click on the background
-// puts the view back; the arrow keys turn it too and Home puts it back. A
+// puts the view back; the arrow keys turn it too and Home puts it back (keys
+// the view keeps while it has the focus, before any window shortcut). A
 // click on an LED reports it (LedClicked); what that does is the owner's
 // business. The widget keeps no animation: it shows what ShowFrame gave it.
 
@@ -108,6 +109,7 @@ signals:
     void LedClicked(int led);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -2,6 +2,8 @@
 # Remakes the README screenshots in docs/ from the program's own code, under Xvfb:
 #   screenshot-start.png     the main window as it first appears
 #   screenshot-editor.png    examples/wave.444 open, a frame in the middle shown
+#   screenshot-cubeview.png  Вид → 3D-вид beside it, showing that frame
+#   screenshot-effect.png    the dialog of the rain effect, its small cube a few frames in
 #   screenshot-playback.png  the same during in-window playback
 #   screenshot-preview.png   the 3D preview of it, the model turned a little
 # The example animations are made afresh first (tools/make_examples.py).

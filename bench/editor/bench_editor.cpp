@@ -12,10 +12,20 @@
 //     goal: at most 2x one memmove of the whole store, measured here);
 //     10,000 toggles, each its own undo step, and what they add to the
 //     process (goal: under 1 MiB; the ratio is against one copy of the
-//     animation, which no step may hold).
+//     animation, which no step may hold);
+//   - on the same animation, a transform over every frame through the menu's
+//     road (the command pushed, its redo, the display shown with every
+//     action's state), and its undo, median, for a quarter turn (undone by
+//     its inverse), a shift without wrap (undone from the frames it kept) and
+//     a layer lit, against one bare pass of the transform over the store
+//     (goal: each at most 50 ms);
+//   - the live 3D view's window at 600 x 600 following a playback tick: the
+//     tick and the view's repaint, against the tick with the window closed
+//     (goal: the repaint under 8 ms).
 // Pass --no-period to leave out the 25 s of the period runs.
 #include "app/Application.h"
 #include "bench/MedianTime.h"
+#include "model/Transforms.h"
 #include "tests/soak/ResidentMemory.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -145,6 +155,39 @@ void BenchLongAnimation(Application& app, double repaint) {
           timedThenUndone([&] { app.Edits.DuplicateFrame(); }), "ms", memmove);
     app.Frames.SetDurations(0, Frames, FollowsFrameTime);
 
+    // A transform over every frame, and its undo, through the real command.
+    app.Tools.AllFrames = true;
+    std::vector<std::uint8_t> copy(app.Frames.AllBytes().begin(), app.Frames.AllBytes().end());
+    constexpr int TransformCalls = 15;
+    constexpr std::size_t Middle = TransformCalls / 2;
+    for (const char* key : {"rotate-cw", "shift-right", "fill-layer-b"}) {
+        const TransformEntry& transform = *FindTransform(key);
+        const double bare = MedianMs(TransformCalls, [&] { ApplyToFrames(transform, copy); });
+        std::vector<double> done;
+        std::vector<double> undone;
+        QElapsedTimer clock;
+        for (int i = 0; i < TransformCalls; ++i) {
+            clock.start();
+            app.Tools.Transform(transform);
+            done.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            clock.start();
+            app.History.undo();
+            undone.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+        for (auto* times : {&done, &undone}) {
+            std::nth_element(times->begin(), times->begin() + static_cast<std::ptrdiff_t>(Middle),
+                             times->end());
+        }
+        std::printf("1M_frames_%s_all_frames_bare_pass_baseline: %.3f ms (1.00 vs baseline)\n", key,
+                    bare);
+        std::printf("1M_frames_%s_all_frames_median: %.3f ms (%.2f vs baseline)\n", key,
+                    done[Middle], done[Middle] / bare);
+        std::printf("1M_frames_%s_all_frames_undo_median: %.3f ms (%.2f vs baseline)\n", key,
+                    undone[Middle], undone[Middle] / bare);
+    }
+    app.Tools.AllFrames = false;
+    app.History.clear();
+
     // 10,000 toggles, each its own step: what stays in the process.
     app.History.clear();
     for (int i = 0; i < 1000; ++i) { // the undo stack's list and the heap warmed up
@@ -206,6 +249,24 @@ int main(int argc, char* argv[]) {
     app.Player.TogglePlay();
     const double tick = MedianMs(Calls, [&] { app.Player.PlaybackTick(); });
     Print("playback_tick_median", tick, "ms", repaint);
+    app.Ui.SetChecked(PlayButton, false);
+    app.Player.TogglePlay();
+
+    // The live 3D view's window, following the ticks of the same four frames.
+    app.Ui.SetChecked(PlayButton, true);
+    app.Player.TogglePlay();
+    app.ShowCubeView(true);
+    app.CubeViewWindow()->resize(600, 600);
+    QCoreApplication::processEvents();
+    CubeView& cube = app.CubeViewWindow()->View();
+    const double cubeTick = MedianMs(Calls, [&] {
+        app.Player.PlaybackTick();
+        cube.repaint();
+    });
+    std::printf("cube_window_600_tick_and_repaint_median: %.4f ms (%.4f vs baseline tick without "
+                "the window, %.4f ms)\n",
+                cubeTick, cubeTick / tick, tick);
+    app.ShowCubeView(false);
     app.Ui.SetChecked(PlayButton, false);
     app.Player.TogglePlay();
 

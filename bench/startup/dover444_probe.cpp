@@ -6,8 +6,8 @@
 //   dover444_probe              prints "painted" once the window is on screen
 //   dover444_probe --grab FILE  also saves what the screen shows of the window
 #include "FirstPaint.h"
+#include "app/EffectDialog.h"
 #include "app/Program.h"
-#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
         window->close();
     });
 
-    dover::QtDialogs dialogs;
+    dover::ProgramDialogs dialogs;
     const int runStatus = dover::RunProgram(qt, dialogs);
     return status != 0 ? status : runStatus;
 }

@@ -4,7 +4,11 @@
 #include "app/Application.h"
 #include "app/Program.h"
 #include "app/Translations.h"
+#include "tests/support/FakeCube.h"
+#include "tests/support/FrameHex.h"
+#include "tests/support/RunningEditor.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,11 +21,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -511,40 +517,163 @@ private slots:
         for (QAction* menu : main->menuBar()->actions()) {
             titles << menu->text();
         }
-        QCOMPARE(titles, QStringList({"&Файл", "&Правка", "&Кадр", "&Справка"}));
+        QCOMPARE(titles, QStringList({"&Файл", "&Правка", "&Кадр", "П&реобразования", "&Эффекты",
+                                      "&Вид", "Ку&б", "&Справка"}));
         const QStringList list = e.App.Actions.ShortcutList();
         for (const char* line :
              {"Ctrl+Z\tОтменить", "Ctrl+Shift+Z, Ctrl+Y\tПовторить", "Ins\tВставить пустой кадр",
               "Del\tУдалить кадр", "Alt+Left\tПереместить раньше", "Left\tПредыдущий",
-              "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход"}) {
+              "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход",
+              "Ctrl+Right\tСдвинуть вправо", "Ctrl+PgDown\tСдвинуть вниз",
+              "Ctrl+R\tПовернуть по часовой стрелке (вид сверху)",
+              "Ctrl+Shift+R\tПовернуть против часовой стрелки (вид сверху)"}) {
             QVERIFY2(list.contains(QString::fromUtf8(line)), line);
         }
-        QCOMPARE(list.size(), 23);
+        QCOMPARE(list.size(), 31);
         e.App.Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         QCOMPARE(e.Questions.Told.first().Text, list.join(u'\n'));
     }
 
+    // Every menu's title shows in full within the window's width, none behind
+    // the toolkit's overflow button, the client area unchanged; a menu more
+    // still fits. Titles that fit keep the interface font.
+    void menuTitlesFit() {
+        Editor e;
+        auto* main = qobject_cast<QMainWindow*>(e.Window());
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QMenuBar* bar = main->menuBar();
+        const auto everyTitleShown = [](QMenuBar* menus) {
+            auto* overflow =
+                menus->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+            for (QAction* menu : menus->actions()) {
+                const QRect title = menus->actionGeometry(menu);
+                if (title.isEmpty() || title.right() >= menus->width()) {
+                    qWarning("%s at %d..%d of %d", qPrintable(menu->text()), title.left(),
+                             title.right(), menus->width());
+                    return false;
+                }
+            }
+            return overflow != nullptr && !overflow->isVisible();
+        };
+        QCOMPARE(bar->width(), 402);
+        QVERIFY(everyTitleShown(bar));
+        QVERIFY(bar->font().pointSizeF() >= 7);
+
+        bar->insertMenu(bar->actions().last(), new QMenu(QStringLiteral("&Окно"), bar));
+        FitMenuBar(bar, 402);
+        main->adjustSize();
+        QVERIFY(everyTitleShown(bar));
+        QCOMPARE(e.App.Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(main->width(), 402);
+
+        QMenuBar few;
+        few.resize(402, 30);
+        for (const char* title : {"&Файл", "&Правка", "&Кадр", "&Справка"}) {
+            few.addMenu(QString::fromUtf8(title));
+        }
+        FitMenuBar(&few, 402);
+        QVERIFY(everyTitleShown(&few));
+        QCOMPARE(few.font(), QApplication::font(&few));
+    }
+
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("cube");
+        QTest::addColumn<int>("baud");
         QTest::addColumn<bool>("refused");
-        QTest::addRow("nothing") << QStringList{} << "" << false;
-        QTest::addRow("a file") << QStringList{"wave.444"} << "wave.444" << false;
-        QTest::addRow("a file after --") << QStringList{"--", "-odd.444"} << "-odd.444" << false;
-        QTest::addRow("a file named -") << QStringList{"-"} << "-" << false;
-        QTest::addRow("an unknown option") << QStringList{"--frobnicate"} << "" << true;
-        QTest::addRow("two files") << QStringList{"a.444", "b.444"} << "" << true;
+        QTest::addRow("nothing") << QStringList{} << ""
+                                 << "" << 0 << false;
+        QTest::addRow("a file") << QStringList{"wave.444"} << "wave.444"
+                                << "" << 0 << false;
+        QTest::addRow("a file after --") << QStringList{"--", "-odd.444"} << "-odd.444"
+                                         << "" << 0 << false;
+        QTest::addRow("a file named -") << QStringList{"-"} << "-"
+                                        << "" << 0 << false;
+        QTest::addRow("an unknown option") << QStringList{"--frobnicate"} << ""
+                                           << "" << 0 << true;
+        QTest::addRow("two files") << QStringList{"a.444", "b.444"} << ""
+                                   << "" << 0 << true;
+        QTest::addRow("a cube") << QStringList{"--cube", "/dev/ttyUSB0"} << ""
+                                << "/dev/ttyUSB0" << 0 << false;
+        QTest::addRow("a cube, its rate and a file")
+            << QStringList{"--cube", "/dev/ttyACM0", "--baud", "57600", "wave.444"} << "wave.444"
+            << "/dev/ttyACM0" << 57600 << false;
+        QTest::addRow("values after =")
+            << QStringList{"wave.444", "--baud=2000000", "--cube=ttyUSB1"} << "wave.444"
+            << "ttyUSB1" << 2000000 << false;
+        QTest::addRow("a port named like a file") << QStringList{"--cube", "wave.444"} << ""
+                                                  << "wave.444" << 0 << false;
+        QTest::addRow("--cube without a port") << QStringList{"--cube"} << ""
+                                               << "" << 0 << true;
+        QTest::addRow("--cube with an empty port") << QStringList{"--cube="} << ""
+                                                   << "" << 0 << true;
+        QTest::addRow("--baud without --cube") << QStringList{"--baud", "9600"} << ""
+                                               << "" << 0 << true;
+        QTest::addRow("--baud too slow")
+            << QStringList{"--cube", "/dev/ttyUSB0", "--baud", "4800"} << ""
+            << "" << 0 << true;
+        QTest::addRow("--baud too fast")
+            << QStringList{"--cube", "/dev/ttyUSB0", "--baud", "2000001"} << ""
+            << "" << 0 << true;
+        QTest::addRow("--baud not a number")
+            << QStringList{"--cube", "/dev/ttyUSB0", "--baud", "fast"} << ""
+            << "" << 0 << true;
+        QTest::addRow("--cube after --") << QStringList{"--", "--cube"} << "--cube"
+                                         << "" << 0 << false;
     }
     void commandLine() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, open);
+        QFETCH(QString, cube);
+        QFETCH(int, baud);
         QFETCH(bool, refused);
         const CommandLine line = ParseCommandLine(arguments);
         QCOMPARE(line.Error.isEmpty(), !refused);
         if (!refused) {
             QCOMPARE(line.OpenPath, open);
+            QCOMPARE(line.CubePort, cube);
+            QCOMPARE(line.CubeBaud, baud);
         }
+    }
+
+    // --cube FILE: the file opened, then the cube connected; it shows the
+    // frame the editor shows.
+    void cubeFromTheCommandLine() {
+        Editor e;
+        test::FakeCube cube;
+        const QString file = e.Folder.filePath(QStringLiteral("two.444"));
+        QVERIFY(test::WriteFile(file, QByteArray::fromHex("81000000000000ff"
+                                                          "0000000000000001")));
+        const CommandLine line = ParseCommandLine({"--cube", cube.Path(), "--baud", "57600", file});
+        QVERIFY(line.Error.isEmpty());
+        ApplyCommandLine(e.App, line);
+        cube.SayBanner();
+        QVERIFY(cube.WaitForPackets(1));
+        QCOMPARE(e.App.Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(cube.Frames().front(), e.App.Frames.FrameAt(e.App.Display.ShownIndex()));
+        QCOMPARE(e.App.Ui.CubeStatus(),
+                 QStringLiteral("Куб: %1 — D444 1 receiver").arg(cube.Path()));
+        QCOMPARE(e.Questions.Shown, 0);
+    }
+
+    // The real program started with --cube, as a script starts it.
+    void programWithCube() {
+        QTemporaryDir folder;
+        test::FakeCube cube;
+        cube.AnswersHello = true;
+        const QString file = folder.filePath(QStringLiteral("one.444"));
+        QVERIFY(test::WriteFile(file, QByteArray::fromHex("0100000000000080")));
+        QProcess program;
+        program.setArguments({"--cube", cube.Path(), file});
+        QVERIFY(test::StartEditor(program, QStringLiteral(DOVER444), folder.path(), folder.path()));
+        const bool shown = cube.WaitUntil(
+            [&] { return !cube.Frames().empty() || program.state() != QProcess::Running; }, 30000);
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(shown && !cube.Frames().empty(), program.readAllStandardError().constData());
+        QCOMPARE(test::FrameHex(cube.Frames().front()), QByteArray("0100000000000080"));
     }
 
     void russianDialogButtons_data() {

@@ -3,9 +3,11 @@
 // A started editor with scripted dialogs, and the picture checks the canvas
 // tests share.
 #include "app/Application.h"
+#include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCursor>
 #include <QDir>
 #include <QImage>
@@ -70,8 +72,66 @@ struct Editor {
     void Press(int button) const { qobject_cast<QAbstractButton*>(App.Ui.Widget(button))->click(); }
 };
 
+// The animation's frames as 16 upper-case hex digits each (followed by ":"
+// and its duration when it has one of its own), parted by blanks.
+inline QString FramesWritten(const FrameStore& frames) {
+    QStringList parts;
+    for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
+        parts << QString::fromLatin1(FrameHex(frames.FrameAt(i))).toUpper();
+        if (frames.DurationAt(i) != FollowsFrameTime) {
+            parts.last() += QStringLiteral(":%1").arg(frames.DurationAt(i));
+        }
+    }
+    return parts.join(u' ');
+}
+
+// For the shortcut tests: the main window made active and the keyboard focus
+// put on "canvas" (the canvas view), "button" (the save button) or "field"
+// (the frame-time field); the widget that has it.
+inline QWidget* FocusOn(const Editor& editor, const QString& focus) {
+    QWidget* window = editor.App.Window.get();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        qWarning("the main window did not become active");
+    }
+    QWidget* target = focus == QLatin1String("canvas")   ? editor.App.Ui.Widget(CanvasView)
+                      : focus == QLatin1String("button") ? editor.App.Ui.Widget(SaveButton)
+                                                         : editor.App.Ui.Widget(FrameTimeField);
+    target->setFocus();
+    return target;
+}
+
 inline QPoint Centre(const LedCell& cell) {
     return {cell.x + 8, cell.y + 8};
+}
+
+// The canvas point of LED `led`'s sprite.
+inline QPoint LedPoint(const Editor& editor, int led) {
+    const int entry = CellEntry((led / 4) % 4, led % 4, led / 16);
+    return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
+}
+
+// A left-button stroke over the LEDs `leds`, first to last, through the window.
+inline void Stroke(const Editor& editor, const QList<int>& leds) {
+    const QPoint first = LedPoint(editor, leds.first());
+    editor.PointAt(first);
+    QTest::mousePress(editor.Window(), Qt::LeftButton, {}, editor.InWindow(first));
+    for (int led : leds.mid(1)) {
+        const QPoint to = LedPoint(editor, led);
+        editor.PointAt(to);
+        QTest::mouseMove(editor.Window(), editor.InWindow(to));
+    }
+    const QPoint last = LedPoint(editor, leds.last());
+    QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
+}
+
+// The built menu action whose source text is `text`.
+inline QAction* ActionOf(const Editor& editor, const char* text) {
+    QAction* action = editor.App.Actions.Find(text);
+    if (action == nullptr) {
+        qFatal("no action %s", text);
+    }
+    return action;
 }
 
 inline QStringList HexTextsOf(const Frame& frame) {

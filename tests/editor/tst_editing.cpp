@@ -25,34 +25,7 @@ namespace {
 // (followed by ":" and its duration when it has one of its own), frames
 // parted by blanks, then "@" and the current frame's index.
 QString Written(const FrameStore& frames) {
-    QStringList parts;
-    for (std::size_t i = 0; i < frames.FrameCount(); ++i) {
-        parts << QString::fromLatin1(FrameHex(frames.FrameAt(i)).toUpper());
-        if (frames.DurationAt(i) != FollowsFrameTime) {
-            parts.last() += QStringLiteral(":%1").arg(frames.DurationAt(i));
-        }
-    }
-    return parts.join(u' ') + QStringLiteral(" @%1").arg(frames.CurrentIndex());
-}
-
-// The canvas point of LED `led`'s sprite.
-QPoint LedPoint(const Editor& editor, int led) {
-    const int entry = CellEntry((led / 4) % 4, led % 4, led / 16);
-    return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
-}
-
-// A left-button stroke over the LEDs `leds`, first to last, through the window.
-void Stroke(const Editor& editor, const QList<int>& leds) {
-    const QPoint first = LedPoint(editor, leds.first());
-    editor.PointAt(first);
-    QTest::mousePress(editor.Window(), Qt::LeftButton, {}, editor.InWindow(first));
-    for (int led : leds.mid(1)) {
-        const QPoint to = LedPoint(editor, led);
-        editor.PointAt(to);
-        QTest::mouseMove(editor.Window(), editor.InWindow(to));
-    }
-    const QPoint last = LedPoint(editor, leds.last());
-    QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));
+    return FramesWritten(frames) + QStringLiteral(" @%1").arg(frames.CurrentIndex());
 }
 
 // One step of an edit sequence: "toggle N", "stroke N M ...", "duration
@@ -113,14 +86,6 @@ void RunStep(Editor& editor, const QString& step) {
 }
 
 const QString Empty = QStringLiteral("0000000000000000");
-
-QAction* ActionOf(const Editor& editor, const char* text) {
-    QAction* action = editor.App.Actions.Find(text);
-    if (action == nullptr) {
-        qFatal("no action %s", text);
-    }
-    return action;
-}
 
 } // namespace
 
@@ -452,13 +417,7 @@ private slots:
         for (const char* step : {"insert", "insert", "previous", "toggle 0"}) {
             RunStep(*Ed, QString::fromLatin1(step));
         }
-        QWidget* window = Ed->App.Window.get();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* target = focus == QLatin1String("canvas")   ? Ed->App.Ui.Widget(CanvasView)
-                          : focus == QLatin1String("button") ? Ed->App.Ui.Widget(SaveButton)
-                                                             : Ed->App.Ui.Widget(FrameTimeField);
-        target->setFocus();
+        QWidget* target = FocusOn(*Ed, focus);
         auto* field = qobject_cast<QLineEdit*>(Ed->App.Ui.Widget(FrameTimeField));
         field->setCursorPosition(1);
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -530,23 +489,26 @@ private slots:
         QCOMPARE(seen[1].Index, std::size_t{0});
         QCOMPARE(seen[1].State, EditorState::Playing);
         Ed->Press(PlayButton);
-        // The 3D preview: each frame it shows, the window left alone.
+        // The 3D preview: each frame it shows, the window left alone; at its
+        // end the frame being edited again.
         Ed->App.Ui.SetChecked(PreviewCheckBox, true);
         Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>,
                                            std::span<const FrameDuration>, int) {
-            Ed->App.Display.ShowPlayedFrame(0);
             Ed->App.Display.ShowPlayedFrame(1);
+            Ed->App.Display.ShowPlayedFrame(0);
         };
         const QString label = Ed->Text(FrameLabel);
         seen.clear();
         Ed->Press(PlayButton);
-        QCOMPARE(seen.size(), std::size_t{2});
+        QCOMPARE(seen.size(), std::size_t{3});
         QCOMPARE(seen[0].State, EditorState::Previewing);
-        QCOMPARE(seen[1].Index, std::size_t{1});
+        QCOMPARE(seen[1].Index, std::size_t{0});
+        QCOMPARE(seen[2].Index, Ed->App.Frames.CurrentIndex());
+        QCOMPARE(seen[2].State, EditorState::Editing);
         QCOMPARE(Ed->Text(FrameLabel), label);
         Ed->App.Display.RemoveFrameViewer(key);
         RunStep(*Ed, "toggle 1");
-        QCOMPARE(seen.size(), std::size_t{2});
+        QCOMPARE(seen.size(), std::size_t{3});
     }
 };
 

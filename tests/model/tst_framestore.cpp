@@ -1,6 +1,7 @@
 // The frame store's invariants and the LED addressing rules.
 #include "model/FrameStore.h"
 #include "model/LedAddressing.h"
+#include "model/Transforms.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -484,6 +485,65 @@ private slots:
         QCOMPARE(store.Revision(), start);
         store.SetCurrentByte(0, 1);
         QVERIFY(store.Revision() != start);
+    }
+
+    // A transform over every frame changes them in place and counts the
+    // frames it changed; recorded, exactly those can be put back.
+    void transformFrames_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changed");
+        // A letter's frame has 8 equal bytes: a layer cleared or a plane lost
+        // makes it a frame of mixed bytes ("?").
+        QTest::addRow("a layer cleared") << "A.A"
+                                         << "clear-layer-b"
+                                         << "?.?" << 2;
+        QTest::addRow("a shift changes the lit frames alone") << ".A."
+                                                              << "shift-up"
+                                                              << ".?." << 1;
+        QTest::addRow("clearing a layer of empty frames changes nothing") << "..."
+                                                                          << "clear-layer-b"
+                                                                          << "..." << 0;
+        // Equal bytes are equal layers.
+        QTest::addRow("mirroring symmetric frames changes nothing") << "A.B"
+                                                                    << "mirror-z"
+                                                                    << "A.B" << 0;
+    }
+    void transformFrames() {
+        QFETCH(QString, start);
+        QFETCH(QString, key);
+        QFETCH(QString, after);
+        QFETCH(int, changed);
+        const TransformEntry& transform = *FindTransform(key.toStdString());
+        for (const bool recorded : {false, true}) {
+            FrameStore store = Lettered(start, 1);
+            const std::vector<std::uint8_t> before(store.AllBytes().begin(),
+                                                   store.AllBytes().end());
+            const auto revision = store.Revision();
+            std::vector<FormerFrame> former;
+            const auto count = store.TransformFrames(transform.Apply, recorded ? &former : nullptr);
+            QCOMPARE(count, std::optional<std::size_t>(static_cast<std::size_t>(changed)));
+            QCOMPARE(Letters(store), after);
+            QCOMPARE(store.CurrentIndex(), 1u);
+            QCOMPARE(store.Revision() != revision, changed > 0);
+            std::vector<std::uint8_t> expected = before;
+            ApplyToFrames(transform, expected);
+            QVERIFY(std::ranges::equal(store.AllBytes(), expected));
+            if (!recorded) {
+                continue;
+            }
+            QCOMPARE(former.size(), static_cast<std::size_t>(changed));
+            for (const FormerFrame& frame : former) {
+                QVERIFY(std::ranges::equal(
+                    frame.Bytes, std::span(before).subspan(frame.Index * FrameBytes, FrameBytes)));
+                QVERIFY(store.FrameAt(frame.Index) != frame.Bytes);
+            }
+            const auto transformed = store.Revision();
+            store.RestoreFrames(former);
+            QVERIFY(std::ranges::equal(store.AllBytes(), before));
+            QCOMPARE(store.Revision() != transformed, changed > 0);
+        }
     }
 
     void ledAddressing_data() {

@@ -135,6 +135,8 @@ const TransformEntry& Entry(const char* key) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<dover::FrameBits>)
+
 class TestTransforms : public QObject {
     Q_OBJECT
 
@@ -354,6 +356,66 @@ private slots:
         std::vector<std::uint8_t> none;
         ApplyToFrames(Entry("invert"), none);
         QVERIFY(none.empty());
+    }
+
+    // What a menu offers: the transforms that would change some frame of the
+    // animation, however far into it that frame lies.
+    void transformsThatChange_data() {
+        QTest::addColumn<QList<FrameBits>>("frames");
+        QTest::addColumn<QStringList>("acting"); // "all" or the keys; "-key" leaves one out
+        const FrameBits full = ~FrameBits{0};
+        const QStringList fills = {"fill-layer-a", "fill-layer-b", "fill-layer-c", "fill-layer-d"};
+        const QStringList clears = {"clear-layer-a", "clear-layer-b", "clear-layer-c",
+                                    "clear-layer-d"};
+        const QStringList plainShifts = {"shift-right", "shift-left", "shift-front",
+                                         "shift-back",  "shift-down", "shift-up"};
+        QTest::addRow("no frames") << QList<FrameBits>{} << QStringList{};
+        QTest::addRow("an empty frame") << QList<FrameBits>{0} << QStringList{"invert"} + fills;
+        QTest::addRow("a full frame: only what loses or darkens LEDs")
+            << QList<FrameBits>{full} << QStringList{"invert"} + clears + plainShifts;
+        // Layer A whole: symmetric about the vertical axis and along x and y.
+        QTest::addRow("a whole layer")
+            << QList<FrameBits>{PlaneOf('z', 0)}
+            << QStringList{"invert",        "fill-layer-b",   "fill-layer-c",    "fill-layer-d",
+                           "clear-layer-a", "shift-right",    "shift-left",      "shift-front",
+                           "shift-back",    "shift-down",     "shift-up",        "wrap-down",
+                           "wrap-up",       "rotate-forward", "rotate-backward", "rotate-right",
+                           "rotate-left",   "mirror-z"};
+        QTest::addRow("the tripod acts for all but clearing the empty layers")
+            << QList<FrameBits>{Tripod} << QStringList{"all", "-clear-layer-c", "-clear-layer-d"};
+        QTest::addRow("empty frames, then the tripod last")
+            << QList<FrameBits>{0, 0, 0, Tripod}
+            << QStringList{"all", "-clear-layer-c", "-clear-layer-d"};
+        QTest::addRow("the tripod and a full frame: every transform")
+            << QList<FrameBits>{Tripod, full} << QStringList{"all"};
+    }
+    void transformsThatChange() {
+        QFETCH(QList<FrameBits>, frames);
+        QFETCH(QStringList, acting);
+        std::vector<std::uint8_t> bytes;
+        for (const FrameBits bits : frames) {
+            const Frame frame = FrameOfBits(bits);
+            bytes.insert(bytes.end(), frame.begin(), frame.end());
+        }
+        // Bytes after the last whole frame are no frame.
+        bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF});
+        TransformSet expected = 0;
+        for (const QString& key : acting) {
+            if (key == QLatin1String("all")) {
+                for (const TransformEntry& entry : Transforms()) {
+                    expected |= TransformBit(entry.Id);
+                }
+            } else if (key.startsWith(u'-')) {
+                expected &= ~TransformBit(Entry(key.mid(1).toLatin1().constData()).Id);
+            } else {
+                expected |= TransformBit(Entry(key.toLatin1().constData()).Id);
+            }
+        }
+        const TransformSet found = TransformsThatChange(bytes);
+        for (const TransformEntry& entry : Transforms()) {
+            QVERIFY2(((found ^ expected) & TransformBit(entry.Id)) == 0, entry.Key.data());
+        }
+        QCOMPARE(found, expected);
     }
 };
 

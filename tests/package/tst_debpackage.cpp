@@ -113,6 +113,8 @@ private slots:
         QTest::addColumn<QString>("package");
         QTest::addRow("linked by the executable") << QStringLiteral("libqt6widgets6");
         QTest::addRow("linked by the carried engine only") << QStringLiteral("libqt6opengl6");
+        QTest::addRow("the serial port, linked by the executable")
+            << QStringLiteral("libqt6serialport6");
         QTest::addRow("Qt's Russian translations") << QStringLiteral("qt6-translations-l10n");
         QTest::addRow("Mesa for the 3D preview") << QStringLiteral("libgl1-mesa-dri");
     }

@@ -25,6 +25,7 @@ const QStringList PlantedNames = {QStringLiteral("libb3d.so"),
                                   QStringLiteral("libpng16.so.16"),
                                   QStringLiteral("libQt6Core.so.6"),
                                   QStringLiteral("libQt6Gui.so.6"),
+                                  QStringLiteral("libQt6SerialPort.so.6"),
                                   QStringLiteral("libz.so.1"),
                                   QStringLiteral("libqoffscreen.so")};
 

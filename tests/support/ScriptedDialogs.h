@@ -47,6 +47,14 @@ inline char* toString(const ShownFileDialog& dialog) {
                        .constData());
 }
 
+// The cube's connect dialog as the program put it up.
+struct ShownPortDialog {
+    QStringList Found; // the paths of the ports offered
+    PortChoice Preset;
+    int MinBaud = 0;
+    int MaxBaud = 0;
+};
+
 inline QStringList TextsOf(const QList<ShownBox>& boxes) {
     QStringList texts;
     for (const ShownBox& box : boxes) {
@@ -83,6 +91,9 @@ public:
     // path (cancelled) once they run out.
     QStringList SavePaths;
     QStringList OpenPaths;
+    // The next choices of the cube's connect dialog, first first; nothing
+    // (cancelled) once they run out.
+    QList<std::optional<PortChoice>> PortChoices;
     // The file types the next typed save dialogs choose; the offered one
     // once they run out.
     QList<int> SaveTypes;
@@ -96,11 +107,23 @@ public:
     QList<std::optional<GifChoice>> GifAnswers;
     // Runs just before Ask returns its answer.
     std::function<void()> OnAnswer;
+    // The values the next effect dialogs return, first first; nothing
+    // (cancelled) once they run out.
+    QList<std::optional<ParameterValues>> EffectAnswers;
 
     // What was put up, in order.
     QList<ShownBox> Asked;
     QList<ShownBox> Told;
     QList<ShownFileDialog> FileDialogs;
+    QList<ShownPortDialog> PortDialogs;
+    // Each effect dialog: the generator's key, the values it started from and
+    // the frame period of its preview.
+    struct ShownEffectDialog {
+        QString Generator;
+        ParameterValues Values;
+        int FramePeriod = 0;
+    };
+    QList<ShownEffectDialog> EffectDialogs;
     QList<AskedList> Lists;
     QList<AskedDuration> Durations;
     QList<AskedExport> Exports;
@@ -166,6 +189,28 @@ public:
         ++Shown;
         Gifs.append(preset);
         return Next(GifAnswers);
+    }
+
+    std::optional<PortChoice> ChoosePort(QWidget*, const QList<FoundPort>& found,
+                                         const PortChoice& preset, int minBaud,
+                                         int maxBaud) override {
+        ++Shown;
+        QStringList paths;
+        for (const FoundPort& port : found) {
+            paths.append(port.Path);
+        }
+        PortDialogs.append({paths, preset, minBaud, maxBaud});
+        return PortChoices.isEmpty() ? std::nullopt : PortChoices.takeFirst();
+    }
+
+    std::optional<ParameterValues> EffectValues(QWidget*, const GeneratorEntry& generator,
+                                                const ParameterValues& values,
+                                                int framePeriod) override {
+        ++Shown;
+        EffectDialogs.append(
+            {QString::fromLatin1(generator.Key.data(), qsizetype(generator.Key.size())), values,
+             framePeriod});
+        return EffectAnswers.isEmpty() ? std::nullopt : EffectAnswers.takeFirst();
     }
 
 private:

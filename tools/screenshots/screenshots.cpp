@@ -1,14 +1,17 @@
 // Takes the README screenshots from the program's own code: the editor with an
-// animation open, the same during in-window playback, and the 3D preview.
+// animation open, the live 3D view beside it, an effect's dialog, the same
+// animation during in-window playback, and the 3D preview.
 //
 //   dover444_screenshots ANIMATION.444 OUTPUT_FOLDER
 //
-// writes screenshot-start.png, screenshot-editor.png, screenshot-playback.png and
-// screenshot-preview.png into OUTPUT_FOLDER. Meant to run under Xvfb (see
+// writes screenshot-start.png, screenshot-editor.png, screenshot-cubeview.png,
+// screenshot-effect.png, screenshot-playback.png and screenshot-preview.png
+// into OUTPUT_FOLDER. Meant to run under Xvfb (see
 // tools/screenshot.sh); the dialogs are scripted, and the preview runs on the
 // real engine through a table whose input entries play a short drag and then
 // Escape, and whose flip entry reads the last scene back.
 #include "app/Application.h"
+#include "app/EffectDialog.h"
 #include "app/Translations.h"
 #include "dialogs/Dialogs.h"
 #include "engine/b3d_test.h"
@@ -19,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QScreen>
 
 #include <cstdio>
 #include <utility>
@@ -44,6 +48,36 @@ public:
         return {};
     }
     QString OpenFileName(QWidget*, const QString&, const QString&) override { return Animation; }
+    std::optional<dover::PortChoice> ChoosePort(QWidget*, const QList<dover::FoundPort>&,
+                                                const dover::PortChoice&, int, int) override {
+        return std::nullopt;
+    }
+    std::optional<dover::ParameterValues> EffectValues(QWidget*, const dover::GeneratorEntry&,
+                                                       const dover::ParameterValues&,
+                                                       int) override {
+        return std::nullopt;
+    }
+    QString SaveFileNameOfType(QWidget*, const QString&, const QStringList&, const QString&,
+                               int&) override {
+        return {};
+    }
+    std::optional<int> ChooseItem(QWidget*, const QString&, const QString&, const QStringList&,
+                                  int) override {
+        return std::nullopt;
+    }
+    std::optional<dover::FrameDurationChoice>
+    AskFrameDuration(QWidget*, const dover::FrameDurationChoice&, int, int) override {
+        return std::nullopt;
+    }
+    std::optional<dover::ExportDialogChoice> AskExport(QWidget*,
+                                                       const QList<dover::ExportDialogProfile>&,
+                                                       const dover::ExportDialogChoice&,
+                                                       const dover::ExportPreviewText&) override {
+        return std::nullopt;
+    }
+    std::optional<dover::GifChoice> AskGif(QWidget*, const dover::GifChoice&, bool) override {
+        return std::nullopt;
+    }
 
 private:
     QString Animation;
@@ -155,6 +189,31 @@ bool TakeEditorShots(dover::Application& app, const QDir& out) {
         app.Player.StepBack();
     }
     saved = GrabWindow(app, out, "screenshot-editor.png") && saved;
+
+    // The 3D view beside the editor, both as the screen shows them.
+    app.ShowCubeView(true);
+    Settle(300);
+    const QRect both = app.Window->frameGeometry().united(app.CubeViewWindow()->frameGeometry());
+    saved = SavePicture(app.Window->screen()
+                            ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+                            .toImage(),
+                        out.filePath(QStringLiteral("screenshot-cubeview.png"))) &&
+            saved;
+    app.ShowCubeView(false);
+
+    // Rain, a few frames in.
+    const dover::GeneratorEntry& rain = dover::GeneratorOf(dover::GeneratorId::Rain);
+    dover::EffectDialog effect(rain, dover::DefaultValues(rain), 100, app.Window.get());
+    effect.PlayTimer().stop();
+    effect.show();
+    for (int step = 0; step < 6; ++step) {
+        QMetaObject::invokeMethod(&effect.PlayTimer(), "timeout");
+    }
+    Settle(300);
+    saved = SavePicture(effect.grab().toImage(),
+                        out.filePath(QStringLiteral("screenshot-effect.png"))) &&
+            saved;
+    effect.close();
 
     app.Ui.SetChecked(dover::PlayButton, true);
     app.Player.TogglePlay();

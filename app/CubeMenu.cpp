@@ -1,0 +1,46 @@
+#include "app/CubeMenu.h"
+
+#include "app/Application.h"
+
+namespace dover {
+
+std::vector<Action> CubeActions(Application& app) {
+    const auto connected = [&app] { return app.Cube.IsConnected(); };
+    std::vector<Action> rows = {
+        {.In = &CubeMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Подключить…"),
+         .Run = [&app] { app.Cube.ChooseAndConnect(); },
+         .Enabled = [&app] { return app.Display.IsEditing(); }},
+        {.In = &CubeMenu,
+         .Group = 10,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Отключить"),
+         .Run = [&app] { app.Cube.DisconnectCube(); },
+         .Enabled = connected},
+        {.In = &CubeMenu,
+         .Group = 20,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Показывать на &кубе"),
+         .Run = [&app] { app.Cube.SetShowOnCube(!app.Cube.ShowsOnCube()); },
+         .Enabled = connected,
+         .On = [&app] { return app.Cube.IsConnected() && app.Cube.ShowsOnCube(); }},
+    };
+    static constexpr struct {
+        const char* Text;
+        TestPattern Pattern;
+    } Tests[] = {
+        {QT_TRANSLATE_NOOP("dover::Menus", "Все &включены"), TestPattern::AllOn},
+        {QT_TRANSLATE_NOOP("dover::Menus", "Все в&ыключены"), TestPattern::AllOff},
+        {QT_TRANSLATE_NOOP("dover::Menus", "По &слоям"), TestPattern::Layers},
+        {QT_TRANSLATE_NOOP("dover::Menus", "По с&толбцам"), TestPattern::Columns},
+    };
+    for (const auto& test : Tests) {
+        rows.push_back(
+            {.In = &CubeTestMenu,
+             .Text = test.Text,
+             .Run = [&app, pattern = test.Pattern] { app.Cube.RunTest(pattern); },
+             .Enabled = [&app] { return app.Cube.IsConnected() && app.Display.IsEditing(); }});
+    }
+    return rows;
+}
+
+} // namespace dover

@@ -1,0 +1,86 @@
+#include "app/ToolboxMenus.h"
+
+#include "app/Application.h"
+#include "model/Generators.h"
+#include "model/Transforms.h"
+
+namespace dover {
+
+namespace {
+
+// A tick of Преобразования: while set, the toolbox's `choice` holds.
+Action TransformChoice(Application& app, const char* text, bool Toolbox::*choice) {
+    return {.In = &TransformMenu,
+            .Group = 90,
+            .Text = text,
+            .Run =
+                [&app, choice] {
+                    app.Tools.*choice = !(app.Tools.*choice);
+                    app.Display.ShowControls();
+                },
+            .On = [&app, choice] { return app.Tools.*choice; }};
+}
+
+} // namespace
+
+std::vector<Action> TransformActions(Application& app) {
+    std::vector<Action> rows;
+    for (const TransformEntry& entry : Transforms()) {
+        if (!entry.MenuItem) {
+            continue;
+        }
+        QList<QKeySequence> keys;
+        if (*entry.Shortcut != '\0') {
+            keys << QKeySequence::fromString(QLatin1String(entry.Shortcut),
+                                             QKeySequence::PortableText);
+        }
+        rows.push_back({.In = &TransformMenu,
+                        .Group = 10 + static_cast<int>(entry.Group),
+                        .Text = entry.Text,
+                        .Context = TransformContext,
+                        .Keys = keys,
+                        .Run = [&app, &entry] { app.Tools.Transform(entry); },
+                        .Enabled =
+                            [&app, &entry] {
+                                return app.Display.IsEditing() && app.Tools.CanTransform(entry);
+                            }});
+    }
+    // The two ticks that say how the transforms above act.
+    rows.push_back(TransformChoice(app, QT_TRANSLATE_NOOP("dover::Menus", "С &переносом"),
+                                   &Toolbox::WrapShifts));
+    rows.push_back(TransformChoice(app, QT_TRANSLATE_NOOP("dover::Menus", "Ко &всем кадрам"),
+                                   &Toolbox::AllFrames));
+    return rows;
+}
+
+std::vector<Action> EffectActions(Application& app) {
+    std::vector<Action> rows;
+    for (const GeneratorEntry& generator : Generators()) {
+        rows.push_back({.In = &EffectMenu,
+                        .Text = generator.Name,
+                        .Context = GeneratorContext,
+                        .Dialog = true,
+                        .Run = [&app, &generator] { app.Tools.AddEffect(generator); },
+                        .Enabled = [&app] { return app.Display.IsEditing(); }});
+    }
+    return rows;
+}
+
+std::vector<Action> ViewActions(Application& app) {
+    return {
+        {.In = &ViewMenu,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Предыдущий кадр (калька)"),
+         .Run =
+             [&app] {
+                 app.Display.SetShowsPreviousFrame(!app.Display.ShowsPreviousFrame());
+                 app.Display.ShowFrame();
+             },
+         .On = [&app] { return app.Display.ShowsPreviousFrame(); }},
+        {.In = &ViewMenu,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&3D-вид"),
+         .Run = [&app] { app.ShowCubeView(!app.IsCubeViewShown()); },
+         .On = [&app] { return app.IsCubeViewShown(); }},
+    };
+}
+
+} // namespace dover

@@ -1,0 +1,237 @@
+// Вид → 3D-вид on a real X display: the window beside the editor follows every
+// frame the editor shows (edits, moves, undo, playback ticks, the 3D
+// preview's frames); clicks on the pictures of chosen LEDs toggle exactly
+// those, as undo steps of the canvas's kind; the editor's shortcuts work in it
+// while the view keeps its own keys; and the settings remember it.
+#include "app/Application.h"
+#include "tests/support/FrameHex.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace dover;
+using namespace dover::test;
+
+namespace {
+
+// A started editor in a folder of its own, with settings when given.
+struct Editor {
+    QTemporaryDir Folder;
+    ScriptedDialogs Questions;
+    std::unique_ptr<Application> App;
+
+    explicit Editor(QSettings* settings = nullptr) {
+        QDir::setCurrent(Folder.path());
+        App = std::make_unique<Application>(Questions, settings);
+        if (!App->StartUp()) {
+            qFatal("the editor did not start");
+        }
+    }
+    ~Editor() { App->ShutDown(); }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    QAction* CubeViewAction() const { return App->Actions.Find("&3D-вид"); }
+    CubeWindow* Window() const { return App->CubeViewWindow(); }
+    CubeView& View() const { return Window()->View(); }
+    Frame Current() const { return App->Frames.FrameAt(App->Frames.CurrentIndex()); }
+
+    // Opens the 3D view from the menu and waits until it is on the screen.
+    bool OpenCubeView() const {
+        CubeViewAction()->trigger();
+        return Window() != nullptr && QTest::qWaitForWindowExposed(Window());
+    }
+    void ClickLed(int led) const {
+        QTest::mouseClick(&View(), Qt::LeftButton, {}, View().LedCentre(led).toPoint());
+    }
+};
+
+int Led(int layer, int row, int column) {
+    return 16 * layer + 4 * row + column;
+}
+
+} // namespace
+
+class TestCubeWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A window of its own beside the editor, non-modal and resizable; the
+    // menu item is checked while it shows, and closing it unchecks it.
+    void opensBesideTheEditor() {
+        Editor e;
+        QVERIFY(QTest::qWaitForWindowExposed(e.App->Window.get()));
+        QVERIFY(!e.CubeViewAction()->isChecked());
+        QVERIFY(e.Window() == nullptr);
+        QVERIFY(e.OpenCubeView());
+        QVERIFY(e.CubeViewAction()->isChecked());
+        CubeWindow& window = *e.Window();
+        QVERIFY(window.isWindow());
+        QCOMPARE(window.windowModality(), Qt::NonModal);
+        QVERIFY(window.minimumSize() != window.maximumSize());
+        const QRect editor = e.App->Window->frameGeometry();
+        const QRect beside = window.frameGeometry();
+        QVERIFY(beside.left() > editor.right() || beside.right() < editor.left());
+        QCOMPARE(beside.top(), editor.top());
+        // The editor takes input meanwhile.
+        e.App->Edits.FillFrame();
+        QCOMPARE(e.View().ShownFrame(), e.Current());
+
+        window.close();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!e.CubeViewAction()->isChecked());
+        window.move(window.pos() + QPoint(0, 40));
+        const QPoint left = window.pos();
+        QVERIFY(e.OpenCubeView());
+        QCOMPARE(window.pos(), left);
+        e.CubeViewAction()->trigger();
+        QVERIFY(!window.isVisible());
+    }
+
+    // Clicks on the pictures of chosen LEDs toggle exactly those in the
+    // current frame, each an undo step as a canvas click is; undo takes them
+    // back one by one.
+    void clicksToggleExactlyThoseLeds_data() {
+        QTest::addColumn<QList<int>>("leds");
+        QTest::addRow("a corner") << QList<int>{Led(0, 0, 0)};
+        QTest::addRow("three corners") << QList<int>{Led(0, 3, 3), Led(3, 3, 0), Led(0, 0, 3)};
+        QTest::addRow("on and off again") << QList<int>{Led(3, 3, 3), Led(3, 3, 3)};
+    }
+    void clicksToggleExactlyThoseLeds() {
+        QFETCH(QList<int>, leds);
+        Editor e;
+        e.App->Edits.InsertEmptyFrame();
+        e.App->Player.StepBack();
+        e.App->Edits.SetLayer(1, true); // layer B lit: the clicks must leave it
+        QVERIFY(e.OpenCubeView());
+        const int stepsBefore = e.App->History.count();
+        QList<Frame> seen{e.Current()};
+        for (const int led : leds) {
+            QCOMPARE(e.View().LedAt(e.View().LedCentre(led)), led);
+            e.ClickLed(led);
+            seen << WithLed(seen.last(), led, !LedLit(seen.last(), led));
+            QCOMPARE(FrameHex(e.Current()), FrameHex(seen.last()));
+            QCOMPARE(e.View().ShownFrame(), seen.last());
+            QCOMPARE(e.App->Ui.Text(HexField(led / 8)),
+                     QStringLiteral("%1")
+                         .arg(seen.last()[std::size_t(led / 8)], 2, 16, QLatin1Char('0'))
+                         .toUpper());
+        }
+        QCOMPARE(e.App->History.count(), stepsBefore + int(leds.size()));
+        QCOMPARE(e.App->Frames.FrameAt(1), Frame{});
+        for (qsizetype i = leds.size() - 1; i >= 0; --i) {
+            e.App->History.undo();
+            QCOMPARE(FrameHex(e.Current()), FrameHex(seen[i]));
+            QCOMPARE(e.View().ShownFrame(), seen[i]);
+        }
+    }
+
+    // The view shows every frame the editor shows: moves, playback ticks
+    // (where clicks change nothing) and the frames of the 3D preview.
+    void followsEveryShownFrame() {
+        Editor e;
+        QVERIFY(e.OpenCubeView());
+        e.App->Edits.FillFrame();
+        e.App->Edits.InsertEmptyFrame();
+        e.App->Edits.SetLayer(3, true);
+        const Frame full = e.App->Frames.FrameAt(0);
+        const Frame layerD = e.App->Frames.FrameAt(1);
+        QCOMPARE(e.View().ShownFrame(), layerD);
+        e.App->Player.StepBack();
+        QCOMPARE(e.View().ShownFrame(), full);
+
+        e.App->Ui.SetText(FrameTimeField, QStringLiteral("100000"));
+        e.App->Ui.SetChecked(PlayButton, true);
+        e.App->Player.TogglePlay();
+        const int steps = e.App->History.count();
+        for (const Frame& expected : {full, layerD, full}) {
+            e.App->Player.PlaybackTick();
+            QCOMPARE(e.View().ShownFrame(), expected);
+        }
+        e.ClickLed(Led(0, 0, 0));
+        QCOMPARE(e.App->History.count(), steps);
+        QCOMPARE(e.App->Frames.FrameAt(0), full);
+        e.App->Ui.SetChecked(PlayButton, false);
+        e.App->Player.TogglePlay();
+        QCOMPARE(e.View().ShownFrame(), full);
+
+        e.App->Ui.SetChecked(PreviewCheckBox, true);
+        QList<Frame> previewed;
+        e.App->Player.RunPreview = [&](std::span<const std::uint8_t>,
+                                       std::span<const FrameDuration>, int) {
+            for (const std::size_t index : {std::size_t{1}, std::size_t{0}, std::size_t{1}}) {
+                e.App->Display.ShowPlayedFrame(index);
+                previewed << e.View().ShownFrame();
+            }
+        };
+        e.App->Ui.SetChecked(PlayButton, true);
+        e.App->Player.TogglePlay();
+        QCOMPARE(previewed, (QList<Frame>{layerD, full, layerD}));
+        QCOMPARE(e.View().ShownFrame(), full);
+    }
+
+    // With the focus in the view its keys turn it; the editor's other
+    // shortcuts act as they do in the main window.
+    void keysInTheWindow() {
+        Editor e;
+        e.App->Edits.InsertEmptyFrame();
+        e.App->Edits.SetLayer(0, true);
+        QVERIFY(e.OpenCubeView());
+        e.Window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e.Window()));
+        e.View().setFocus();
+        const CubeViewAngle angle = e.View().ViewAngle();
+        QTest::keyClick(&e.View(), Qt::Key_Left);
+        QVERIFY(e.View().ViewAngle() != angle);
+        QCOMPARE(e.App->Frames.CurrentIndex(), std::size_t{1});
+        QTest::keyClick(&e.View(), Qt::Key_Home);
+        QCOMPARE(e.View().ViewAngle(), DefaultCubeViewAngle);
+        QCOMPARE(e.App->Frames.CurrentIndex(), std::size_t{1});
+
+        QTest::keyClick(&e.View(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(FrameHex(e.Current()), QByteArray("0000ffff00000000"));
+        QTest::keyClick(&e.View(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(FrameHex(e.Current()), QByteArray("ffff000000000000"));
+        // Right on the last frame would ask to append one.
+        QTest::keyClick(&e.View(), Qt::Key_Right);
+        QCOMPARE(e.Questions.Shown, 0);
+        QCOMPARE(e.App->Frames.FrameCount(), std::size_t{2});
+    }
+
+    // Open at the end, open at the next start, where it was left; closed,
+    // closed at the next start. Without settings it starts closed.
+    void settingsRememberIt() {
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath("test.conf"), QSettings::IniFormat);
+        QRect place;
+        {
+            Editor e(&settings);
+            QVERIFY(e.Window() == nullptr);
+            QVERIFY(e.OpenCubeView());
+            e.Window()->setGeometry(QRect(30, 60, 320, 280));
+            QTRY_COMPARE(e.Window()->geometry(), QRect(30, 60, 320, 280));
+            place = e.Window()->geometry();
+        }
+        {
+            Editor e(&settings);
+            QVERIFY(e.Window() != nullptr && e.Window()->isVisible());
+            QVERIFY(e.CubeViewAction()->isChecked());
+            QVERIFY(QTest::qWaitForWindowExposed(e.Window()));
+            QCOMPARE(e.Window()->geometry(), place);
+            e.Window()->close();
+        }
+        {
+            Editor e(&settings);
+            QVERIFY(e.Window() == nullptr);
+        }
+    }
+};
+
+QTEST_MAIN(TestCubeWindow)
+#include "tst_cubewindow.moc"
