@@ -58,6 +58,17 @@ QString AnimationExport::AskForFile(const QString& title, const QString& filter,
     return path;
 }
 
+void AnimationExport::Report(const QString& path, const QString& failure) {
+    if (!failure.isEmpty()) {
+        Questions.Tell(Ui.Window(), QString(),
+                       tr("Файл %1 не записан: %2\n\nПрежний файл с этим именем остался как был.")
+                           .arg(path, failure),
+                       QMessageBox::Warning);
+        return;
+    }
+    Ui.ShowMessage(tr("Экспортировано: %1").arg(FilePart(path)));
+}
+
 void AnimationExport::ExportAnimation() {
     const std::span<const ExportProfile> profiles = ExportProfiles();
     QList<ExportDialogProfile> offered;
@@ -104,15 +115,7 @@ void AnimationExport::ExportAnimation() {
     Files.Settings().ProfileId = QString::fromLatin1(profile.id);
     Files.Settings().ProfileOptions = ExportOptions::fromInt(choice->Options) & profile.offers;
     const QByteArray name = TableName(EffectNameBytes(ExportBasePath(path)));
-    const QString failure = SaveExportFile(profile, path, input(*choice, name));
-    if (!failure.isEmpty()) {
-        Questions.Tell(Ui.Window(), QString(),
-                       tr("Файл %1 не записан: %2\n\nПрежний файл с этим именем остался как был.")
-                           .arg(path, failure),
-                       QMessageBox::Warning);
-        return;
-    }
-    Ui.ShowMessage(tr("Экспортировано: %1").arg(FilePart(path)));
+    Report(path, SaveExportFile(profile, path, input(*choice, name)));
 }
 
 void AnimationExport::ExportGif() {
@@ -127,16 +130,9 @@ void AnimationExport::ExportGif() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = SaveAnimationGif(
-        path, Frames.AllBytes(), Frames.EffectiveDurations(Files.PeriodNow()), *choice, DrawView3D);
-    if (!failure.isEmpty()) {
-        Questions.Tell(Ui.Window(), QString(),
-                       tr("Файл %1 не записан: %2\n\nПрежний файл с этим именем остался как был.")
-                           .arg(path, failure),
-                       QMessageBox::Warning);
-        return;
-    }
-    Ui.ShowMessage(tr("Экспортировано: %1").arg(FilePart(path)));
+    Report(path,
+           SaveAnimationGif(path, Frames.AllBytes(), Frames.EffectiveDurations(Files.PeriodNow()),
+                            *choice, DrawView3D));
 }
 
 } // namespace dover

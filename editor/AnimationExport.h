@@ -41,6 +41,9 @@ private:
     QString AskForFile(const QString& title, const QString& filter, const QString& extension,
                        bool (*replaceable)(const QString& path));
     QString DefaultPath(const QString& extension) const;
+    // The outcome of writing `path`: the failure told, or "Экспортировано" in
+    // the status bar.
+    void Report(const QString& path, const QString& failure);
 
     FrameStore& Frames;
     AnimationFiles& Files;
