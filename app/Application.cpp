@@ -62,6 +62,8 @@ Application::Application(Dialogs& dialogs, QSettings* settings)
 Application::~Application() = default;
 
 bool Application::StartUp() {
+    // The language the user chose last, before anything speaks.
+    Languages.Use(Settings != nullptr ? SavedLanguage(*Settings) : Language::Russian);
     // 1. The engine library.
     if (!Engine.BindEngine(Questions)) {
         return false;
@@ -228,6 +230,22 @@ void Application::ShowCubeView(bool shown) {
         window.ShownOrHidden = [this] { Display.ShowControls(); };
     }
     CubeWindowMade->Open(*Window);
+}
+
+void Application::SetLanguage(Language language) {
+    Languages.Use(language);
+    if (Settings != nullptr) {
+        SaveLanguage(*Settings, language);
+    }
+    if (!Window) {
+        return;
+    }
+    Window->Retranslate(Actions);
+    Files.ShowTitle();
+    if (!Ui.CubeStatus().isEmpty()) {
+        Ui.SetCubeStatus(Cube.StatusText());
+    }
+    Display.ShowFrame();
 }
 
 bool Application::IsCubeViewShown() const {

@@ -16,6 +16,7 @@
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
 #include "preview/EngineBinding.h"
+#include "translations/Language.h"
 
 #include <QEventLoop>
 #include <QUndoStack>
@@ -67,9 +68,15 @@ public:
     // LED there toggles it as a click on the canvas does.
     void ShowCubeView(bool shown);
     bool IsCubeViewShown() const;
+
+    // Вид → Язык: the interface's language from now on, remembered in the
+    // settings. Every text of the open windows changes at once: menus,
+    // captions, the title, the status bar, the 3D view's window.
+    void SetLanguage(Language language);
     CubeWindow* CubeViewWindow() { return CubeWindowMade.get(); }
 
     Dialogs& Questions;
+    Translations Languages;
     FrameStore Frames;
     Pictures Images;
     Widgets Ui;

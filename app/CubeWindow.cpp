@@ -1,5 +1,6 @@
 #include "app/CubeWindow.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -32,6 +33,13 @@ CubeWindow::CubeWindow() : QWidget(nullptr, Qt::Window), Cube(new CubeView(this)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Cube);
     Cube->setFocus();
+}
+
+void CubeWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("3D-вид"));
+    }
+    QWidget::changeEvent(event);
 }
 
 void CubeWindow::Open(const QWidget& editor) {

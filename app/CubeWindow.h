@@ -34,6 +34,8 @@ public:
     std::function<void()> ShownOrHidden;
 
 protected:
+    // A switch of the interface's language retitles the window.
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "app/EditorMenus.h"
 
+#include "ProgramVersion.h"
 #include "app/Application.h"
 #include "dialogs/Dialogs.h"
 
@@ -275,8 +276,10 @@ std::vector<Action> HelpActions(Application& app) {
                          "dover::Menus",
                          "Dover 4V4I4, версия %1\n\nРедактор световых анимаций для "
                          "светодиодного куба 4×4×4: кадры, воспроизведение, 3D-просмотр, "
-                         "файлы .444 и таблицы для прошивки AVR и PIC.")
-                         .arg(QStringLiteral(DOVER_VERSION)),
+                         "файлы .444 и таблицы для прошивки AVR и PIC.\n\n"
+                         "Лицензия: GNU GPL версии 3 или любой более поздней версии (%2). "
+                         "Программа распространяется без каких-либо гарантий.")
+                         .arg(QLatin1String(ProgramVersion), QLatin1String(ProgramLicense)),
                      QMessageBox::Information);
              }},
     };

@@ -186,8 +186,20 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A text of the widget table in the interface's language.
+QString WidgetText(const char* text) {
+    return QCoreApplication::translate("dover::Widgets", text);
+}
+
+// Whether a widget's text is its fixed caption, rather than what the display
+// or the user writes into it (the hex fields, the frame label, the frame time).
+bool HoldsCaption(const WidgetRow& row) {
+    return row.kind != WidgetKind::DigitField && *row.text != '\0' && row.id != FrameLabel &&
+           (row.id < HexField1 || row.id > HexField8);
+}
+
 QWidget* CreateWidget(const WidgetRow& row, const Pictures& pictures, QWidget* parent) {
-    const QString text = QString::fromUtf8(row.text);
+    const QString text = WidgetText(row.text);
     switch (row.kind) {
     case WidgetKind::ImageView: {
         // A 2-pixel sunken edge: picture pixel (px, py) shows at (px + 2, py + 2).
@@ -339,7 +351,7 @@ void MainWindow::CreateWidgets() {
             PaintToolkitDefault(widget);
         }
         if (row.toolTip != nullptr) {
-            widget->setToolTip(QString::fromUtf8(row.toolTip));
+            widget->setToolTip(WidgetText(row.toolTip));
         }
         widget->setEnabled(row.enabled);
         Ui.Register(id, widget);
@@ -356,6 +368,20 @@ void MainWindow::CreateMenus(ActionTable& actions) {
     // The menu bar has its height now: the window grows by it, and stays centred.
     adjustSize();
     Centre();
+}
+
+void MainWindow::Retranslate(ActionTable& actions) {
+    for (const WidgetRow& row : WidgetTable()) {
+        if (HoldsCaption(row)) {
+            Ui.SetText(row.id, WidgetText(row.text));
+        }
+        if (row.toolTip != nullptr) {
+            Ui.Widget(row.id)->setToolTip(WidgetText(row.toolTip));
+        }
+    }
+    actions.Retranslate();
+    FitMenuBar(menuBar(), ClientWidth);
+    adjustSize();
 }
 
 namespace {

@@ -37,6 +37,9 @@ public:
     void CreateWidgets();
     // Turns the action table into the menu bar's menus.
     void CreateMenus(ActionTable& actions);
+    // The widgets' captions and tool tips, and the menus built from `actions`,
+    // in the interface's language as it is now (after a switch of language).
+    void Retranslate(ActionTable& actions);
 
     // A file dropped on the window (the first of several), by its path.
     std::function<void(const QString& path)> FileDropped;

@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
-#include "app/Translations.h"
 #include "cli/CommandLine.h"
 #include "editor/GifExport.h"
 #include "preview/CubeView.h"
@@ -126,7 +125,6 @@ int RunProgram(QApplication& qt, Dialogs& dialogs) {
                      qPrintable(line.Error));
         return 2;
     }
-    LoadTranslations(qt);
     QSettings settings;
     Application app(dialogs, &settings);
     int status = 0;

@@ -66,8 +66,25 @@ std::vector<Action> EffectActions(Application& app) {
     return rows;
 }
 
+namespace {
+
+constexpr Menu LanguageMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Язык"), 90, &ViewMenu};
+
+// An item of Вид → Язык. Each language is named in itself, whatever the
+// interface speaks, so its name is no text to translate.
+Action LanguageChoice(Application& app, const char* name, Language language) {
+    return {.In = &LanguageMenu,
+            .Text = name,
+            .Run = [&app, language] { app.SetLanguage(language); },
+            .On = [&app, language] { return app.Languages.Current() == language; }};
+}
+
+} // namespace
+
 std::vector<Action> ViewActions(Application& app) {
     return {
+        LanguageChoice(app, "&Русский", Language::Russian),
+        LanguageChoice(app, "&English", Language::English),
         {.In = &ViewMenu,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Предыдущий кадр (калька)"),
          .Run =

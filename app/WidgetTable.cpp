@@ -2,6 +2,8 @@
 
 #include "editor/Pictures.h"
 
+#include <QCoreApplication>
+
 namespace dover {
 
 namespace {
@@ -20,27 +22,38 @@ std::vector<WidgetRow> BuildWidgetTable() {
     }
     for (int byte = 0; byte < 8; ++byte) {
         table.push_back({HexLabel1 + byte, WidgetKind::StaticText, 259, HexFieldY(byte), 23, 16,
-                         "Hex", nullptr, Colours::ToolkitDefault, LeftCentred, false, true});
+                         QT_TRANSLATE_NOOP("dover::Widgets", "Hex"), nullptr,
+                         Colours::ToolkitDefault, LeftCentred, false, true});
     }
     table.push_back({FrameTimeCaption, WidgetKind::StaticText, 289, 334, 100, 16,
-                     "Время кадра (мс)", nullptr, Colours::WhiteOnBlack, Centred, false, true});
+                     QT_TRANSLATE_NOOP("dover::Widgets", "Время кадра (мс)"), nullptr,
+                     Colours::WhiteOnBlack, Centred, false, true});
     table.push_back({FrameTimeField, WidgetKind::DigitField, 294, 354, 90, 16, "100", nullptr,
                      Colours::WhiteOnBlack, Centred, true, true});
-    table.push_back({SaveButton, WidgetKind::PushButton, 294, 454, 100, 30, "Сохранить в файл",
-                     " Сохронить в файл ", Colours::None, Centred, false, true});
+    table.push_back({SaveButton, WidgetKind::PushButton, 294, 454, 100, 30,
+                     QT_TRANSLATE_NOOP("dover::Widgets", "Сохранить в файл"),
+                     QT_TRANSLATE_NOOP("dover::Widgets", " Сохронить в файл "), Colours::None,
+                     Centred, false, true});
     table.push_back({PreviousButton, WidgetKind::ImagePushButton, 294, 422, 30, 30, "",
-                     " Предыдущий ", Colours::None, Centred, false, false, LeftArrowPicture});
-    table.push_back({PlayButton, WidgetKind::ImageToggle, 329, 422, 30, 30, "", " Просмотреть ",
-                     Colours::None, Centred, false, false, PlayPicture, StopPicture});
+                     QT_TRANSLATE_NOOP("dover::Widgets", " Предыдущий "), Colours::None, Centred,
+                     false, false, LeftArrowPicture});
+    table.push_back({PlayButton, WidgetKind::ImageToggle, 329, 422, 30, 30, "",
+                     QT_TRANSLATE_NOOP("dover::Widgets", " Просмотреть "), Colours::None, Centred,
+                     false, false, PlayPicture, StopPicture});
     table.push_back({NextButton, WidgetKind::ImagePushButton, 364, 422, 30, 30, "",
-                     " Следующий, (Новый) ", Colours::None, Centred, false, true,
-                     RightArrowPicture});
-    table.push_back({FrameLabel, WidgetKind::StaticText, 294, 372, 100, 16, "Кадр - 0", nullptr,
+                     QT_TRANSLATE_NOOP("dover::Widgets", " Следующий, (Новый) "), Colours::None,
+                     Centred, false, true, RightArrowPicture});
+    table.push_back({FrameLabel, WidgetKind::StaticText, 294, 372, 100, 16,
+                     QT_TRANSLATE_NOOP("dover::Widgets", "Кадр - 0"), nullptr,
                      Colours::WhiteOnBlack, Centred, false, true});
-    table.push_back({OpenButton, WidgetKind::PushButton, 294, 390, 100, 30, "Открыть файл",
-                     " Открыть файл ", Colours::None, Centred, false, true});
-    table.push_back({PreviewCheckBox, WidgetKind::CheckBox, 294, 489, 100, 16, "3D Просмотр",
-                     " Просмотреть в 3D ", Colours::WhiteOnBlack, Centred, false, true});
+    table.push_back({OpenButton, WidgetKind::PushButton, 294, 390, 100, 30,
+                     QT_TRANSLATE_NOOP("dover::Widgets", "Открыть файл"),
+                     QT_TRANSLATE_NOOP("dover::Widgets", " Открыть файл "), Colours::None, Centred,
+                     false, true});
+    table.push_back({PreviewCheckBox, WidgetKind::CheckBox, 294, 489, 100, 16,
+                     QT_TRANSLATE_NOOP("dover::Widgets", "3D Просмотр"),
+                     QT_TRANSLATE_NOOP("dover::Widgets", " Просмотреть в 3D "),
+                     Colours::WhiteOnBlack, Centred, false, true});
     return table;
 }
 

@@ -24,6 +24,9 @@ struct WidgetRow {
     int id;
     WidgetKind kind;
     int x, y, width, height;
+    // Captions and tool tips are source texts of the context "dover::Widgets";
+    // the other texts (numbers, the frame label's first text) are shown as
+    // they stand until the display rewrites them.
     const char* text;    // UTF-8
     const char* toolTip; // UTF-8; null for none
     Colours colours;

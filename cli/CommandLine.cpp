@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "ProgramVersion.h"
 #include "files/AnimationFormat.h"
 #include "files/Counted.h"
 #include "files/ExportProfiles.h"
@@ -8,22 +9,20 @@
 #include "files/TableImport.h"
 #include "files/WholeFile.h"
 #include "model/FrameStore.h"
+#include "translations/Language.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <set>
-
-#ifndef DOVER_VERSION
-#define DOVER_VERSION "unknown"
-#endif
 
 namespace dover {
 
@@ -387,7 +386,7 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
     if (!input) {
         return Failed;
     }
-    const QLocale locale(QLocale::Russian, QLocale::Russia);
+    const QLocale locale; // the interface language's
     const std::size_t count = input->frames.size() / FrameBytes;
     const std::vector<FrameDuration> durations = DurationsFor(*input, {});
     const auto [shortest, longest] = std::minmax_element(durations.begin(), durations.end());
@@ -639,6 +638,9 @@ bool IsCommand(int argc, char** argv) {
 
 int RunCommand(int& argc, char** argv, const CommandLineHooks& hooks) {
     QCoreApplication application(argc, argv);
+    // The language the editor was last switched to.
+    Translations languages;
+    languages.Use(SavedLanguage(QSettings()));
     const QStringList words = QCoreApplication::arguments().mid(1);
     const QString first = words.value(0);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
@@ -646,7 +648,7 @@ int RunCommand(int& argc, char** argv, const CommandLineHooks& hooks) {
         return words.size() == 1 ? Done : Usage(Texts::tr("лишние аргументы после %1").arg(first));
     }
     if (first == QLatin1String("--version")) {
-        Print(stdout, QStringLiteral("dover444 %1\n").arg(QLatin1String(DOVER_VERSION)));
+        Print(stdout, QStringLiteral("dover444 %1\n").arg(QLatin1String(ProgramVersion)));
         return words.size() == 1 ? Done : Usage(Texts::tr("лишние аргументы после %1").arg(first));
     }
     const CommandEntry* command = FindCommand(first);

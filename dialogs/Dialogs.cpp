@@ -53,9 +53,9 @@ QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QSt
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("dover::Dialogs", text);
-}
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(dover::Dialogs)
+};
 
 // The rates serial monitors offer, above the slowest a cube link takes.
 constexpr int OfferedRates[] = {9600,   19200,  38400,  57600,   115200,
@@ -67,7 +67,7 @@ std::optional<PortChoice> QtDialogs::ChoosePort(QWidget* parent, const QList<Fou
                                                 const PortChoice& preset, int minBaud,
                                                 int maxBaud) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(Tr("Подключить куб"));
+    dialog.setWindowTitle(Texts::tr("Подключить куб"));
     auto* form = new QFormLayout(&dialog);
 
     auto* port = new QComboBox(&dialog);
@@ -79,7 +79,7 @@ std::optional<PortChoice> QtDialogs::ChoosePort(QWidget* parent, const QList<Fou
         port->setItemData(port->count() - 1, one.Description, Qt::ToolTipRole);
     }
     port->setEditText(preset.Path);
-    form->addRow(Tr("&Порт:"), port);
+    form->addRow(Texts::tr("&Порт:"), port);
     // What the system says of the port chosen, or how to name one.
     auto* about = new QLabel(&dialog);
     form->addRow(QString(), about);
@@ -94,7 +94,7 @@ std::optional<PortChoice> QtDialogs::ChoosePort(QWidget* parent, const QList<Fou
     }
     rate->setValidator(new QIntValidator(minBaud, maxBaud, rate));
     rate->setEditText(QString::number(preset.BaudRate));
-    form->addRow(Tr("&Скорость (бод):"), rate);
+    form->addRow(Texts::tr("&Скорость (бод):"), rate);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
@@ -113,7 +113,7 @@ std::optional<PortChoice> QtDialogs::ChoosePort(QWidget* parent, const QList<Fou
         if (index >= 0) {
             about->setText(port->itemData(index, Qt::ToolTipRole).toString());
         } else if (noPorts) {
-            about->setText(Tr("Порты не найдены: введите путь к устройству."));
+            about->setText(Texts::tr("Порты не найдены: введите путь к устройству."));
         } else {
             about->clear();
         }

@@ -22,9 +22,9 @@ namespace dover {
 
 namespace {
 
-QString Text(const char* source) {
-    return QCoreApplication::translate("dover::Dialogs", source);
-}
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(dover::Dialogs)
+};
 
 // OK and Cancel at the bottom of `dialog`, closing it.
 QDialogButtonBox* OkCancel(QDialog& dialog) {
@@ -50,7 +50,7 @@ std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
                                                                const FrameDurationChoice& preset,
                                                                int frameCount, int period) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(Text("Длительность кадра"));
+    dialog.setWindowTitle(Texts::tr("Длительность кадра"));
     auto* first = new QSpinBox;
     auto* last = new QSpinBox;
     for (QSpinBox* box : {first, last}) {
@@ -69,11 +69,11 @@ std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
             first->setValue(value);
         }
     });
-    auto* follows = new QRadioButton(Text("По времени кадра: %1 мс").arg(period));
-    auto* own = new QRadioButton(Text("Своя:"));
+    auto* follows = new QRadioButton(Texts::tr("По времени кадра: %1 мс").arg(period));
+    auto* own = new QRadioButton(Texts::tr("Своя:"));
     auto* duration = new QSpinBox;
     duration->setRange(1, 65535);
-    duration->setSuffix(Text(" мс"));
+    duration->setSuffix(Texts::tr(" мс"));
     duration->setValue(preset.Duration > 0 ? preset.Duration : std::clamp(period, 1, 65535));
     (preset.Duration > 0 ? own : follows)->setChecked(true);
     duration->setEnabled(own->isChecked());
@@ -81,13 +81,13 @@ std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
 
     auto* range = new QHBoxLayout;
     range->addWidget(first);
-    range->addWidget(new QLabel(Text("по")));
+    range->addWidget(new QLabel(Texts::tr("по")));
     range->addWidget(last);
     auto* ownRow = new QHBoxLayout;
     ownRow->addWidget(own);
     ownRow->addWidget(duration);
     auto* form = new QFormLayout;
-    form->addRow(Text("Кадры с"), range);
+    form->addRow(Texts::tr("Кадры с"), range);
     form->addRow(follows);
     form->addRow(ownRow);
     auto* layout = new QVBoxLayout(&dialog);
@@ -105,7 +105,7 @@ std::optional<ExportDialogChoice> QtDialogs::AskExport(QWidget* parent,
                                                        const ExportDialogChoice& preset,
                                                        const ExportPreviewText& preview) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(Text("Экспорт"));
+    dialog.setWindowTitle(Texts::tr("Экспорт"));
     auto* profileBox = new QComboBox;
     for (const ExportDialogProfile& profile : profiles) {
         profileBox->addItem(profile.Name);
@@ -166,11 +166,11 @@ std::optional<ExportDialogChoice> QtDialogs::AskExport(QWidget* parent,
     showProfile();
 
     auto* form = new QFormLayout;
-    form->addRow(Text("Формат:"), profileBox);
-    form->addRow(Text("Параметры:"), optionsLayout);
+    form->addRow(Texts::tr("Формат:"), profileBox);
+    form->addRow(Texts::tr("Параметры:"), optionsLayout);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(Text("Начало файла:")));
+    layout->addWidget(new QLabel(Texts::tr("Начало файла:")));
     layout->addWidget(text);
     layout->addWidget(OkCancel(dialog));
     if (dialog.exec() != QDialog::Accepted) {
@@ -181,23 +181,23 @@ std::optional<ExportDialogChoice> QtDialogs::AskExport(QWidget* parent,
 
 std::optional<GifChoice> QtDialogs::AskGif(QWidget* parent, const GifChoice& preset, bool view3D) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(Text("Экспорт в GIF"));
-    auto* canvas = new QRadioButton(Text("Компактная картинка, как при воспроизведении"));
-    auto* view =
-        new QRadioButton(view3D ? Text("Живой 3D-вид") : Text("Живой 3D-вид (нет в этой версии)"));
+    dialog.setWindowTitle(Texts::tr("Экспорт в GIF"));
+    auto* canvas = new QRadioButton(Texts::tr("Компактная картинка, как при воспроизведении"));
+    auto* view = new QRadioButton(view3D ? Texts::tr("Живой 3D-вид")
+                                         : Texts::tr("Живой 3D-вид (нет в этой версии)"));
     view->setEnabled(view3D);
     (preset.Drawing == GifDrawing::View3D && view3D ? view : canvas)->setChecked(true);
     auto* scale = new QSpinBox;
     scale->setRange(1, 8);
     scale->setPrefix(QStringLiteral("×"));
     scale->setValue(preset.Scale);
-    auto* loop = new QCheckBox(Text("Повторять без конца"));
+    auto* loop = new QCheckBox(Texts::tr("Повторять без конца"));
     loop->setChecked(preset.Loop);
 
     auto* form = new QFormLayout;
-    form->addRow(Text("Рисунок:"), canvas);
+    form->addRow(Texts::tr("Рисунок:"), canvas);
     form->addRow(QString(), view);
-    form->addRow(Text("Масштаб:"), scale);
+    form->addRow(Texts::tr("Масштаб:"), scale);
     form->addRow(QString(), loop);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);

@@ -82,7 +82,9 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
                 qmenu->addSeparator();
             }
             if (list[i].Sub != nullptr) {
-                fill(qmenu->addMenu(Translated(list[i].Sub->Title)), list[i].Sub);
+                QMenu* sub = qmenu->addMenu(Translated(list[i].Sub->Title));
+                BuiltMenus.emplace_back(list[i].Sub, sub);
+                fill(sub, list[i].Sub);
                 continue;
             }
             const Action& row = Rows[list[i].Row];
@@ -107,7 +109,21 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
         }
     };
     for (const Menu* menu : topMenus) {
-        fill(bar->addMenu(Translated(menu->Title)), menu);
+        QMenu* top = bar->addMenu(Translated(menu->Title));
+        BuiltMenus.emplace_back(menu, top);
+        fill(top, menu);
+    }
+    Update();
+}
+
+void ActionTable::Retranslate() {
+    for (const auto& [menu, qmenu] : BuiltMenus) {
+        qmenu->setTitle(Translated(menu->Title));
+    }
+    for (std::size_t row = 0; row < Built.size(); ++row) {
+        if (Built[row] != nullptr) {
+            Built[row]->setText(RowText(Rows[row], Rows[row].Text));
+        }
     }
     Update();
 }

@@ -13,9 +13,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -79,6 +81,9 @@ public:
     void BuildMenus(QMenuBar* bar, QWidget* window);
     // Each action's enabled state, check mark and text, as its row says now.
     void Update();
+    // Every menu title and action text again, in the interface's language as
+    // it is now (after a switch of language), then Update.
+    void Retranslate();
 
     // Every shortcut with its action's text, in menu order: "Ctrl+Z\tОтменить".
     QStringList ShortcutList() const;
@@ -88,6 +93,7 @@ public:
 private:
     std::vector<Action> Rows;
     std::vector<QAction*> Built; // by row, once built
+    std::vector<std::pair<const Menu*, QMenu*>> BuiltMenus;
 };
 
 // A row's text in the interface's language, without its accelerator mark.

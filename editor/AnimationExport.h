@@ -18,7 +18,7 @@ class Widgets;
 // field). A file that exists is replaced only when one of the export profiles
 // wrote it, or after the user agrees.
 class AnimationExport {
-    Q_DECLARE_TR_FUNCTIONS(AnimationExport)
+    Q_DECLARE_TR_FUNCTIONS(dover::AnimationExport)
 
 public:
     AnimationExport(FrameStore& frames, AnimationFiles& files, Widgets& widgets, Dialogs& dialogs);

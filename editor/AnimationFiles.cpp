@@ -11,18 +11,18 @@
 #include "files/TableImport.h"
 #include "model/FrameStore.h"
 
+#include <QCoreApplication>
 #include <QUndoStack>
 
 namespace dover {
 
 namespace {
 
-const QString SaveTitle = QStringLiteral("Сохранить как 444");
 const QString SaveFilter = QStringLiteral("Cube 4V4I4.444 (*.444)");
 const QString OpenFilter = QStringLiteral("4V4I4 Led Cube (*.444)");
 
 QString ProjectFilter() {
-    return QCoreApplication::translate("dover::AnimationFiles", "Проект Dover 4V4I4 (*.d444)");
+    return AnimationFiles::tr("Проект Dover 4V4I4 (*.d444)");
 }
 
 // The two formats in the order the Save As dialog offers them.
@@ -45,24 +45,25 @@ QString Sentence(const QString& text) {
 QString ProblemText(const AnimationRead& read) {
     switch (read.problem) {
     case AnimationProblem::Missing:
-        return QStringLiteral("Такого файла нет.");
+        return AnimationFiles::tr("Такого файла нет.");
     case AnimationProblem::Folder:
-        return QStringLiteral("Это папка, а не файл анимации.");
+        return AnimationFiles::tr("Это папка, а не файл анимации.");
     case AnimationProblem::NotAFile:
-        return QStringLiteral("Это не обычный файл, а устройство, канал или сокет.");
+        return AnimationFiles::tr("Это не обычный файл, а устройство, канал или сокет.");
     case AnimationProblem::Empty:
-        return QStringLiteral("Файл пустой: в нём нет ни одного кадра.");
+        return AnimationFiles::tr("Файл пустой: в нём нет ни одного кадра.");
     case AnimationProblem::NotWholeFrames:
-        return QStringLiteral("Размер файла %1 байт не делится на 8: это не файл кадров.")
+        return AnimationFiles::tr("Размер файла %1 байт не делится на 8: это не файл кадров.")
             .arg(read.size);
     case AnimationProblem::TooLarge:
-        return QStringLiteral("Файл слишком большой (%1 байт): открываются файлы не больше %2 МБ.")
+        return AnimationFiles::tr(
+                   "Файл слишком большой (%1 байт): открываются файлы не больше %2 МБ.")
             .arg(read.size)
             .arg(MaxAnimationFileSize / (1024 * 1024));
     case AnimationProblem::Unreadable:
-        return QStringLiteral("Файл не читается: %1").arg(read.reason);
+        return AnimationFiles::tr("Файл не читается: %1").arg(read.reason);
     case AnimationProblem::NoMemory:
-        return QStringLiteral("Не хватает памяти для %1 кадров.")
+        return AnimationFiles::tr("Не хватает памяти для %1 кадров.")
             .arg(read.size / static_cast<qint64>(FrameBytes));
     case AnimationProblem::None:
         break;
@@ -72,11 +73,11 @@ QString ProblemText(const AnimationRead& read) {
 
 // One file that could not be written, as the save message lists it.
 QString FileFailure(const QString& path, const QString& reason) {
-    return QStringLiteral("Файл %1 не записан: %2").arg(path, reason);
+    return AnimationFiles::tr("Файл %1 не записан: %2").arg(path, reason);
 }
 
 QString OpenFailureText(const QString& path, const QString& why) {
-    return QStringLiteral("Не удалось открыть файл\n%1\n\n%2\nАнимация осталась прежней.")
+    return AnimationFiles::tr("Не удалось открыть файл\n%1\n\n%2\nАнимация осталась прежней.")
         .arg(path, why);
 }
 
@@ -87,7 +88,8 @@ AnimationFiles::AnimationFiles(FrameStore& frames, EditorDisplay& display, Widge
     : Frames(frames), Display(display), Ui(widgets), Questions(dialogs), History(history) {}
 
 void AnimationFiles::SaveAnimation() {
-    const QString chosen = Questions.SaveFileName(Ui.Window(), SaveTitle, SaveFilter, QString());
+    const QString chosen = Questions.SaveFileName(
+        Ui.Window(), AnimationFiles::tr("Сохранить как 444"), SaveFilter, QString());
     if (!chosen.isEmpty()) {
         SaveTo(AnimationSavePath(chosen), SaveFormat::Frames);
     }
@@ -173,11 +175,11 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
     failures << ExportFirmwareTables(path);
     if (!failures.isEmpty()) {
         const QString head = failure.isEmpty()
-                                 ? QStringLiteral("Анимация сохранена, но не все таблицы для "
-                                                  "прошивки записаны.")
-                                 : QStringLiteral("Анимация не сохранена.");
+                                 ? AnimationFiles::tr("Анимация сохранена, но не все таблицы для "
+                                                      "прошивки записаны.")
+                                 : AnimationFiles::tr("Анимация не сохранена.");
         TellFailure(head + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n")) +
-                    QStringLiteral("\n\nПрежние файлы с этими именами остались как были."));
+                    AnimationFiles::tr("\n\nПрежние файлы с этими именами остались как были."));
     }
     return failure.isEmpty();
 }
@@ -185,10 +187,15 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
 void AnimationFiles::TakeFile(const QString& path, SaveFormat format) {
     FilePath = path;
     Format = format;
-    Ui.SetTitle(QStringLiteral(" Файл ") + FilePart(path));
+    ShowTitle();
     if (Recent != nullptr) {
         Recent->Add(path);
     }
+}
+
+void AnimationFiles::ShowTitle() {
+    Ui.SetTitle(FilePath.isEmpty() ? QStringLiteral("Dover 4V4I4")
+                                   : tr(" Файл ") + FilePart(FilePath));
 }
 
 void AnimationFiles::OpenAnimation(bool bothFormats) {
@@ -255,7 +262,7 @@ void AnimationFiles::NewAnimation() {
     Frames.InitFrameStore();
     FilePath.clear();
     Format = SaveFormat::Frames;
-    Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
+    ShowTitle();
     TakeNewAnimation({});
 }
 
@@ -297,7 +304,7 @@ void AnimationFiles::ImportAnimation() {
     }
     FilePath.clear();
     Format = SaveFormat::Frames;
-    Ui.SetTitle(QStringLiteral("Dover 4V4I4"));
+    ShowTitle();
     QString name = FilePart(path);
     name.truncate(name.lastIndexOf(u'.') > 0 ? name.lastIndexOf(u'.') : name.size());
     TakeNewAnimation({name, QString::fromLatin1(read.profile->id), read.options});
@@ -320,8 +327,8 @@ QStringList AnimationFiles::ExportFirmwareTables(const QString& path) {
 
 bool AnimationFiles::MayReplaceTable(const QString& tablePath) {
     const QString question =
-        QStringLiteral("Файл\n%1\nуже есть, и это не таблица, записанная редактором.\n"
-                       "Заменить его таблицей анимации?")
+        AnimationFiles::tr("Файл\n%1\nуже есть, и это не таблица, записанная редактором.\n"
+                           "Заменить его таблицей анимации?")
             .arg(tablePath);
     return Questions.Ask(Ui.Window(), QString(), question, QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
@@ -344,7 +351,7 @@ bool AnimationFiles::ConfirmDiscard() {
         return true;
     }
     const QMessageBox::StandardButton answer = Questions.Ask(
-        Ui.Window(), QString(), QStringLiteral("Анимация изменена. Сохранить изменения?"),
+        Ui.Window(), QString(), AnimationFiles::tr("Анимация изменена. Сохранить изменения?"),
         QMessageBox::Question, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
         QMessageBox::Cancel);
     if (answer == QMessageBox::Save) {

@@ -39,7 +39,7 @@ struct ProjectSettings {
 // unsaved changes; opening, importing or a new animation clears the undo
 // stack.
 class AnimationFiles {
-    Q_DECLARE_TR_FUNCTIONS(AnimationFiles)
+    Q_DECLARE_TR_FUNCTIONS(dover::AnimationFiles)
 
 public:
     AnimationFiles(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs,
@@ -98,6 +98,9 @@ public:
     // The file the animation was opened from or last saved to; empty for none.
     const QString& CurrentFile() const { return FilePath; }
     SaveFormat CurrentFormat() const { return Format; }
+    // The window title: the program's name, or " Файл " and the file's name
+    // once the animation belongs to a file.
+    void ShowTitle();
     // What a project save keeps beside the frames; the export dialog reads
     // and sets the export choice here.
     ProjectSettings& Settings() { return CurrentSettings; }

@@ -10,7 +10,7 @@
 namespace dover {
 
 QString FrameLabelText(std::size_t index) {
-    return QStringLiteral("Кадр - ") + QString::number(index);
+    return QCoreApplication::translate("dover::EditorDisplay", "Кадр - ") + QString::number(index);
 }
 
 EditorDisplay::EditorDisplay(FrameStore& frames, LayerEditor& canvas, Widgets& widgets)

@@ -23,7 +23,7 @@ class Widgets;
 // step, and moving through the animation. The clipboard holds frames in two
 // forms (files/FrameClipboard.h): our own MIME type and the hex text.
 class FrameOperations {
-    Q_DECLARE_TR_FUNCTIONS(FrameOperations)
+    Q_DECLARE_TR_FUNCTIONS(dover::FrameOperations)
 
 public:
     FrameOperations(FrameStore& frames, EditorDisplay& display, QUndoStack& history,

@@ -54,7 +54,8 @@ void Playback::StepForward() {
         return;
     }
     const QMessageBox::StandardButton answer =
-        Questions.Ask(Ui.Window(), QString(), QStringLiteral("Добавить пустой кадрик ?"),
+        Questions.Ask(Ui.Window(), QString(),
+                      QCoreApplication::translate("dover::Playback", "Добавить пустой кадрик ?"),
                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         return;
@@ -63,9 +64,11 @@ void Playback::StepForward() {
         Display, Frames.FrameCount(), std::vector<std::uint8_t>(FrameBytes, 0),
         QCoreApplication::translate("dover::Playback", "Добавить кадр"));
     if (!PushEdit(History, Display, append)) {
-        Questions.Tell(Ui.Window(), QString(),
-                       QStringLiteral("Не хватает памяти для нового кадра. Кадр не добавлен."),
-                       QMessageBox::Warning);
+        Questions.Tell(
+            Ui.Window(), QString(),
+            QCoreApplication::translate("dover::Playback",
+                                        "Не хватает памяти для нового кадра. Кадр не добавлен."),
+            QMessageBox::Warning);
     }
 }
 

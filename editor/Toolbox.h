@@ -22,7 +22,7 @@ class Widgets;
 // registry (model/Generators.h) put after the current frame. Each is one undo
 // step; the menus are made from the registries and call these.
 class Toolbox {
-    Q_DECLARE_TR_FUNCTIONS(Toolbox)
+    Q_DECLARE_TR_FUNCTIONS(dover::Toolbox)
 
 public:
     Toolbox(FrameStore& frames, EditorDisplay& display, FrameOperations& edits, Widgets& widgets,

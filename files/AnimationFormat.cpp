@@ -3,6 +3,7 @@
 #include "files/ReplaceFile.h"
 #include "model/FrameStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -62,8 +63,9 @@ AnimationRead ReadAnimation(QIODevice& device, qint64 limit) {
         const qint64 got = device.read(data + done, read.size - done);
         if (got <= 0) {
             read.problem = AnimationProblem::Unreadable;
-            read.reason =
-                got < 0 ? device.errorString() : QStringLiteral("файл стал короче во время чтения");
+            read.reason = got < 0 ? device.errorString()
+                                  : QCoreApplication::translate("dover::AnimationFormat",
+                                                                "файл стал короче во время чтения");
             read.bytes.clear();
             return read;
         }

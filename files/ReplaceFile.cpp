@@ -1,5 +1,6 @@
 #include "files/ReplaceFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -78,7 +79,7 @@ QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write, b
     // protection is the user's word that the file stays.
     const QFileInfo old(target);
     if (old.isFile() && !old.isWritable()) {
-        return QStringLiteral("он защищён от записи");
+        return QCoreApplication::translate("dover::ReplaceFile", "он защищён от записи");
     }
     QTemporaryFile file(old.absolutePath() + QLatin1String("/.dover444-XXXXXX"));
     if (!file.open()) {

@@ -6,6 +6,7 @@
 #include "preview/CarriedEngine.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -221,8 +222,9 @@ void EndFineSleep() {
 
 void TellMissingEntries(Dialogs& dialogs, const QStringList& missing) {
     dialogs.Tell(
-        QApplication::activeWindow(), QStringLiteral("3D Просмотр"),
-        QStringLiteral("В библиотеке 3D-движка %1 нет функций: %2.\n3D просмотр не запущен.")
+        QApplication::activeWindow(), QCoreApplication::translate("Preview", "3D Просмотр"),
+        QCoreApplication::translate(
+            "Preview", "В библиотеке 3D-движка %1 нет функций: %2.\n3D просмотр не запущен.")
             .arg(CarriedEngineFileName(), missing.join(QStringLiteral(", "))),
         QMessageBox::Warning);
 }

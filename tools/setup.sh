@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-serialport-dev qt6-translations-l10n
+    # Qt's LinguistTools for CMake, and lupdate and lrelease that it runs.
+    qt6-tools-dev qt6-l10n-tools
     libpng-dev zlib1g-dev libgif-dev
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2

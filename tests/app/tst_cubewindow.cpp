@@ -94,6 +94,19 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // The open window follows a switch of the interface's language.
+    void followsTheLanguage() {
+        Editor e;
+        QVERIFY(e.OpenCubeView());
+        QCOMPARE(e.Window()->windowTitle(), QStringLiteral("3D-вид"));
+        e.App->SetLanguage(Language::English);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(e.Window()->windowTitle(), QStringLiteral("3D View"));
+        e.App->SetLanguage(Language::Russian);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(e.Window()->windowTitle(), QStringLiteral("3D-вид"));
+    }
+
     // Clicks on the pictures of chosen LEDs toggle exactly those in the
     // current frame, each an undo step as a canvas click is; undo takes them
     // back one by one.

@@ -3,7 +3,6 @@
 // Russian buttons of the standard dialogs.
 #include "app/Application.h"
 #include "app/Program.h"
-#include "app/Translations.h"
 #include "tests/support/FakeCube.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/RunningEditor.h"
@@ -23,16 +22,22 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace dover;
 using dover::test::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(dover::Language)
 
 namespace {
 
@@ -509,7 +514,8 @@ private slots:
     }
 
     // The menu bar: the menus in order, and the shortcut list that Справка
-    // shows names every shortcut with its action.
+    // shows names every shortcut with its action (the keys named as Qt's
+    // Russian translations name them).
     void menusAndShortcutList() {
         Editor e;
         auto* main = qobject_cast<QMainWindow*>(e.Window());
@@ -522,17 +528,114 @@ private slots:
         const QStringList list = e.App.Actions.ShortcutList();
         for (const char* line :
              {"Ctrl+Z\tОтменить", "Ctrl+Shift+Z, Ctrl+Y\tПовторить", "Ins\tВставить пустой кадр",
-              "Del\tУдалить кадр", "Alt+Left\tПереместить раньше", "Left\tПредыдущий",
+              "Del\tУдалить кадр", "Alt+Влево\tПереместить раньше", "Влево\tПредыдущий",
               "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход",
-              "Ctrl+Right\tСдвинуть вправо", "Ctrl+PgDown\tСдвинуть вниз",
+              "Ctrl+Вправо\tСдвинуть вправо", "Ctrl+PgDown\tСдвинуть вниз",
               "Ctrl+R\tПовернуть по часовой стрелке (вид сверху)",
               "Ctrl+Shift+R\tПовернуть против часовой стрелки (вид сверху)"}) {
-            QVERIFY2(list.contains(QString::fromUtf8(line)), line);
+            QVERIFY2(list.contains(QString::fromUtf8(line)), qPrintable(list.join(u'|')));
         }
         QCOMPARE(list.size(), 31);
         e.App.Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         QCOMPARE(e.Questions.Told.first().Text, list.join(u'\n'));
+    }
+
+    // Вид → Язык → English turns the open window English at once (menus,
+    // captions, tool tips, the status bar, the title with its file name) and
+    // remembers the choice for the next start; Русский
+    // brings back every text as it was. Only the language items keep their
+    // own names.
+    void switchesLanguage() {
+        QTemporaryDir folder;
+        QVERIFY(test::WriteFile(folder.filePath(QStringLiteral("wave.444")), QByteArray(16, '\0')));
+        QSettings settings(folder.filePath(QStringLiteral("settings.conf")), QSettings::IniFormat);
+        ScriptedDialogs questions;
+        std::optional<Application> app(std::in_place, questions, &settings);
+        QVERIFY(app->StartUp());
+        app->Files.OpenAnimationFile(folder.filePath(QStringLiteral("wave.444")));
+        const auto main = [&] { return qobject_cast<QMainWindow*>(app->Ui.Window()); };
+        const auto texts = [&] {
+            QStringList shown = {app->Ui.Title(), app->Ui.FramePlace(), app->Ui.FrameTime()};
+            for (const int id :
+                 {SaveButton, OpenButton, FrameTimeCaption, PreviewCheckBox, FrameLabel}) {
+                shown << app->Ui.Text(id) << app->Ui.Widget(id)->toolTip();
+            }
+            const std::function<void(const QList<QAction*>&)> add =
+                [&](const QList<QAction*>& actions) {
+                    for (QAction* action : actions) {
+                        shown << action->text();
+                        if (action->menu() != nullptr) {
+                            add(action->menu()->actions());
+                        }
+                    }
+                };
+            add(main()->menuBar()->actions());
+            shown.removeAll(QString());
+            return shown;
+        };
+        const QStringList russian = texts();
+        const QSize windowSize = main()->size();
+
+        app->Actions.Find("&English")->trigger();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(app->Languages.Current(), Language::English);
+        const QStringList english = texts();
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        QCOMPARE(english.filter(cyrillic), QStringList{QStringLiteral("&Русский")});
+        QCOMPARE(english.size(), russian.size());
+        for (const char* text :
+             {" File wave.444", "Frame 2 of 2", "105 ms", "Save to file", " Save to file ",
+              "Frame time (ms)", "Frame - 1", "&File", "&Edit", "Cu&be", "&Help", "&Language",
+              "&Play", "Export as &GIF…", "Shift Right", "Rain…"}) {
+            QVERIFY2(english.contains(QString::fromUtf8(text)), qPrintable(english.join(u'|')));
+        }
+        // The menu bar fits its new titles; the client area stays as it is.
+        QCOMPARE(main()->width(), 402);
+        QCOMPARE(app->Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(app->Actions.Find("&English")->isChecked(), true);
+        QCOMPARE(app->Actions.Find("&Русский")->isChecked(), false);
+
+        app->ShutDown();
+        app.emplace(questions, &settings);
+        QVERIFY(app->StartUp());
+        QCOMPARE(app->Languages.Current(), Language::English);
+        QCOMPARE(app->Ui.Text(SaveButton), QStringLiteral("Save to file"));
+        app->Files.OpenAnimationFile(folder.filePath(QStringLiteral("wave.444")));
+
+        app->Actions.Find("&Русский")->trigger();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(texts(), russian);
+        QCOMPARE(main()->size(), windowSize);
+        QCOMPARE(SavedLanguage(settings), Language::Russian);
+        app->ShutDown();
+    }
+
+    // Справка → О программе tells the version the project sets and the
+    // licence, in the interface's language.
+    void about_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("said");
+        QTest::addRow("Russian") << Language::Russian
+                                 << QStringList{"О программе", "Dover 4V4I4, версия " DOVER_VERSION,
+                                                "GPL-3.0-or-later", "GNU GPL версии 3"};
+        QTest::addRow("English") << Language::English
+                                 << QStringList{"About", "Dover 4V4I4, version " DOVER_VERSION,
+                                                "GPL-3.0-or-later", "GNU GPL version 3"};
+    }
+    void about() {
+        QFETCH(Language, language);
+        QFETCH(QStringList, said);
+        Editor e;
+        e.App.SetLanguage(language);
+        e.App.Actions.Find("&О программе")->trigger();
+        QCOMPARE(e.Questions.Told.size(), 1);
+        QCOMPARE(e.Questions.Told.first().Title, said.takeFirst());
+        for (const QString& text : said) {
+            QVERIFY2(e.Questions.Told.first().Text.contains(text),
+                     qPrintable(e.Questions.Told.first().Text));
+        }
+        e.App.SetLanguage(Language::Russian);
     }
 
     // Every menu's title shows in full within the window's width, none behind
@@ -676,18 +779,27 @@ private slots:
         QCOMPARE(test::FrameHex(cube.Frames().front()), QByteArray("0100000000000080"));
     }
 
-    void russianDialogButtons_data() {
+    // Qt's own dialogs speak the interface's language.
+    void dialogButtons_data() {
+        QTest::addColumn<Language>("language");
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("text");
-        QTest::addRow("yes") << int(QMessageBox::Yes) << QStringLiteral("Да");
-        QTest::addRow("no") << int(QMessageBox::No) << QStringLiteral("Нет");
-        QTest::addRow("cancel") << int(QMessageBox::Cancel) << QStringLiteral("Отмена");
-        QTest::addRow("ok") << int(QMessageBox::Ok) << QStringLiteral("OK");
+        QTest::addRow("yes") << Language::Russian << int(QMessageBox::Yes) << QStringLiteral("Да");
+        QTest::addRow("no") << Language::Russian << int(QMessageBox::No) << QStringLiteral("Нет");
+        QTest::addRow("cancel") << Language::Russian << int(QMessageBox::Cancel)
+                                << QStringLiteral("Отмена");
+        QTest::addRow("ok") << Language::Russian << int(QMessageBox::Ok) << QStringLiteral("OK");
+        QTest::addRow("yes, English")
+            << Language::English << int(QMessageBox::Yes) << QStringLiteral("Yes");
+        QTest::addRow("cancel, English")
+            << Language::English << int(QMessageBox::Cancel) << QStringLiteral("Cancel");
     }
-    void russianDialogButtons() {
+    void dialogButtons() {
+        QFETCH(Language, language);
         QFETCH(int, button);
         QFETCH(QString, text);
-        LoadTranslations(*qApp);
+        Translations languages;
+        languages.Use(language);
         QMessageBox box(QMessageBox::Question, QString(), QString(),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
         QCOMPARE(box.button(QMessageBox::StandardButton(button))->text().remove(QLatin1Char('&')),

@@ -45,6 +45,8 @@ class TestCommandLine : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> Dir;
+    // The settings the program reads (its language): never the user's.
+    std::unique_ptr<QTemporaryDir> Config;
 
     QString At(const QString& name) const { return Dir->filePath(name); }
 
@@ -54,6 +56,7 @@ class TestCommandLine : public QObject {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QString::fromLatin1(name));
         }
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config->path());
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(Dir->path());
         process.start(QStringLiteral(DOVER444_PATH), arguments);
@@ -72,6 +75,8 @@ private slots:
     void init() {
         Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(Dir->isValid());
+        Config = std::make_unique<QTemporaryDir>();
+        QVERIFY(Config->isValid());
         // The worked example, a file that is no animation, a C source of two
         // arrays, a hand-written source and a project with its durations.
         QVERIFY(WriteFile(At("wave.444"), Golden("wave.444")));
@@ -93,7 +98,10 @@ private slots:
                      {.frames = frames, .durations = {{FollowsFrameTime, 300}}, .frameTime = 40}),
                  QString());
     }
-    void cleanup() { Dir.reset(); }
+    void cleanup() {
+        Dir.reset();
+        Config.reset();
+    }
 
     // Every exit status, with what it says and where; a failure leaves the
     // folder as it was.
@@ -165,6 +173,37 @@ private slots:
         } else {
             QCOMPARE(run.err, QString());
         }
+    }
+
+    // Switched to English in the editor, the command line speaks English too:
+    // its help, its messages, its numbers.
+    void speaksTheEditorsLanguage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // on stdout for 0, on stderr otherwise
+        QTest::addRow("help") << QStringList{"--help"} << 0
+                              << "dover444 export IN [--profile PROFILE]";
+        QTest::addRow("info") << QStringList{"info", "wave.444"} << 0
+                              << "Frames: 2\nDuration: 210 ms = 0.210 s";
+        QTest::addRow("failure") << QStringList{"export", "none.444"} << 1
+                                 << "none.444: there is no such file";
+        QTest::addRow("wrong usage") << QStringList{"info", "wave.444", "--force"} << 2
+                                     << "unknown option: --force\nHelp: dover444 --help";
+        QTest::addRow("numbers with nouns")
+            << QStringList{"import", "two.c", "-o", "x.444"} << 1
+            << "the file holds 2 arrays: choose which one to read\n  --table a    line 1: 1 frame";
+    }
+    void speaksTheEditorsLanguage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QVERIFY(QDir(Config->path()).mkdir(QStringLiteral("Dover")));
+        QVERIFY(WriteFile(Config->filePath(QStringLiteral("Dover/dover444.conf")),
+                          "[General]\nLanguage=en\n"));
+        const Run run = Dover(arguments);
+        QCOMPARE(run.status, status);
+        const QString& text = status == 0 ? run.out : run.err;
+        QVERIFY2(text.contains(said), qPrintable(text));
     }
 
     // Without a profile: the two tables a save of OUT.444 writes, byte for

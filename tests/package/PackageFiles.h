@@ -18,6 +18,7 @@ inline QStringList InstalledFiles() {
         QStringLiteral("share/mime/packages/dover444.xml"),
         QStringLiteral("share/icons/hicolor/scalable/apps/dover444.svg"),
         QStringLiteral("share/doc/dover444/README.md"),
+        QStringLiteral("share/doc/dover444/COPYING"),
     };
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/dover444.png").arg(size);

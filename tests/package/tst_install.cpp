@@ -224,10 +224,24 @@ private slots:
     }
 
     // Started from a folder of its own, far from the build, the installed editor
-    // writes out and loads its engine and loads Qt's Russian translations.
+    // writes out and loads its engine and loads Qt's translations of the
+    // language it speaks: Russian with no settings, English once switched.
+    void installedEditorStarts_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("toolkitTranslation");
+        QTest::addRow("Russian") << QByteArray() << QStringLiteral("qtbase_ru.qm");
+        QTest::addRow("English") << QByteArray("[General]\nLanguage=en\n")
+                                 << QStringLiteral("qtbase_en.qm");
+    }
     void installedEditorStarts() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, toolkitTranslation);
         QTemporaryDir folder;
         QTemporaryDir data;
+        if (!settings.isEmpty()) {
+            QVERIFY(QDir(data.path()).mkdir(QStringLiteral("Dover")));
+            QVERIFY(WriteFile(data.filePath(QStringLiteral("Dover/dover444.conf")), settings));
+        }
         QProcess editor;
         QVERIFY(StartEditor(editor, Installed(QStringLiteral("bin/dover444")), folder.path(),
                             data.path()));
@@ -236,8 +250,40 @@ private slots:
         editor.waitForFinished();
         QVERIFY2(maps, "the installed editor did not load its engine, or did not stay running");
         const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        QVERIFY2(maps->contains(translations + QStringLiteral("/qtbase_ru.qm")), qPrintable(*maps));
+        QVERIFY2(maps->contains(translations + u'/' + toolkitTranslation), qPrintable(*maps));
         QVERIFY2(!maps->contains(QStringLiteral(DOVER_BUILD_DIR)), qPrintable(*maps));
+    }
+
+    // The installed program answers --version with the project's version, and
+    // speaks English from its own translation once the editor was switched to it.
+    void installedCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("said");
+        QTest::addRow("version") << QStringList{QStringLiteral("--version")} << QByteArray()
+                                 << QStringLiteral("dover444 " DOVER_VERSION "\n");
+        QTest::addRow("help in Russian")
+            << QStringList{QStringLiteral("--help")} << QByteArray()
+            << QStringLiteral("dover444 — редактор анимаций для светодиодного куба 4×4×4.\n");
+        QTest::addRow("help in English")
+            << QStringList{QStringLiteral("--help")} << QByteArray("[General]\nLanguage=en\n")
+            << QStringLiteral("dover444 — an animation editor for 4×4×4 LED cubes.\n");
+    }
+    void installedCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, said);
+        QTemporaryDir config;
+        if (!settings.isEmpty()) {
+            QVERIFY(QDir(config.path()).mkdir(QStringLiteral("Dover")));
+            QVERIFY(WriteFile(config.filePath(QStringLiteral("Dover/dover444.conf")), settings));
+        }
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        const QString program = Installed(QStringLiteral("bin/dover444"));
+        const ToolRun run = RunTool(program, arguments, environment);
+        QVERIFY2(run.Status == 0, Said(program, run).constData());
+        QVERIFY2(QString::fromUtf8(run.Output).startsWith(said), run.Output.constData());
     }
 };
 

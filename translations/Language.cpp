@@ -1,0 +1,65 @@
+#include "translations/Language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+
+#include <algorithm>
+#include <iterator>
+
+namespace dover {
+
+namespace {
+
+const QString LanguageKey = QStringLiteral("Language");
+
+struct LanguageRow {
+    Language Is;
+    const char* Code; // as the settings keep it
+    QLocale Locale;
+    const char* OwnTranslation; // under :/translations, or none
+};
+
+const LanguageRow& RowOf(Language language) {
+    static const LanguageRow rows[] = {
+        {Language::Russian, "ru", QLocale(QLocale::Russian, QLocale::Russia), nullptr},
+        {Language::English, "en", QLocale(QLocale::English, QLocale::UnitedStates), "dover444_en"},
+    };
+    return *std::find_if(std::begin(rows), std::end(rows),
+                         [language](const LanguageRow& row) { return row.Is == language; });
+}
+
+} // namespace
+
+Language SavedLanguage(const QSettings& settings) {
+    const QString code = settings.value(LanguageKey).toString();
+    for (const Language language : {Language::Russian, Language::English}) {
+        if (code == QLatin1String(RowOf(language).Code)) {
+            return language;
+        }
+    }
+    return Language::Russian;
+}
+
+void SaveLanguage(QSettings& settings, Language language) {
+    settings.setValue(LanguageKey, QLatin1String(RowOf(language).Code));
+}
+
+void Translations::Use(Language language) {
+    QCoreApplication::removeTranslator(&Own);
+    QCoreApplication::removeTranslator(&Toolkit);
+    const LanguageRow& row = RowOf(language);
+    QLocale::setDefault(row.Locale);
+    if (row.OwnTranslation != nullptr &&
+        Own.load(QStringLiteral(":/translations/%1").arg(QLatin1String(row.OwnTranslation)))) {
+        QCoreApplication::installTranslator(&Own);
+    }
+    if (Toolkit.load(row.Locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&Toolkit);
+    }
+    Used = language;
+}
+
+} // namespace dover
