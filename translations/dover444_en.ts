@@ -897,6 +897,14 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
         <source>Масштаб:</source>
         <translation>Scale:</translation>
     </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Файл %1 не говорит, как в нём записаны кадры. Отметьте параметры, с которыми его экспортировали:</source>
+        <translation>The file %1 does not say how its frames are laid out. Tick the options it was exported with:</translation>
+    </message>
 </context>
 <context>
     <name>dover::EditorDisplay</name>
