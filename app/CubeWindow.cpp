@@ -28,16 +28,20 @@ QPoint BesidePosition(QSize size, const QRect& editor, const QRect& area) {
 }
 
 CubeWindow::CubeWindow() : QWidget(nullptr, Qt::Window), Cube(new CubeView(this)) {
-    setWindowTitle(tr("3D-вид"));
+    setWindowTitle(Title());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Cube);
     Cube->setFocus();
 }
 
+QString CubeWindow::Title() {
+    return tr("3D-вид");
+}
+
 void CubeWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
-        setWindowTitle(tr("3D-вид"));
+        setWindowTitle(Title());
     }
     QWidget::changeEvent(event);
 }

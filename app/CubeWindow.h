@@ -40,6 +40,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static QString Title();
+
     CubeView* Cube;
     bool Placed = false;
 };

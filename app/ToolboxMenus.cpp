@@ -76,7 +76,8 @@ Action LanguageChoice(Application& app, const char* name, Language language) {
     return {.In = &LanguageMenu,
             .Text = name,
             .Run = [&app, language] { app.SetLanguage(language); },
-            .On = [&app, language] { return app.Languages.Current() == language; }};
+            .On = [&app, language] { return app.Languages.Current() == language; },
+            .OneOf = true};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "editor/ActionTable.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -73,6 +74,7 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
                      [](const Menu* a, const Menu* b) { return a->Place < b->Place; });
 
     Built.assign(Rows.size(), nullptr);
+    std::map<QMenu*, QActionGroup*> sets; // of the rows that are OneOf, by menu
     const std::function<void(QMenu*, const Menu*)> fill = [&](QMenu* qmenu, const Menu* menu) {
         std::vector<Entry>& list = entries[menu];
         std::stable_sort(list.begin(), list.end(),
@@ -103,6 +105,13 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
             QAction* action = qmenu->addAction(RowText(row, row.Text));
             action->setShortcuts(row.Keys);
             action->setCheckable(row.On && row.OnText == nullptr);
+            if (row.OneOf) {
+                auto*& set = sets[qmenu];
+                if (set == nullptr) {
+                    set = new QActionGroup(qmenu);
+                }
+                set->addAction(action);
+            }
             QObject::connect(action, &QAction::triggered, action, [&row] { row.Run(); });
             window->addAction(action);
             Built[list[i].Row] = action;

@@ -66,6 +66,9 @@ struct Action {
     // text instead while `On` holds (Воспроизвести becomes Остановить).
     std::function<bool()> On{};
     const char* OnText = nullptr;
+    // A check item of a set in its menu of which one is always checked (a
+    // radio item): choosing the checked one again leaves it checked.
+    bool OneOf = false;
     // A submenu of choices made when it opens (the recent files), instead of Run.
     std::function<QList<Choice>()> Choices{};
 };

@@ -210,9 +210,13 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    ShowTexts();
+    Project();
+}
+
+void CubeView::ShowTexts() {
     setWindowTitle(tr("3D-вид"));
     setAccessibleName(tr("3D-вид куба"));
-    Project();
 }
 
 void CubeView::ShowFrame(const Frame& frame) {
@@ -355,6 +359,9 @@ bool CubeView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && IsViewKey(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
+    }
+    if (event->type() == QEvent::LanguageChange) {
+        ShowTexts();
     }
     return QWidget::event(event);
 }

@@ -121,6 +121,8 @@ protected:
 
 private:
     void Project();
+    // Its title and accessible name, in the interface's language as it is now.
+    void ShowTexts();
 
     Frame Shown{};
     CubeViewAngle Angle = DefaultCubeViewAngle;

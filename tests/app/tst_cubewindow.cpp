@@ -102,9 +102,11 @@ private slots:
         e.App->SetLanguage(Language::English);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(e.Window()->windowTitle(), QStringLiteral("3D View"));
+        QCOMPARE(e.View().accessibleName(), QStringLiteral("3D view of the cube"));
         e.App->SetLanguage(Language::Russian);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(e.Window()->windowTitle(), QStringLiteral("3D-вид"));
+        QCOMPARE(e.View().accessibleName(), QStringLiteral("3D-вид куба"));
     }
 
     // Clicks on the pictures of chosen LEDs toggle exactly those in the

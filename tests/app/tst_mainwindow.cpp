@@ -595,6 +595,9 @@ private slots:
         QCOMPARE(app->Ui.ClientArea()->size(), QSize(402, 512));
         QCOMPARE(app->Actions.Find("&English")->isChecked(), true);
         QCOMPARE(app->Actions.Find("&Русский")->isChecked(), false);
+        app->Actions.Find("&English")->trigger(); // chosen again: still the one
+        QCOMPARE(app->Actions.Find("&English")->isChecked(), true);
+        QCOMPARE(english, texts());
 
         app->ShutDown();
         app.emplace(questions, &settings);

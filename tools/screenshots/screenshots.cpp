@@ -12,7 +12,6 @@
 // Escape, and whose flip entry reads the last scene back.
 #include "app/Application.h"
 #include "app/EffectDialog.h"
-#include "app/Translations.h"
 #include "dialogs/Dialogs.h"
 #include "engine/b3d_test.h"
 #include "preview/Preview.h"
@@ -254,7 +253,6 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: dover444_screenshots ANIMATION.444 OUTPUT_FOLDER\n");
         return 2;
     }
-    dover::LoadTranslations(qt);
     ScriptedDialogs dialogs(QFileInfo(arguments[1]).absoluteFilePath());
     const QDir out(arguments[2]);
     bool saved = false;
