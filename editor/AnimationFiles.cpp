@@ -306,12 +306,12 @@ void AnimationFiles::ImportAnimation() {
         const QList<ExportDialogOption> offered = OfferedOptions(read.profile->offers);
         if (!offered.isEmpty()) {
             const std::optional<unsigned> options = Questions.AskImportOptions(
-                Ui.Window(), FilePart(path), offered, static_cast<unsigned>(read.options.toInt()));
+                Ui.Window(), FilePart(path), offered, read.options.toInt());
             if (!options) {
                 return;
             }
-            if (*options != static_cast<unsigned>(read.options.toInt())) {
-                request.options = ExportOptions::fromInt(static_cast<int>(*options));
+            if (*options != read.options.toInt()) {
+                request.options = ExportOptions::fromInt(*options);
                 read = ImportTableFile(path, request);
             }
         }
