@@ -33,6 +33,20 @@ bool MayDelete(const Application& app) {
                                        app.Frames.HasOwnDurations());
 }
 
+// The shortcut list as a table of two columns, keys and action: with tab stops
+// the longer keys ("Ctrl+Shift+Z, Ctrl+Y") pushed their action out of line.
+// Rows are not wrapped: the box grows to the longest.
+QString ShortcutTable(const QStringList& lines) {
+    QString table =
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\" style=\"white-space: nowrap\">");
+    for (const QString& line : lines) {
+        table += QStringLiteral("<tr><td>%1</td><td style=\"padding-left: 12px\">%2</td></tr>")
+                     .arg(line.section(u'\t', 0, 0).toHtmlEscaped(),
+                          line.section(u'\t', 1).toHtmlEscaped());
+    }
+    return table + QStringLiteral("</table>");
+}
+
 } // namespace
 
 std::vector<Action> FileActions(Application& app) {
@@ -263,7 +277,7 @@ std::vector<Action> HelpActions(Application& app) {
                  app.Questions.Tell(
                      app.Ui.Window(),
                      PlainText(QT_TRANSLATE_NOOP("dover::Menus", "&Сочетания клавиш")),
-                     app.Actions.ShortcutList().join(u'\n'), QMessageBox::Information);
+                     ShortcutTable(app.Actions.ShortcutList()), QMessageBox::Information);
              }},
         {.In = &HelpMenu,
          .Group = 10,

@@ -500,7 +500,7 @@ QString HelpText() {
         text += u'\n';
     }
     text +=
-        Texts::tr("  gif    анимированный GIF (.gif): canvas — кадры как на компактной картинке\n"
+        Texts::tr("  gif    Анимированный GIF (.gif): canvas — кадры как на компактной картинке\n"
                   "         воспроизведения, 3d — как в живом 3D-виде (без букв слоёв);\n"
                   "         scale=N (1–8), loop, no-loop\n"
                   "\n"

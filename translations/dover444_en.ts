@@ -696,13 +696,13 @@ Profiles (--profile):
         <translation>; on by default: %1</translation>
     </message>
     <message>
-        <source>  gif    анимированный GIF (.gif): canvas — кадры как на компактной картинке
+        <source>  gif    Анимированный GIF (.gif): canvas — кадры как на компактной картинке
          воспроизведения, 3d — как в живом 3D-виде (без букв слоёв);
          scale=N (1–8), loop, no-loop
 
 Параметры (--option ИМЯ включает, --option no-ИМЯ выключает):
 </source>
-        <translation>  gif    animated GIF (.gif): canvas, the frames as the compact playback
+        <translation>  gif    Animated GIF (.gif): canvas, the frames as the compact playback
          picture shows them; 3d, as in the live 3D view (without the layer
          letters); scale=N (1–8), loop, no-loop
 

@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -538,7 +539,15 @@ private slots:
         QCOMPARE(list.size(), 31);
         e.App.Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
-        QCOMPARE(e.Questions.Told.first().Text, list.join(u'\n'));
+        // Shown as a table, keys and action each in a cell of their own, so
+        // the longest keys do not push their action out of line.
+        const QString shown = e.Questions.Told.first().Text;
+        QVERIFY(Qt::mightBeRichText(shown));
+        QCOMPARE(shown.count(QLatin1String("<tr>")), list.size());
+        QVERIFY2(shown.contains(QString::fromUtf8(
+                     "<tr><td>Ctrl+Shift+Z, Ctrl+Y</td><td style=\"padding-left: 12px\">"
+                     "Повторить</td></tr>")),
+                 qPrintable(shown));
     }
 
     // Вид → Язык → English turns the open window English at once (menus,
