@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
+#include "app/TestHook.h"
 #include "app/Translations.h"
 #include "cli/CommandLine.h"
 #include "editor/GifExport.h"
@@ -8,9 +9,11 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace dover {
 
@@ -128,10 +131,17 @@ int RunProgram(QApplication& qt, Dialogs& dialogs) {
     }
     LoadTranslations(qt);
     QSettings settings;
-    Application app(dialogs, &settings);
+    const std::unique_ptr<TestHook> hook = TestHook::FromEnvironment();
+    Application app(hook ? *hook : dialogs, &settings,
+                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                        QStringLiteral("/recovery"));
     int status = 0;
     if (app.StartUp()) {
         ApplyCommandLine(app, line);
+        if (hook) {
+            hook->Attach(app);
+        }
+        app.Recovery.OfferRecovery();
         status = app.EventLoop();
     }
     app.ShutDown();
