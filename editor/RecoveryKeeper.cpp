@@ -17,6 +17,8 @@
 #include <QRandomGenerator>
 #include <QUndoStack>
 
+#include <cstring>
+
 namespace dover {
 
 namespace {
@@ -115,6 +117,7 @@ RecoveryKeeper::RecoveryKeeper(FrameStore& frames, AnimationFiles& files, Widget
                                Dialogs& dialogs, QUndoStack& history)
     : Frames(frames), Files(files), Ui(widgets), Questions(dialogs), History(history) {
     Timer.setSingleShot(true);
+    Timer.setTimerType(Qt::PreciseTimer); // the delay a promise, not a hint
     QObject::connect(&Timer, &QTimer::timeout, &Context, [this] { WriteNow(); });
     QObject::connect(&History, &QUndoStack::indexChanged, &Context, [this] { HistoryChanged(); });
     QObject::connect(&History, &QUndoStack::cleanChanged, &Context, [this] { HistoryChanged(); });
@@ -187,8 +190,11 @@ void RecoveryKeeper::WriteNow() {
     }
     const auto bytes = Frames.AllBytes();
     const auto durations = Frames.AllDurations();
-    snapshot->Frames.assign(bytes.begin(), bytes.end());
-    snapshot->Durations.assign(durations.begin(), durations.end());
+    // Sized without filling, then one memcpy each.
+    snapshot->Frames.resize(bytes.size());
+    snapshot->Durations.resize(durations.size());
+    std::memcpy(snapshot->Frames.data(), bytes.data(), bytes.size());
+    std::memcpy(snapshot->Durations.data(), durations.data(), durations.size_bytes());
     snapshot->FrameTime =
         static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
     snapshot->Settings = Files.Settings();

@@ -1,11 +1,13 @@
 // What keeping unsaved work costs the GUI, on an animation of 1,000,000
 // frames, each with a duration of its own (10 MB to keep), on Qt's offscreen
 // platform:
-//   - the longest the event loop is held up between one LED toggle and the
-//     recovery file being on the disk (a 1 ms timer's largest gap), against
-//     one plain copy of the animation's bytes and durations (the baseline),
-//     and against the same timer's largest gap over the same time after the
-//     same toggle in an editor that keeps nothing (goal: under 16 ms);
+//   - the longest the event loop is held up while the recovery file is
+//     written after one LED toggle (a 1 ms timer's largest gap, from 100 ms
+//     after the toggle, when its own repaint is over, until the file is on
+//     the disk), against one plain copy of the animation's bytes and
+//     durations (the baseline), and against the same timer's largest gap over
+//     the same time after the same toggle in an editor that keeps nothing
+//     (goal: under 16 ms);
 //   - how long the file takes: from the change to the file written, synced
 //     and renamed (the write delay included), and the write alone, against a
 //     plain unsynced write of the same bytes.
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -113,6 +116,7 @@ int main(int argc, char* argv[]) {
         QElapsedTimer took;
         app.Canvas.ClickLed(round % 64);
         took.start();
+        QTest::qWait(100);
         gaps.push_back(LargestGap([&] { return !app.Recovery.IsBusy(); }));
         kept.push_back(static_cast<double>(took.nsecsElapsed()) / 1e6);
         // The same toggle and time in the editor that keeps nothing.
@@ -120,6 +124,7 @@ int main(int argc, char* argv[]) {
         unkept.Canvas.ClickLed(round % 64);
         QElapsedTimer idle;
         idle.start();
+        QTest::qWait(100);
         idleGaps.push_back(LargestGap([&] { return idle.nsecsElapsed() >= span; }));
     }
     const double delay = static_cast<double>(app.Recovery.WriteDelay.count());
@@ -128,8 +133,9 @@ int main(int argc, char* argv[]) {
                 static_cast<double>(Frames * (FrameBytes + 2)) / (1024.0 * 1024.0));
     std::printf("baseline, one copy of the bytes and durations: %.3f ms\n", copy);
     std::printf("largest event-loop gap while keeping: %.3f ms median, %.3f ms worst "
-                "(%.2f vs copy; keeping nothing %.3f ms)\n",
-                gap, *std::max_element(gaps.begin(), gaps.end()), gap / copy, Median(idleGaps));
+                "(%.2f vs copy; keeping nothing %.3f ms median, %.3f ms worst)\n",
+                gap, *std::max_element(gaps.begin(), gaps.end()), gap / copy, Median(idleGaps),
+                *std::max_element(idleGaps.begin(), idleGaps.end()));
     const double written = Median(kept);
     std::printf("change to file on the disk: %.1f ms (write delay %.0f ms included)\n", written,
                 delay);
