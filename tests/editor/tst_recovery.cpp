@@ -11,11 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace dover;
 using dover::test::FramesWritten;
@@ -86,15 +84,25 @@ bool LeaveRecoveryFile(const QString& path, const QStringList& frames, const QSt
     return SaveProjectFile(path, content).isEmpty();
 }
 
-// A lock whose owner has ended: taken by a child process that dies holding it.
+// A lock whose owner has ended: a lock as this process writes it, naming a
+// process that ran and ended instead.
 bool LeaveStaleLock(const QString& path) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    QByteArray content;
+    {
         QLockFile lock(path);
-        ::_exit(lock.tryLock(0) ? 0 : 1); // no unlock: the file stays
+        if (!lock.tryLock(0)) {
+            return false;
+        }
+        content = ReadFile(path);
     }
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    if (!ended.waitForStarted()) {
+        return false;
+    }
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid > 0 && WriteFile(path, QByteArray::number(pid) + content.mid(content.indexOf('\n')));
 }
 
 } // namespace

@@ -136,6 +136,26 @@ const QStringList Edits = {
     QStringLiteral("action Предыдущий"),
 };
 
+// What the first run ended with: what the editor showed after the edits,
+// and the recovery file that holds them.
+struct EditedRun {
+    Shown Showed;
+    QString Kept;
+};
+
+// Makes the edits in a started editor and waits until they are kept.
+std::optional<EditedRun> EditUntilKept(Child& child) {
+    if (!child.Started || !ShownBy(child) || !child.RunAll(Edits)) {
+        return std::nullopt;
+    }
+    const std::optional<Shown> shown = ShownBy(child);
+    const std::optional<QString> path = RecoveryFileOf(child);
+    if (!shown || !path || !WaitForKept(*path, shown->Frames)) {
+        return std::nullopt;
+    }
+    return EditedRun{*shown, *path};
+}
+
 } // namespace
 
 class CrashRecoveryTest : public QObject {
@@ -148,28 +168,19 @@ private slots:
 
 void CrashRecoveryTest::killedEditorsWorkComesBack() {
     QTemporaryDir data;
-    QStringList edited;
-    QString editedRest;
-    QString kept;
+    std::optional<EditedRun> edited;
     {
         Child first(data.path(), "");
-        QVERIFY(first.Started);
-        QVERIFY(ShownBy(first)); // started and taking commands
-        QVERIFY(first.RunAll(Edits));
-        const std::optional<Shown> shown = ShownBy(first);
-        QVERIFY(shown);
-        edited = shown->Frames;
-        editedRest = shown->Rest;
-        QCOMPARE(edited, (QStringList{"0100200000000000", "0000000000000080", "0000000000040080"}));
-        QVERIFY2(editedRest.startsWith(QLatin1String("current 1 modified 1")),
-                 qPrintable(editedRest));
-        const std::optional<QString> path = RecoveryFileOf(first);
-        QVERIFY(path && path->startsWith(data.path()));
-        kept = *path;
-        QVERIFY(WaitForKept(kept, edited));
+        edited = EditUntilKept(first);
+        QVERIFY(edited);
+        QCOMPARE(edited->Showed.Frames,
+                 (QStringList{"0100200000000000", "0000000000000080", "0000000000040080"}));
+        QVERIFY2(edited->Showed.Rest.startsWith(QLatin1String("current 1 modified 1")),
+                 qPrintable(edited->Showed.Rest));
+        QVERIFY(edited->Kept.startsWith(data.path()));
         first.Kill();
     }
-    QVERIFY(QFile::exists(kept)); // a killed editor cleans nothing up
+    QVERIFY(QFile::exists(edited->Kept)); // a killed editor cleans nothing up
 
     Child second(data.path(), "yes");
     QVERIFY(second.Started);
@@ -180,48 +191,39 @@ void CrashRecoveryTest::killedEditorsWorkComesBack() {
         qPrintable(*asked));
     const std::optional<Shown> restored = ShownBy(second);
     QVERIFY(restored);
-    QCOMPARE(restored->Frames, edited);
-    QCOMPARE(restored->Rest, editedRest);
+    QCOMPARE(restored->Frames, edited->Showed.Frames);
+    QCOMPARE(restored->Rest, edited->Showed.Rest);
     // The work is the second editor's own now.
     const std::optional<QString> own = RecoveryFileOf(second);
-    QVERIFY(own && *own != kept);
-    QVERIFY(!QFile::exists(kept));
-    QVERIFY(WaitForKept(*own, edited));
+    QVERIFY(own && *own != edited->Kept);
+    QVERIFY(!QFile::exists(edited->Kept));
+    QVERIFY(WaitForKept(*own, edited->Showed.Frames));
 }
 
 void CrashRecoveryTest::killMidWriteLeavesThePreviousFile() {
     QTemporaryDir data;
-    QString kept;
+    std::optional<EditedRun> edited;
     QByteArray whole;
-    QStringList edited;
     {
         Child first(data.path(), "");
-        QVERIFY(first.Started);
-        QVERIFY(ShownBy(first));
-        QVERIFY(first.RunAll(Edits));
-        const std::optional<Shown> shown = ShownBy(first);
-        QVERIFY(shown);
-        edited = shown->Frames;
-        const std::optional<QString> path = RecoveryFileOf(first);
-        QVERIFY(path);
-        kept = *path;
-        QVERIFY(WaitForKept(kept, edited));
-        whole = ReadFile(kept);
+        edited = EditUntilKept(first);
+        QVERIFY(edited);
+        whole = ReadFile(edited->Kept);
         // The next write stops half way; the edit after it never gets whole
         // into the file.
         QVERIFY(first.RunAll({QStringLiteral("pause-writing"), QStringLiteral("led 5")}));
         QVERIFY(first.WaitFor(QStringLiteral("paused"), 10000));
         first.Kill();
     }
-    QCOMPARE(ReadFile(kept), whole);
-    QVERIFY(ReadProjectFile(kept).problem.isEmpty());
+    QCOMPARE(ReadFile(edited->Kept), whole);
+    QVERIFY(ReadProjectFile(edited->Kept).problem.isEmpty());
 
     Child second(data.path(), "yes");
     QVERIFY(second.Started);
     QVERIFY(second.WaitFor(QStringLiteral("asked: ")));
     const std::optional<Shown> restored = ShownBy(second);
     QVERIFY(restored);
-    QCOMPARE(restored->Frames, edited);
+    QCOMPARE(restored->Frames, edited->Showed.Frames);
 }
 
 QTEST_MAIN(CrashRecoveryTest)
