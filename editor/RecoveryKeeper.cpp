@@ -126,6 +126,10 @@ RecoveryKeeper::RecoveryKeeper(FrameStore& frames, AnimationFiles& files, Widget
 RecoveryKeeper::~RecoveryKeeper() {
     // Without Stop (a test that ends early) the file stays, as after a crash.
     Timer.stop();
+    StopWriter();
+}
+
+void RecoveryKeeper::StopWriter() {
     if (Writer.joinable()) {
         {
             const std::lock_guard guard(Mutex);
@@ -194,7 +198,9 @@ void RecoveryKeeper::WriteNow() {
     snapshot->Frames.resize(bytes.size());
     snapshot->Durations.resize(durations.size());
     std::memcpy(snapshot->Frames.data(), bytes.data(), bytes.size());
-    std::memcpy(snapshot->Durations.data(), durations.data(), durations.size_bytes());
+    if (!durations.empty()) { // none while every frame follows the frame time
+        std::memcpy(snapshot->Durations.data(), durations.data(), durations.size_bytes());
+    }
     snapshot->FrameTime =
         static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
     snapshot->Settings = Files.Settings();
@@ -236,12 +242,7 @@ void RecoveryKeeper::Stop() {
         return;
     }
     Forget();
-    {
-        const std::lock_guard guard(Mutex);
-        Stopping = true;
-    }
-    Wake.notify_one();
-    Writer.join();
+    StopWriter();
     Writing = false;
     Lock.reset(); // unlocks: the lock file goes
     Folder.clear();

@@ -95,6 +95,8 @@ private:
     // Runs `job` on the writer's thread, after the jobs before it.
     void Post(std::function<void()> job);
     void RunWriter();
+    // Lets the writer finish the jobs posted and waits for it to end.
+    void StopWriter();
     // Takes the recovery file `path` whose lock `lock` is held by this editor
     // now: asks, restores or deletes it; true when it was restored.
     bool Offer(const QString& path);
