@@ -136,6 +136,12 @@ public:
     // live 3D view can draw it. Nothing when cancelled.
     virtual std::optional<GifChoice> AskGif(QWidget* parent, const GifChoice& preset,
                                             bool view3D) = 0;
+    // Файл → Импорт… of a table that does not say how its frames are laid
+    // out (a C or assembler table, raw bytes): the options it was written
+    // with, of `offered`, `preset` ticked. Nothing when cancelled.
+    virtual std::optional<unsigned> AskImportOptions(QWidget* parent, const QString& fileName,
+                                                     const QList<ExportDialogOption>& offered,
+                                                     unsigned preset) = 0;
 };
 
 // The real dialogs: Qt's message boxes and file dialogs. The effect dialog
@@ -165,6 +171,9 @@ public:
                                                 const ExportDialogChoice& preset,
                                                 const ExportPreviewText& preview) override;
     std::optional<GifChoice> AskGif(QWidget* parent, const GifChoice& preset, bool view3D) override;
+    std::optional<unsigned> AskImportOptions(QWidget* parent, const QString& fileName,
+                                             const QList<ExportDialogOption>& offered,
+                                             unsigned preset) override;
 };
 
 } // namespace dover

@@ -16,7 +16,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace dover {
 
@@ -58,17 +61,6 @@ std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
     }
     first->setValue(preset.First);
     last->setValue(preset.Last);
-    // The range stays a range: moving one end past the other moves both.
-    QObject::connect(first, &QSpinBox::valueChanged, last, [last](int value) {
-        if (last->value() < value) {
-            last->setValue(value);
-        }
-    });
-    QObject::connect(last, &QSpinBox::valueChanged, first, [first](int value) {
-        if (first->value() > value) {
-            first->setValue(value);
-        }
-    });
     auto* follows = new QRadioButton(Text("По времени кадра: %1 мс").arg(period));
     auto* own = new QRadioButton(Text("Своя:"));
     auto* duration = new QSpinBox;
@@ -96,7 +88,12 @@ std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return FrameDurationChoice{first->value(), last->value(),
+    // The two ends are put in order only now: while a number is typed, its
+    // first digits are a value of their own ("1" on the way to "12"), and
+    // moving the other end after them would change a range the user never
+    // chose.
+    return FrameDurationChoice{std::min(first->value(), last->value()),
+                               std::max(first->value(), last->value()),
                                own->isChecked() ? duration->value() : 0};
 }
 
@@ -207,6 +204,37 @@ std::optional<GifChoice> QtDialogs::AskGif(QWidget* parent, const GifChoice& pre
     }
     return GifChoice{view->isChecked() ? GifDrawing::View3D : GifDrawing::Canvas, scale->value(),
                      loop->isChecked()};
+}
+
+std::optional<unsigned> QtDialogs::AskImportOptions(QWidget* parent, const QString& fileName,
+                                                    const QList<ExportDialogOption>& offered,
+                                                    unsigned preset) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(Text("Импорт"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QLabel(Text("Файл %1 не говорит, как в нём записаны кадры. "
+                                 "Отметьте параметры, с которыми его экспортировали:")
+                                .arg(fileName));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    std::vector<std::pair<unsigned, QCheckBox*>> boxes;
+    for (const ExportDialogOption& option : offered) {
+        auto* box = new QCheckBox(option.Name);
+        box->setChecked((preset & option.Bit) != 0);
+        layout->addWidget(box);
+        boxes.emplace_back(option.Bit, box);
+    }
+    layout->addWidget(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    unsigned chosen = 0;
+    for (const auto& [bit, box] : boxes) {
+        if (box->isChecked()) {
+            chosen |= bit;
+        }
+    }
+    return chosen;
 }
 
 } // namespace dover

@@ -22,6 +22,16 @@ bool NeverOurs(const QString&) {
 
 } // namespace
 
+QList<ExportDialogOption> OfferedOptions(ExportOptions offers) {
+    QList<ExportDialogOption> options;
+    for (const ExportOptionEntry& option : ExportOptionEntries()) {
+        if (offers.testFlag(option.option)) {
+            options.append({static_cast<unsigned>(option.option), OptionDisplayName(option)});
+        }
+    }
+    return options;
+}
+
 AnimationExport::AnimationExport(FrameStore& frames, AnimationFiles& files, Widgets& widgets,
                                  Dialogs& dialogs)
     : Frames(frames), Files(files), Ui(widgets), Questions(dialogs) {}
@@ -76,14 +86,7 @@ void AnimationExport::ExportAnimation() {
     for (const ExportProfile& profile : profiles) {
         ExportDialogProfile entry{
             tr("%1 (.%2)").arg(ProfileDisplayName(profile), QLatin1StringView(profile.extension)),
-            {},
-            profile.defaults.toInt()};
-        for (const ExportOptionEntry& option : ExportOptionEntries()) {
-            if (profile.offers.testFlag(option.option)) {
-                entry.Options.append(
-                    {static_cast<unsigned>(option.option), OptionDisplayName(option)});
-            }
-        }
+            OfferedOptions(profile.offers), profile.defaults.toInt()};
         if (Files.Settings().ProfileId == QLatin1StringView(profile.id)) {
             preset = {static_cast<int>(offered.size()),
                       (Files.Settings().ProfileOptions & profile.offers).toInt()};

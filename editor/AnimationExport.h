@@ -2,6 +2,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "editor/GifExport.h"
+#include "files/FrameLayout.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -11,6 +12,9 @@ namespace dover {
 class AnimationFiles;
 class FrameStore;
 class Widgets;
+
+// The dialogs' boxes for the options in `offers`, in the registry's order.
+QList<ExportDialogOption> OfferedOptions(ExportOptions offers);
 
 // Файл → Экспорт… and Файл → Экспорт в GIF…: one more output of the
 // animation, beside the tables every save writes. The durations written are

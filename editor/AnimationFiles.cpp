@@ -1,6 +1,7 @@
 #include "editor/AnimationFiles.h"
 
 #include "dialogs/Dialogs.h"
+#include "editor/AnimationExport.h"
 #include "editor/EditorDisplay.h"
 #include "editor/Playback.h"
 #include "editor/RecentFiles.h"
@@ -314,6 +315,25 @@ void AnimationFiles::ImportAnimation() {
         }
         request.table = read.candidates[static_cast<std::size_t>(*chosen)].name;
         read = ImportTableFile(path, request);
+    }
+    // A table that does not say how it was laid out is read as the user says
+    // it was exported (a .444 holds frames as the editor lays them out). Read
+    // as it was not, it may not even be whole frames (raw bytes with their
+    // durations), so the question comes before any failure is told.
+    if (read.profile != nullptr && !read.optionsNamed && read.candidates.empty() &&
+        ExtensionPart(path).toLower() != QLatin1String("444")) {
+        const QList<ExportDialogOption> offered = OfferedOptions(read.profile->offers);
+        if (!offered.isEmpty()) {
+            const std::optional<unsigned> options = Questions.AskImportOptions(
+                Ui.Window(), FilePart(path), offered, read.options.toInt());
+            if (!options) {
+                return;
+            }
+            if (*options != read.options.toInt()) {
+                request.options = ExportOptions::fromInt(*options);
+                read = ImportTableFile(path, request);
+            }
+        }
     }
     if (!read.problem.isEmpty() || !Frames.ReplaceFrames(std::move(read.animation.frames),
                                                          std::move(read.animation.durations))) {

@@ -61,6 +61,7 @@ ImportResult ImportTables(QByteArrayView content, const QString& fileName,
                                   ExportOptionIds(*request.options & LayoutOptions));
         return result;
     }
+    result.optionsNamed = named.has_value();
     result.options =
         (named ? *named : request.options.value_or(ExportOptions())) & result.profile->offers;
     static_cast<TableRead&>(result) = result.profile->read(content, result.options, request.table);

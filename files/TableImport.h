@@ -31,6 +31,7 @@ struct ImportRequest {
 struct ImportResult : TableRead {
     const ExportProfile* profile = nullptr; // what it was read as
     ExportOptions options;                  // the layout options undone
+    bool optionsNamed = false;              // the file says them (h, words, db)
 };
 
 // The profile a file is read as when none is asked for: the one whose own

@@ -196,6 +196,50 @@ private slots:
         QCOMPARE(Ed->App.Files.Settings().ProfileId, QStringLiteral("h"));
     }
 
+    // A table that does not say its layout is read as the user says it was
+    // exported; one that says it is not asked about; cancelling changes nothing.
+    void importAsksTheLayout_data() {
+        QTest::addColumn<QString>("golden");
+        QTest::addColumn<std::optional<unsigned>>("answer");
+        QTest::addColumn<int>("offered"); // how many options were offered; 0: not asked
+        QTest::addColumn<bool>("withDurations");
+        const unsigned every = static_cast<unsigned>(LayoutOptions.toInt());
+        const unsigned durations = static_cast<unsigned>(ExportOption::Durations);
+        QTest::addRow("c, every option") << "c-all.c" << std::optional(every) << 3 << false;
+        QTest::addRow("asm, every option") << "asm-all.asm" << std::optional(every) << 3 << false;
+        QTest::addRow("bin, every option and the durations")
+            << "bin-all.bin" << std::optional(every | durations) << 4 << true;
+        QTest::addRow("c, cancelled") << "c-all.c" << std::optional<unsigned>() << 3 << false;
+        QTest::addRow("h says its own") << "h-all.h" << std::optional<unsigned>() << 0 << true;
+    }
+    void importAsksTheLayout() {
+        QFETCH(QString, golden);
+        QFETCH(std::optional<unsigned>, answer);
+        QFETCH(int, offered);
+        QFETCH(bool, withDurations);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wave.") + golden.section(u'.', -1));
+        QVERIFY(WriteFile(path, Golden(golden)));
+        Ed->Dialogs.OpenPaths << path;
+        Ed->Dialogs.ImportOptionAnswers << answer;
+        Ed->App.Files.ImportAnimation();
+        QCOMPARE(Ed->Dialogs.ImportOptions.size(), offered > 0 ? 1 : 0);
+        if (offered > 0) {
+            QCOMPARE(Ed->Dialogs.ImportOptions.first().size(), offered);
+        }
+        if (offered > 0 && !answer) {
+            QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{1});
+            QCOMPARE(Ed->CurrentBytes(), Frame{});
+            return;
+        }
+        QCOMPARE(Ed->Dialogs.Told.size(), 0);
+        const QByteArray wave = Golden("wave.444");
+        QVERIFY(std::ranges::equal(Ed->App.Frames.AllBytes(),
+                                   std::span(reinterpret_cast<const std::uint8_t*>(wave.data()),
+                                             std::size_t(wave.size()))));
+        QCOMPARE(Ed->App.Frames.HasOwnDurations(), withDurations);
+    }
+
     // The GIF: one picture a frame, as the in-window playback or the live 3D
     // view draws it, scaled; each frame's delay its played duration in
     // hundredths; looping or not.

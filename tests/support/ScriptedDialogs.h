@@ -105,6 +105,9 @@ public:
     QList<std::optional<FrameDurationChoice>> DurationAnswers;
     QList<std::optional<ExportDialogChoice>> ExportAnswers;
     QList<std::optional<GifChoice>> GifAnswers;
+    // The answers of the next questions about an imported table's options;
+    // the options offered ticked as they were once they run out.
+    QList<std::optional<unsigned>> ImportOptionAnswers;
     // Runs just before Ask returns its answer.
     std::function<void()> OnAnswer;
     // The values the next effect dialogs return, first first; nothing
@@ -127,7 +130,8 @@ public:
     QList<AskedList> Lists;
     QList<AskedDuration> Durations;
     QList<AskedExport> Exports;
-    QList<GifChoice> Gifs; // the presets
+    QList<GifChoice> Gifs;                          // the presets
+    QList<QList<ExportDialogOption>> ImportOptions; // what each import question offered
     // Every dialog of any kind.
     int Shown = 0;
 
@@ -189,6 +193,13 @@ public:
         ++Shown;
         Gifs.append(preset);
         return Next(GifAnswers);
+    }
+    std::optional<unsigned> AskImportOptions(QWidget*, const QString&,
+                                             const QList<ExportDialogOption>& offered,
+                                             unsigned preset) override {
+        ++Shown;
+        ImportOptions.append(offered);
+        return ImportOptionAnswers.isEmpty() ? preset : ImportOptionAnswers.takeFirst();
     }
 
     std::optional<PortChoice> ChoosePort(QWidget*, const QList<FoundPort>& found,

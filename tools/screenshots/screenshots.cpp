@@ -78,6 +78,11 @@ public:
     std::optional<dover::GifChoice> AskGif(QWidget*, const dover::GifChoice&, bool) override {
         return std::nullopt;
     }
+    std::optional<unsigned> AskImportOptions(QWidget*, const QString&,
+                                             const QList<dover::ExportDialogOption>&,
+                                             unsigned) override {
+        return std::nullopt;
+    }
 
 private:
     QString Animation;
