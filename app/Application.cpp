@@ -20,12 +20,13 @@ const QString CubeViewPlaceKey = QStringLiteral("CubeView/Place");
 
 } // namespace
 
-Application::Application(Dialogs& dialogs, QSettings* settings)
+Application::Application(Dialogs& dialogs, QSettings* settings, QString recoveryFolder)
     : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
       Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
       Tools(Frames, Display, Edits, Ui, dialogs), Recent(settings),
       Files(Frames, Display, Ui, dialogs, History), Exports(Frames, Files, Ui, dialogs),
-      Cube(Display, Ui, dialogs, settings), Settings(settings) {
+      Recovery(Frames, Files, Ui, dialogs, History), Cube(Display, Ui, dialogs, settings),
+      Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     Actions.Add(FileActions(*this));
@@ -104,6 +105,12 @@ bool Application::StartUp() {
     if (Settings != nullptr && Settings->value(CubeViewOpenKey).toBool()) {
         ShowCubeView(true);
     }
+    if (!RecoveryFolder.isEmpty() && !Recovery.Keep(RecoveryFolder)) {
+        Ui.ShowMessage(QCoreApplication::translate("dover::Application",
+                                                   "Несохранённая работа не сберегается: папка %1 "
+                                                   "недоступна для записи")
+                           .arg(RecoveryFolder));
+    }
     return true;
 }
 
@@ -132,6 +139,7 @@ void Application::ShutDown() {
         CubeWindowMade.reset();
     }
     Player.WindowTimer().stop();
+    Recovery.Stop();
     Cube.Link.Close();
     Window.reset();
     Engine.ReleaseEngine();

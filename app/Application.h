@@ -12,6 +12,7 @@
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
 #include "editor/RecentFiles.h"
+#include "editor/RecoveryKeeper.h"
 #include "editor/Toolbox.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
@@ -42,18 +43,20 @@ class Application {
 public:
     // `settings` keeps what the program remembers (the recent files, the
     // cube's port, whether the 3D view was open and where); none keeps
-    // nothing, which is what tests want.
-    explicit Application(Dialogs& dialogs, QSettings* settings = nullptr);
+    // nothing, which is what tests want. `recoveryFolder` is where unsaved
+    // work is kept while the program runs (RecoveryKeeper); none keeps none.
+    explicit Application(Dialogs& dialogs, QSettings* settings = nullptr,
+                         QString recoveryFolder = {});
     ~Application();
 
     // Start-up steps 1 to 7, then the 3D view when it was open at the last
-    // shut-down. False when the engine library could not be loaded (after the
-    // fatal message): then no window exists and ShutDown follows.
+    // shut-down, then the keeping of unsaved work begins. False when the engine library could not
+    // be loaded (after the fatal message): then no window exists and ShutDown follows.
     bool StartUp();
     // Runs until the main window is to close; returns the exit status, 0.
     int EventLoop();
     // Releases everything; nothing of the animation is saved (the settings
-    // keep whether the 3D view is open).
+    // keep whether the 3D view is open), and the recovery file goes.
     void ShutDown();
 
     // One event, handed to the handler the dispatch table names for it.
@@ -91,6 +94,7 @@ public:
     RecentFiles Recent;
     AnimationFiles Files;
     AnimationExport Exports;
+    RecoveryKeeper Recovery;
     ActionTable Actions;
     LiveCube Cube;
 
@@ -100,6 +104,7 @@ private:
     void HandleCanvasView(SubKind sub);
 
     QSettings* Settings;
+    QString RecoveryFolder;
     std::unique_ptr<CubeWindow> CubeWindowMade;
     int CubeViewer = 0; // its key among the frame viewers
 

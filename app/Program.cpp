@@ -1,15 +1,18 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
+#include "app/TestHook.h"
 #include "cli/CommandLine.h"
 #include "editor/GifExport.h"
 #include "preview/CubeView.h"
 
 #include <QApplication>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace dover {
 
@@ -126,10 +129,17 @@ int RunProgram(QApplication& qt, Dialogs& dialogs) {
         return 2;
     }
     QSettings settings;
-    Application app(dialogs, &settings);
+    const std::unique_ptr<TestHook> hook = TestHook::FromEnvironment();
+    Application app(hook ? *hook : dialogs, &settings,
+                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                        QStringLiteral("/recovery"));
     int status = 0;
     if (app.StartUp()) {
         ApplyCommandLine(app, line);
+        if (hook) {
+            hook->Attach(app);
+        }
+        app.Recovery.OfferRecovery();
         status = app.EventLoop();
     }
     app.ShutDown();

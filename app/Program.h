@@ -40,8 +40,10 @@ CommandLineHooks CommandHooks();
 void NameProgram();
 
 // The whole run of the editor once the QApplication exists: the command line,
-// Qt's Russian translations, then StartUp, ApplyCommandLine, EventLoop and
-// ShutDown. Returns the exit status: 0, also after the fatal
+// Qt's Russian translations, then StartUp (unsaved work kept in the per-user
+// data folder's "recovery" folder), ApplyCommandLine, the question about work
+// an editor that ended without saving left behind (OfferRecovery), EventLoop
+// and ShutDown. Returns the exit status: 0, also after the fatal
 // path of start-up; 2 for arguments it cannot take (said on stderr).
 int RunProgram(QApplication& qt, Dialogs& dialogs);
 

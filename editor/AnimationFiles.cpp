@@ -13,6 +13,7 @@
 #include "model/FrameStore.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QUndoStack>
 
 namespace dover {
@@ -254,6 +255,31 @@ void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings) {
     FramesAloneAgreed.clear();
     CurrentSettings = settings;
     Display.ShowFrame();
+}
+
+bool AnimationFiles::RestoreAnimation(Project&& project) {
+    const ProjectRecovery recovery = project.recovery.value_or(ProjectRecovery{});
+    if (!Frames.ReplaceFrames(std::move(project.frames), std::move(project.durations))) {
+        TellFailure(tr("Не хватает памяти, чтобы восстановить несохранённую анимацию."));
+        return false;
+    }
+    if (project.frameTime) {
+        Ui.SetText(FrameTimeField, QString::number(*project.frameTime));
+    }
+    Frames.SetCurrentIndex(static_cast<std::size_t>(recovery.currentFrame));
+    FilePath = recovery.originalPath;
+    const bool isProject = IsProjectFileAt(FilePath) ||
+                           (!QFileInfo::exists(FilePath) &&
+                            ExtensionPart(FilePath) == QLatin1StringView(ProjectExtension));
+    Format = isProject ? SaveFormat::Project : SaveFormat::Frames;
+    Ui.SetTitle(FilePath.isEmpty() ? QStringLiteral("Dover 4V4I4")
+                                   : QStringLiteral(" Файл ") + FilePart(FilePath));
+    TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
+    // Nothing of it is saved: the question comes before it would be lost.
+    History.resetClean();
+    Ui.ShowMessage(tr("Восстановлена несохранённая анимация: %1")
+                       .arg(FilePath.isEmpty() ? tr("без имени") : FilePart(FilePath)));
+    return true;
 }
 
 void AnimationFiles::NewAnimation() {

@@ -11,6 +11,10 @@
 class QUndoStack;
 
 namespace dover {
+struct Project;
+}
+
+namespace dover {
 
 class Dialogs;
 class EditorDisplay;
@@ -80,6 +84,15 @@ public:
     // with no file of its own, as unsaved work; when the file holds several
     // arrays the user picks one.
     void ImportAnimation();
+
+    // A recovery file's animation (`project` with its recovery section)
+    // becomes the animation as unsaved work: its frames, durations, frame time
+    // and settings, the frame that was being edited, and the file it belongs
+    // to as the file a save writes (in the format that file has; a project by
+    // its extension when it is gone). The title names that file with the
+    // modified marker, the status bar says it was restored. False, after a
+    // message, when the store cannot take the frames.
+    bool RestoreAnimation(Project&& project);
 
     // Writes the firmware tables for the saved file `path` (which ends in
     // ".444"); an existing file that is not one of our tables is only replaced

@@ -479,12 +479,31 @@ Replace it with the animation&apos;s table?</translation>
         <source>Анимация изменена. Сохранить изменения?</source>
         <translation>The animation has changed. Save the changes?</translation>
     </message>
+    <message>
+        <source>Не хватает памяти, чтобы восстановить несохранённую анимацию.</source>
+        <translation>There is not enough memory to restore the unsaved animation.</translation>
+    </message>
+    <message>
+        <source>Восстановлена несохранённая анимация: %1</source>
+        <translation>Unsaved animation restored: %1</translation>
+    </message>
+    <message>
+        <source>без имени</source>
+        <translation>untitled</translation>
+    </message>
 </context>
 <context>
     <name>dover::AnimationFormat</name>
     <message>
         <source>файл стал короче во время чтения</source>
         <translation>the file became shorter while it was read</translation>
+    </message>
+</context>
+<context>
+    <name>dover::Application</name>
+    <message>
+        <source>Несохранённая работа не сберегается: папка %1 недоступна для записи</source>
+        <translation>Unsaved work is not being kept: the folder %1 cannot be written to</translation>
     </message>
 </context>
 <context>
@@ -1476,6 +1495,47 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>файл проекта повреждён: контрольная сумма не сходится</source>
         <translation>the project file is damaged: the checksum does not match</translation>
+    </message>
+</context>
+<context>
+    <name>dover::RecoveryKeeper</name>
+    <message>
+        <source>Файл восстановления не записан: %1</source>
+        <translation>The recovery file was not written: %1</translation>
+    </message>
+    <message>
+        <source>в нём нет сведений о восстанавливаемой анимации</source>
+        <translation>it holds nothing about the animation to restore</translation>
+    </message>
+    <message>
+        <source>Файл восстановления несохранённой анимации повреждён и не может быть восстановлен:
+%1
+
+%2
+
+%3</source>
+        <translation>The recovery file of an unsaved animation is damaged and cannot be restored:
+%1
+
+%2
+
+%3</translation>
+    </message>
+    <message>
+        <source>Он переименован в %1.</source>
+        <translation>It has been renamed to %1.</translation>
+    </message>
+    <message>
+        <source>Его не удалось переименовать.</source>
+        <translation>It could not be renamed.</translation>
+    </message>
+    <message>
+        <source>без имени</source>
+        <translation>untitled</translation>
+    </message>
+    <message>
+        <source>Найдена несохранённая анимация (%1, %2). Восстановить?</source>
+        <translation>An unsaved animation was found (%1, %2). Restore it?</translation>
     </message>
 </context>
 <context>
