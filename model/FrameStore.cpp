@@ -168,6 +168,19 @@ void FrameStore::CloseDurationGap(std::size_t at, std::size_t count) {
     DropDurationsIfNoneOwn();
 }
 
+bool FrameStore::OpenGaps(std::size_t at, std::size_t count, bool timed) {
+    if (timed && !OpenDurationGap(at, count)) {
+        return false;
+    }
+    if (!OpenGap(at, count)) {
+        if (timed) {
+            CloseDurationGap(at, count);
+        }
+        return false;
+    }
+    return true;
+}
+
 void FrameStore::DropDurationsIfNoneOwn() {
     if (!AnyOwnDuration(Durations)) {
         Durations.clear();
@@ -186,13 +199,7 @@ bool FrameStore::InsertFrames(std::size_t at, std::span<const std::uint8_t> fram
     }
     const bool own = AnyOwnDuration(durations);
     const bool timed = own || HasOwnDurations();
-    if (timed && !OpenDurationGap(at, count)) {
-        return false;
-    }
-    if (!OpenGap(at, count)) {
-        if (timed) {
-            CloseDurationGap(at, count);
-        }
+    if (!OpenGaps(at, count, timed)) {
         return false;
     }
     std::memcpy(AnimationBuffer.data() + at * FrameBytes, frames.data(), frames.size());
@@ -276,13 +283,7 @@ bool FrameStore::DuplicateFrames(std::size_t first, std::size_t count) {
     }
     const std::size_t at = first + count;
     const bool timed = HasOwnDurations();
-    if (timed && !OpenDurationGap(at, count)) {
-        return false;
-    }
-    if (!OpenGap(at, count)) {
-        if (timed) {
-            CloseDurationGap(at, count);
-        }
+    if (!OpenGaps(at, count, timed)) {
         return false;
     }
     // The originals lie before the gap, so opening it left them where they were.

@@ -157,6 +157,9 @@ private:
     // the room holding FollowsFrameTime; and taking that room out again.
     bool OpenDurationGap(std::size_t at, std::size_t count);
     void CloseDurationGap(std::size_t at, std::size_t count);
+    // Room for `count` frames before frame `at`, and for their durations too
+    // when `timed`: both, or neither and false.
+    bool OpenGaps(std::size_t at, std::size_t count, bool timed);
     // Forgets the durations when no frame has one of its own any more.
     void DropDurationsIfNoneOwn();
     // Writes the recorded frames back, without counting a change.
