@@ -59,11 +59,6 @@ constexpr FrameDuration PeriodDuration(long long frameTime) {
 // else says: the period of the field's start value, 105 ms.
 inline constexpr FrameDuration DefaultFrameDuration = PeriodDuration(DefaultFrameTime);
 
-// The effective duration of a frame whose own duration is `own`.
-constexpr FrameDuration EffectiveDuration(FrameDuration own, FrameDuration period) {
-    return own != FollowsFrameTime ? own : period;
-}
-
 // The effective duration of each of `count` frames: `own` holds one a frame,
 // or nothing when none has a duration of its own.
 inline std::vector<FrameDuration> EffectiveDurations(std::span<const FrameDuration> own,
