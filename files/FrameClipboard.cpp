@@ -1,5 +1,6 @@
 #include "files/FrameClipboard.h"
 
+#include "files/TableText.h"
 #include "model/Frame.h"
 
 #include <QString>
@@ -55,12 +56,11 @@ QStringView WithoutComment(QStringView line) {
 } // namespace
 
 QByteArray FramesText(std::span<const std::uint8_t> frames) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     QByteArray text;
     text.reserve(static_cast<qsizetype>(frames.size() / FrameBytes * (FrameBytes * 5 + 1)));
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::uint8_t value = frames[i];
-        text.append("0x").append(Digits[value >> 4]).append(Digits[value & 15]).append(',');
+        const std::array<char, 4>& piece = text::HexPieces[frames[i]];
+        text.append(piece.data(), static_cast<qsizetype>(piece.size())).append(',');
         if (i % FrameBytes == FrameBytes - 1) {
             text.append('\n');
         }
