@@ -213,8 +213,7 @@ bool FrameStore::InsertFrames(std::size_t at, std::span<const std::uint8_t> fram
 }
 
 bool FrameStore::RemoveFrames(std::size_t first, std::size_t count) {
-    const std::size_t frameCount = FrameCount();
-    if (count == 0 || first >= frameCount || count > frameCount - first || count == frameCount) {
+    if (!HoldsFrames(first, count) || count == FrameCount()) {
         return false;
     }
     if (HasOwnDurations()) {
@@ -239,8 +238,7 @@ bool FrameStore::RemoveFrames(std::size_t first, std::size_t count) {
 }
 
 bool FrameStore::MoveFrames(std::size_t first, std::size_t count, std::size_t to) {
-    const std::size_t frameCount = FrameCount();
-    if (count == 0 || first > frameCount || count > frameCount - first || to > frameCount - count) {
+    if (!HoldsFrames(first, count) || to > FrameCount() - count) {
         return false;
     }
     if (to == first) {
@@ -277,8 +275,7 @@ bool FrameStore::MoveFrames(std::size_t first, std::size_t count, std::size_t to
 }
 
 bool FrameStore::DuplicateFrames(std::size_t first, std::size_t count) {
-    const std::size_t frameCount = FrameCount();
-    if (count == 0 || first > frameCount || count > frameCount - first) {
+    if (!HoldsFrames(first, count)) {
         return false;
     }
     const std::size_t at = first + count;
@@ -304,26 +301,18 @@ bool FrameStore::ResizeFrames(std::size_t byteSize) {
     }
     const std::size_t oldCount = FrameCount();
     const std::size_t newCount = byteSize / FrameBytes;
-    const bool timed = HasOwnDurations();
-    if (timed && newCount > oldCount && !OpenDurationGap(oldCount, newCount - oldCount)) {
-        return false;
-    }
-    try {
-        AnimationBuffer.resize(byteSize, 0); // strong guarantee: unchanged on failure
-    } catch (const std::bad_alloc&) {
-        if (timed && newCount > oldCount) {
-            CloseDurationGap(oldCount, newCount - oldCount);
+    if (newCount > oldCount) {
+        if (!OpenGaps(oldCount, newCount - oldCount, HasOwnDurations())) {
+            return false;
         }
-        return false;
-    } catch (const std::length_error&) {
-        if (timed && newCount > oldCount) {
-            CloseDurationGap(oldCount, newCount - oldCount);
+        std::fill(AnimationBuffer.begin() + static_cast<std::ptrdiff_t>(oldCount * FrameBytes),
+                  AnimationBuffer.end(), std::uint8_t{0});
+    } else {
+        AnimationBuffer.resize(byteSize);
+        if (HasOwnDurations()) {
+            Durations.resize(newCount);
+            DropDurationsIfNoneOwn();
         }
-        return false;
-    }
-    if (timed && newCount < oldCount) {
-        Durations.resize(newCount);
-        DropDurationsIfNoneOwn();
     }
     CurrentFrame = FrameCount() - 1;
     ++ChangeCount;
@@ -374,8 +363,7 @@ std::vector<FrameDuration> FrameStore::EffectiveDurations(FrameDuration period) 
 }
 
 bool FrameStore::SetDurations(std::size_t first, std::size_t count, FrameDuration duration) {
-    const std::size_t frameCount = FrameCount();
-    if (count == 0 || first >= frameCount || count > frameCount - first) {
+    if (!HoldsFrames(first, count)) {
         return false;
     }
     if (Durations.empty() && duration == FollowsFrameTime) {
@@ -399,9 +387,7 @@ bool FrameStore::SetDurations(std::size_t first, std::size_t count, FrameDuratio
 
 bool FrameStore::PutDurations(std::size_t first, std::size_t count,
                               std::span<const FrameDuration> durations) {
-    const std::size_t frameCount = FrameCount();
-    if (count == 0 || first >= frameCount || count > frameCount - first ||
-        (!durations.empty() && durations.size() != count)) {
+    if (!HoldsFrames(first, count) || (!durations.empty() && durations.size() != count)) {
         return false;
     }
     if (durations.empty() || !AnyOwnDuration(durations)) {

@@ -150,6 +150,10 @@ public:
     std::uint64_t Revision() const { return ChangeCount; }
 
 private:
+    // Whether the animation has the `count` frames from `first` on, at least one.
+    bool HoldsFrames(std::size_t first, std::size_t count) const {
+        return count > 0 && first < FrameCount() && count <= FrameCount() - first;
+    }
     // Makes room for `count` frames before frame `at` (the bytes there are
     // unspecified); false, unchanged, without the memory.
     bool OpenGap(std::size_t at, std::size_t count);
