@@ -5,9 +5,18 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace dover::bench {
+
+// The middle one of `values` (of an even count, the upper of the two middle
+// ones); `values` must not be empty.
+inline double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 // Median of `calls` timed runs of `work`, in milliseconds.
 inline double MedianMs(int calls, const std::function<void()>& work) {
@@ -20,8 +29,7 @@ inline double MedianMs(int calls, const std::function<void()>& work) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::nth_element(times.begin(), times.begin() + calls / 2, times.end());
-    return times[static_cast<std::size_t>(calls / 2)];
+    return Median(std::move(times));
 }
 
 } // namespace dover::bench

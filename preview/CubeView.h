@@ -12,6 +12,7 @@
 // business. The widget keeps no animation: it shows what ShowFrame gave it.
 
 #include "model/Frame.h"
+#include "model/LedAddressing.h"
 
 #include <QImage>
 #include <QPointF>
@@ -52,9 +53,9 @@ struct CubeProjection {
 
     QSizeF Size;
     CubeViewAngle Angle;
-    std::array<Point, 64> Leds{};
+    std::array<Point, LedCount> Leds{};
     std::array<Point, 8> Corners{};
-    std::array<int, 64> FarToNear{};
+    std::array<int, LedCount> FarToNear{};
 };
 
 // The pictures of the LEDs, by layer, lit or not and radius, made on first use

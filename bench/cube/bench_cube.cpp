@@ -40,18 +40,13 @@
 #include <vector>
 
 using namespace dover;
+using dover::bench::Median;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 double Ms(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(),
-                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-    return values[values.size() / 2];
 }
 
 double Mean(const std::vector<double>& values, std::size_t first, std::size_t count) {

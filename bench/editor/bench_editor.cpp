@@ -45,6 +45,7 @@
 #include <vector>
 
 using namespace dover;
+using dover::bench::Median;
 using dover::bench::MedianMs;
 
 namespace {
@@ -132,8 +133,7 @@ void BenchLongAnimation(Application& app, double repaint) {
             times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
             app.History.undo();
         }
-        std::nth_element(times.begin(), times.begin() + Calls / 2, times.end());
-        return times[static_cast<std::size_t>(Calls / 2)];
+        return Median(std::move(times));
     };
     Print("1M_frames_insert_median", timedThenUndone([&] { app.Edits.InsertEmptyFrame(); }), "ms",
           memmove);
@@ -159,7 +159,6 @@ void BenchLongAnimation(Application& app, double repaint) {
     app.Tools.AllFrames = true;
     std::vector<std::uint8_t> copy(app.Frames.AllBytes().begin(), app.Frames.AllBytes().end());
     constexpr int TransformCalls = 15;
-    constexpr std::size_t Middle = TransformCalls / 2;
     for (const char* key : {"rotate-cw", "shift-right", "fill-layer-b"}) {
         const TransformEntry& transform = *FindTransform(key);
         const double bare = MedianMs(TransformCalls, [&] { ApplyToFrames(transform, copy); });
@@ -174,16 +173,14 @@ void BenchLongAnimation(Application& app, double repaint) {
             app.History.undo();
             undone.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
-        for (auto* times : {&done, &undone}) {
-            std::nth_element(times->begin(), times->begin() + static_cast<std::ptrdiff_t>(Middle),
-                             times->end());
-        }
+        const double doneMs = Median(std::move(done));
+        const double undoneMs = Median(std::move(undone));
         std::printf("1M_frames_%s_all_frames_bare_pass_baseline: %.3f ms (1.00 vs baseline)\n", key,
                     bare);
-        std::printf("1M_frames_%s_all_frames_median: %.3f ms (%.2f vs baseline)\n", key,
-                    done[Middle], done[Middle] / bare);
+        std::printf("1M_frames_%s_all_frames_median: %.3f ms (%.2f vs baseline)\n", key, doneMs,
+                    doneMs / bare);
         std::printf("1M_frames_%s_all_frames_undo_median: %.3f ms (%.2f vs baseline)\n", key,
-                    undone[Middle], undone[Middle] / bare);
+                    undoneMs, undoneMs / bare);
     }
     app.Tools.AllFrames = false;
     app.History.clear();

@@ -29,16 +29,12 @@
 #include <vector>
 
 using namespace dover;
+using dover::bench::Median;
 
 namespace {
 
 constexpr std::size_t Frames = 1'000'000;
 constexpr int Rounds = 7;
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 // Runs the event loop until `done` holds, with a 1 ms timer beside it; the
 // largest gap between two of its ticks, in ms.

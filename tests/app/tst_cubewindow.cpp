@@ -4,6 +4,7 @@
 // those, as undo steps of the canvas's kind; the editor's shortcuts work in it
 // while the view keeps its own keys; and the settings remember it.
 #include "app/Application.h"
+#include "model/LedAddressing.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -51,10 +52,6 @@ struct Editor {
         QTest::mouseClick(&View(), Qt::LeftButton, {}, View().LedCentre(led).toPoint());
     }
 };
-
-int Led(int layer, int row, int column) {
-    return 16 * layer + 4 * row + column;
-}
 
 } // namespace
 
@@ -114,9 +111,10 @@ private slots:
     // back one by one.
     void clicksToggleExactlyThoseLeds_data() {
         QTest::addColumn<QList<int>>("leds");
-        QTest::addRow("a corner") << QList<int>{Led(0, 0, 0)};
-        QTest::addRow("three corners") << QList<int>{Led(0, 3, 3), Led(3, 3, 0), Led(0, 0, 3)};
-        QTest::addRow("on and off again") << QList<int>{Led(3, 3, 3), Led(3, 3, 3)};
+        QTest::addRow("a corner") << QList<int>{LedNumber(0, 0, 0)};
+        QTest::addRow("three corners")
+            << QList<int>{LedNumber(0, 3, 3), LedNumber(3, 3, 0), LedNumber(0, 0, 3)};
+        QTest::addRow("on and off again") << QList<int>{LedNumber(3, 3, 3), LedNumber(3, 3, 3)};
     }
     void clicksToggleExactlyThoseLeds() {
         QFETCH(QList<int>, leds);
@@ -169,7 +167,7 @@ private slots:
             e.App->Player.PlaybackTick();
             QCOMPARE(e.View().ShownFrame(), expected);
         }
-        e.ClickLed(Led(0, 0, 0));
+        e.ClickLed(LedNumber(0, 0, 0));
         QCOMPARE(e.App->History.count(), steps);
         QCOMPARE(e.App->Frames.FrameAt(0), full);
         e.App->Ui.SetChecked(PlayButton, false);

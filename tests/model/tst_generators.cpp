@@ -4,6 +4,7 @@
 // reading of the text.
 #include "model/CubeFont.h"
 #include "model/Generators.h"
+#include "model/LedAddressing.h"
 #include "model/Transforms.h"
 #include "tests/model/CubePlanes.h"
 
@@ -26,7 +27,7 @@ std::vector<FrameBits> Bits(const std::vector<Frame>& frames) {
 }
 
 FrameBits Led(int layer, int row, int column) {
-    return LedMask(16 * layer + 4 * row + column);
+    return LedMask(LedNumber(layer, row, column));
 }
 
 FrameBits Layer(FrameBits bits, int layer) {

@@ -3,6 +3,7 @@
 // so an LED hidden behind another is reached by turning the cube), drags turn
 // it, the wheel zooms, a double click on the background puts it back; and the
 // colours it paints.
+#include "model/LedAddressing.h"
 #include "model/Transforms.h"
 #include "preview/CubeView.h"
 
@@ -14,10 +15,6 @@ using namespace dover;
 namespace {
 
 constexpr int Side = 600;
-
-int LedNumberOf(int layer, int row, int column) {
-    return 16 * layer + 4 * row + column;
-}
 
 // Whether `pixel` shows `colour`: its full channels bright, its empty ones low.
 bool Shows(const QColor& pixel, const QColor& colour) {
@@ -68,22 +65,22 @@ private slots:
         const CubeViewAngle back{180, 0, 1};
         const CubeViewAngle top{0, 90, 1};
         // The corners, seen from the default three-quarter view.
-        for (const int led : {LedNumberOf(0, 0, 0), LedNumberOf(0, 0, 3), LedNumberOf(0, 3, 0),
-                              LedNumberOf(0, 3, 3), LedNumberOf(3, 3, 0), LedNumberOf(3, 3, 3)}) {
+        for (const int led : {LedNumber(0, 0, 0), LedNumber(0, 0, 3), LedNumber(0, 3, 0),
+                              LedNumber(0, 3, 3), LedNumber(3, 3, 0), LedNumber(3, 3, 3)}) {
             QTest::addRow("default view, corner LED %d", led) << DefaultCubeViewAngle << led << led;
         }
         // From the front, the back row hides behind the front row; turned
         // round, the other way.
-        const int frontRow = LedNumberOf(1, 3, 1);
-        const int backRow = LedNumberOf(1, 0, 1);
+        const int frontRow = LedNumber(1, 3, 1);
+        const int backRow = LedNumber(1, 0, 1);
         QTest::addRow("front view, front LED") << front << frontRow << frontRow;
         QTest::addRow("front view, LED behind it") << front << backRow << frontRow;
         QTest::addRow("back view, the hidden LED") << back << backRow << backRow;
         QTest::addRow("back view, the former front LED") << back << frontRow << backRow;
         // From the top the top layer hides the others.
         QTest::addRow("top view, layer B under layer A")
-            << top << LedNumberOf(1, 2, 2) << LedNumberOf(0, 2, 2);
-        QTest::addRow("top view, layer A") << top << LedNumberOf(0, 1, 2) << LedNumberOf(0, 1, 2);
+            << top << LedNumber(1, 2, 2) << LedNumber(0, 2, 2);
+        QTest::addRow("top view, layer A") << top << LedNumber(0, 1, 2) << LedNumber(0, 1, 2);
     }
     void clickReportsTheNearestLedUnderThePointer() {
         QFETCH(CubeViewAngle, angle);
@@ -103,13 +100,13 @@ private slots:
         CubeView view;
         view.resize(Side, Side);
         view.SetViewAngle({0, 0, 1});
-        const QPointF topBackLeft = view.LedCentre(LedNumberOf(0, 0, 0));
+        const QPointF topBackLeft = view.LedCentre(LedNumber(0, 0, 0));
         QVERIFY(topBackLeft.x() < Side / 2 && topBackLeft.y() < Side / 2);
-        const QPointF bottomFrontRight = view.LedCentre(LedNumberOf(3, 3, 3));
+        const QPointF bottomFrontRight = view.LedCentre(LedNumber(3, 3, 3));
         QVERIFY(bottomFrontRight.x() > Side / 2 && bottomFrontRight.y() > Side / 2);
-        QVERIFY(view.LedRadius(LedNumberOf(0, 0, 0)) < view.LedRadius(LedNumberOf(0, 3, 0)));
+        QVERIFY(view.LedRadius(LedNumber(0, 0, 0)) < view.LedRadius(LedNumber(0, 3, 0)));
         view.SetViewAngle({90, 0, 1});
-        QVERIFY(view.LedRadius(LedNumberOf(0, 0, 3)) > view.LedRadius(LedNumberOf(0, 0, 0)));
+        QVERIFY(view.LedRadius(LedNumber(0, 0, 3)) > view.LedRadius(LedNumber(0, 0, 0)));
         QCOMPARE(view.LedAt(QPointF(3, 3)), -1);
     }
 
@@ -121,7 +118,7 @@ private slots:
         QCOMPARE(shown.Clicked.count(), 0);
         // The middle button does not toggle; the right one does, as on the
         // layer canvas.
-        const int led = LedNumberOf(0, 3, 0);
+        const int led = LedNumber(0, 3, 0);
         QTest::mouseClick(&shown.View, Qt::MiddleButton, {}, shown.At(led));
         QTest::mouseClick(&shown.View, Qt::RightButton, {}, shown.At(led));
         QCOMPARE(ClickedLeds(shown.Clicked), QList<int>{led});
@@ -131,7 +128,7 @@ private slots:
     void dragTurnsWithoutClicking() {
         ShownView shown;
         QVERIFY(shown.Exposed);
-        const QPoint from = shown.At(LedNumberOf(0, 3, 0));
+        const QPoint from = shown.At(LedNumber(0, 3, 0));
         QTest::mousePress(&shown.View, Qt::LeftButton, {}, from);
         QTest::mouseMove(&shown.View, from + QPoint(40, 20));
         QTest::mouseMove(&shown.View, from + QPoint(80, 20));
@@ -145,7 +142,7 @@ private slots:
     void wheelZoomsAndDoubleClickResets() {
         ShownView shown;
         QVERIFY(shown.Exposed);
-        const int led = LedNumberOf(0, 3, 0);
+        const int led = LedNumber(0, 3, 0);
         const double radius = shown.View.LedRadius(led);
         const auto turnWheel = [&](int notches) {
             QWheelEvent wheel(QPointF(300, 300), shown.View.mapToGlobal(QPointF(300, 300)), {},
@@ -185,7 +182,7 @@ private slots:
     // not the background.
     void paintsLitLedsInTheirLayerColour() {
         QFETCH(int, layer);
-        const int led = LedNumberOf(layer, 3, 0); // front left column: never covered
+        const int led = LedNumber(layer, 3, 0); // front left column: never covered
         ShownView shown;
         QVERIFY(shown.Exposed);
         // Off the highlight, towards the lower right of the sphere.
