@@ -272,8 +272,7 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
                            (!QFileInfo::exists(FilePath) &&
                             ExtensionPart(FilePath) == QLatin1StringView(ProjectExtension));
     Format = isProject ? SaveFormat::Project : SaveFormat::Frames;
-    Ui.SetTitle(FilePath.isEmpty() ? QStringLiteral("Dover 4V4I4")
-                                   : QStringLiteral(" Файл ") + FilePart(FilePath));
+    ShowTitle();
     TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
     // Nothing of it is saved: the question comes before it would be lost.
     History.resetClean();
