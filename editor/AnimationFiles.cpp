@@ -27,9 +27,6 @@ QString ProjectFilter() {
     return AnimationFiles::tr("Проект Dover 4V4I4 (*.d444)");
 }
 
-// The two formats in the order the Save As dialog offers them.
-constexpr SaveFormat SaveFormats[] = {SaveFormat::Frames, SaveFormat::Project};
-
 // A sentence of the file formats ("файл проекта повреждён: …") as a message
 // line: capital first, full stop at the end.
 QString Sentence(const QString& text) {
@@ -106,6 +103,7 @@ void AnimationFiles::QuickSave() {
 }
 
 void AnimationFiles::SaveAnimationAs() {
+    // The two formats' filters, by type: 0 the .444 file, 1 the project.
     const QStringList filters = {SaveFilter, ProjectFilter()};
     int type = Format == SaveFormat::Project ? 1 : 0;
     const QString chosen =
@@ -115,7 +113,7 @@ void AnimationFiles::SaveAnimationAs() {
     }
     // The extension typed decides; without one of ours, the type chosen.
     const QString extension = ExtensionPart(chosen);
-    SaveFormat format = SaveFormats[type == 1 ? 1 : 0];
+    SaveFormat format = type == 1 ? SaveFormat::Project : SaveFormat::Frames;
     if (extension == QLatin1String("444")) {
         format = SaveFormat::Frames;
     } else if (extension == QLatin1StringView(ProjectExtension)) {
