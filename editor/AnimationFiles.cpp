@@ -127,6 +127,10 @@ std::uint16_t AnimationFiles::PeriodNow() const {
     return ClampedDuration(FramePeriod(Ui.Text(FrameTimeField)));
 }
 
+std::uint32_t AnimationFiles::FrameTimeNow() const {
+    return static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
+}
+
 bool AnimationFiles::MaySaveFramesAlone(const QString& path) {
     if (!Frames.HasOwnDurations() || path == FramesAloneAgreed) {
         return true;
@@ -156,8 +160,7 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
         ProjectContent content;
         content.frames = Frames.AllBytes();
         content.durations = Frames.AllDurations();
-        content.frameTime =
-            static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
+        content.frameTime = FrameTimeNow();
         content.name = CurrentSettings.Name;
         content.exportProfile = CurrentSettings.ProfileId;
         content.exportOptions = CurrentSettings.ProfileOptions;
