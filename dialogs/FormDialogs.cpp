@@ -1,5 +1,6 @@
 // The editor's own dialogs of QtDialogs: a form each, built when asked for.
 #include "dialogs/Dialogs.h"
+#include "model/FrameTiming.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,9 +65,9 @@ std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
     auto* follows = new QRadioButton(Texts::tr("По времени кадра: %1 мс").arg(period));
     auto* own = new QRadioButton(Texts::tr("Своя:"));
     auto* duration = new QSpinBox;
-    duration->setRange(1, 65535);
+    duration->setRange(MinFrameDuration, MaxFrameDuration);
     duration->setSuffix(Texts::tr(" мс"));
-    duration->setValue(preset.Duration > 0 ? preset.Duration : std::clamp(period, 1, 65535));
+    duration->setValue(preset.Duration > 0 ? preset.Duration : ClampedDuration(period));
     (preset.Duration > 0 ? own : follows)->setChecked(true);
     duration->setEnabled(own->isChecked());
     QObject::connect(own, &QRadioButton::toggled, duration, &QSpinBox::setEnabled);
