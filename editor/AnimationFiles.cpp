@@ -27,9 +27,6 @@ QString ProjectFilter() {
     return AnimationFiles::tr("Проект Dover 4V4I4 (*.d444)");
 }
 
-// The two formats in the order the Save As dialog offers them.
-constexpr SaveFormat SaveFormats[] = {SaveFormat::Frames, SaveFormat::Project};
-
 // A sentence of the file formats ("файл проекта повреждён: …") as a message
 // line: capital first, full stop at the end.
 QString Sentence(const QString& text) {
@@ -106,6 +103,7 @@ void AnimationFiles::QuickSave() {
 }
 
 void AnimationFiles::SaveAnimationAs() {
+    // The two formats' filters, by type: 0 the .444 file, 1 the project.
     const QStringList filters = {SaveFilter, ProjectFilter()};
     int type = Format == SaveFormat::Project ? 1 : 0;
     const QString chosen =
@@ -115,7 +113,7 @@ void AnimationFiles::SaveAnimationAs() {
     }
     // The extension typed decides; without one of ours, the type chosen.
     const QString extension = ExtensionPart(chosen);
-    SaveFormat format = SaveFormats[type == 1 ? 1 : 0];
+    SaveFormat format = type == 1 ? SaveFormat::Project : SaveFormat::Frames;
     if (extension == QLatin1String("444")) {
         format = SaveFormat::Frames;
     } else if (extension == QLatin1StringView(ProjectExtension)) {
@@ -127,6 +125,10 @@ void AnimationFiles::SaveAnimationAs() {
 
 std::uint16_t AnimationFiles::PeriodNow() const {
     return ClampedDuration(FramePeriod(Ui.Text(FrameTimeField)));
+}
+
+std::uint32_t AnimationFiles::FrameTimeNow() const {
+    return static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
 }
 
 bool AnimationFiles::MaySaveFramesAlone(const QString& path) {
@@ -158,8 +160,7 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
         ProjectContent content;
         content.frames = Frames.AllBytes();
         content.durations = Frames.AllDurations();
-        content.frameTime =
-            static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
+        content.frameTime = FrameTimeNow();
         content.name = CurrentSettings.Name;
         content.exportProfile = CurrentSettings.ProfileId;
         content.exportOptions = CurrentSettings.ProfileOptions;
@@ -272,8 +273,7 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
                            (!QFileInfo::exists(FilePath) &&
                             ExtensionPart(FilePath) == QLatin1StringView(ProjectExtension));
     Format = isProject ? SaveFormat::Project : SaveFormat::Frames;
-    Ui.SetTitle(FilePath.isEmpty() ? QStringLiteral("Dover 4V4I4")
-                                   : QStringLiteral(" Файл ") + FilePart(FilePath));
+    ShowTitle();
     TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
     // Nothing of it is saved: the question comes before it would be lost.
     History.resetClean();

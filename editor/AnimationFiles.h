@@ -120,6 +120,8 @@ public:
     // The playback period of the frame-time field now, as a duration: what
     // frames without their own duration last in tables and pictures.
     std::uint16_t PeriodNow() const;
+    // The frame-time field's value now, as a project file keeps it.
+    std::uint32_t FrameTimeNow() const;
     // Where opened and saved files are remembered; none by default.
     RecentFiles* Recent = nullptr;
 

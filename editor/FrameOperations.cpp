@@ -16,15 +16,6 @@
 
 namespace dover {
 
-namespace {
-
-// The bytes of layer `layer`: its two bytes, rows 0-1 and rows 2-3.
-constexpr std::size_t LayerFirstByte(int layer) {
-    return static_cast<std::size_t>(2 * layer);
-}
-
-} // namespace
-
 FrameOperations::FrameOperations(FrameStore& frames, EditorDisplay& display, QUndoStack& history,
                                  Widgets& widgets, Dialogs& dialogs)
     : Frames(frames), Display(display), History(history), Ui(widgets), Questions(dialogs) {}
@@ -121,8 +112,10 @@ void FrameOperations::SetLayer(int layer, bool lit) {
     const std::size_t current = Frames.CurrentIndex();
     const Frame before = Frames.FrameAt(current);
     Frame after = before;
-    after[LayerFirstByte(layer)] = lit ? 0xFF : 0;
-    after[LayerFirstByte(layer) + 1] = lit ? 0xFF : 0;
+    // The layer's two bytes: rows 0-1, then rows 2-3.
+    const auto first = static_cast<std::size_t>(LedByte(LedNumber(layer, 0, 0)));
+    after[first] = lit ? 0xFF : 0;
+    after[first + 1] = lit ? 0xFF : 0;
     const QString letter(QChar(u'A' + layer));
     Push(new SetFrameCommand(Display, current, before, after,
                              lit ? tr("Включить слой %1").arg(letter)

@@ -2,7 +2,6 @@
 
 #include "dialogs/Dialogs.h"
 #include "editor/AnimationFiles.h"
-#include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
 #include "files/ProjectFormat.h"
@@ -201,8 +200,7 @@ void RecoveryKeeper::WriteNow() {
     if (!durations.empty()) { // none while every frame follows the frame time
         std::memcpy(snapshot->Durations.data(), durations.data(), durations.size_bytes());
     }
-    snapshot->FrameTime =
-        static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
+    snapshot->FrameTime = Files.FrameTimeNow();
     snapshot->Settings = Files.Settings();
     snapshot->Recovery = {Files.CurrentFile(), Frames.CurrentIndex()};
     Writing = true;
