@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -31,15 +33,6 @@ std::filesystem::path NativePath(const QString& path) {
 // The longest file name QSaveFile can replace: it needs seven bytes more for
 // the new file's name, within the file systems' 255.
 constexpr qsizetype LongestSaveFileName = 255 - 7;
-
-bool SyncToDisk(QFileDevice& file) {
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#else
-    Q_UNUSED(file);
-    return true;
-#endif
-}
 
 // The file that writing to `path` reaches: `path` itself, or the end of its
 // chain of symbolic links (which need not exist yet). A chain that does not end
@@ -70,9 +63,10 @@ bool ExchangeFiles(const QString& from, const QString& to) {
 }
 
 // Writes a new file with a short name of its own beside the file `path` leads
-// to, and renames it over that file once it is whole (and, when `sync`, on the
-// disk). A name as long as the file system allows can so still be replaced.
-QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write, bool sync) {
+// to, and renames it over that file once it is whole (and, with a `sync`, on
+// the disk). A name as long as the file system allows can so still be replaced.
+QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write,
+                              const DiskSync& sync) {
     // A symbolic link stays a link: the file it leads to takes the content.
     const QString target = LinkTarget(path);
     // A rename would go over a write-protected file as if it were not; the
@@ -89,8 +83,10 @@ QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write, b
         return file.errorString(); // the new file is removed with `file`
     }
     file.setPermissions(old.isFile() ? old.permissions() : NewFilePermissions);
-    if (sync && !SyncToDisk(file)) {
-        return file.errorString();
+    if (sync) {
+        if (QString reason = sync(file); !reason.isEmpty()) {
+            return reason;
+        }
     }
     file.close();
     // Only a regular file is swapped out: a folder of that name must not
@@ -109,6 +105,17 @@ QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write, b
 
 } // namespace
 
+QString SyncToDisk(QFileDevice& file) {
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+#else
+    Q_UNUSED(file);
+#endif
+    return {};
+}
+
 bool WriteAll(QIODevice& device, QByteArrayView bytes) {
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -121,11 +128,11 @@ bool WriteAll(QIODevice& device, QByteArrayView bytes) {
     return true;
 }
 
-QString ReplaceFileSynced(const QString& path, const ContentWriter& write) {
+QString ReplaceFileSynced(const QString& path, const ContentWriter& write, const DiskSync& sync) {
     // QSaveFile names its new file after the old one with seven characters
     // more; a name too long for that takes the short-named way, synced.
     if (QFile::encodeName(QFileInfo(LinkTarget(path)).fileName()).size() > LongestSaveFileName) {
-        return ReplaceThroughNewFile(path, write, true);
+        return ReplaceThroughNewFile(path, write, sync);
     }
     QSaveFile file(path);
     // Unbuffered: a write that falls short is seen here, not lost in a final
@@ -145,7 +152,7 @@ QString ReplaceFileSynced(const QString& path, const ContentWriter& write) {
 }
 
 QString ReplaceFile(const QString& path, const ContentWriter& write) {
-    return ReplaceThroughNewFile(path, write, false);
+    return ReplaceThroughNewFile(path, write, nullptr);
 }
 
 } // namespace dover

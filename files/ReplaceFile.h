@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QFileDevice;
 class QIODevice;
 
 namespace dover {
@@ -19,11 +20,20 @@ namespace dover {
 // when a write fell short. Each function returns the system's reason on
 // failure, an empty text on success.
 using ContentWriter = std::function<bool(QIODevice&)>;
+// Puts what was written to an open file on the disk before it takes its name:
+// the system's reason when the disk did not take it, an empty text when it did.
+using DiskSync = std::function<QString(QFileDevice&)>;
+
+// fsync() where the system has one; nothing to wait for elsewhere.
+QString SyncToDisk(QFileDevice& file);
 
 // Also waits until the new content is on the disk before it takes the name,
 // so even a crash of the system right after leaves the old or the new file,
-// whole. For the user's own work.
-QString ReplaceFileSynced(const QString& path, const ContentWriter& write);
+// whole. For the user's own work. A name too long for QSaveFile (whose commit
+// syncs by itself) is written through a short-named new file, which `sync`
+// puts on the disk before the rename.
+QString ReplaceFileSynced(const QString& path, const ContentWriter& write,
+                          const DiskSync& sync = SyncToDisk);
 // Does not wait for the disk: for files that every save writes again. The
 // new file keeps the permissions of the one it replaces; a write-protected
 // file is not replaced. Both write through a symbolic link to the file it

@@ -467,6 +467,44 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
+    // A name too long for QSaveFile: the short-named new file is put on the
+    // disk once it is whole and before it takes the name; a sync that fails
+    // leaves the old file as it was and no new one.
+    void syncedLongNameSyncsBeforeRename_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("syncFails");
+        QTest::newRow("new file") << false << false;
+        QTest::newRow("replaced") << true << false;
+        QTest::newRow("sync fails") << true << true;
+    }
+    void syncedLongNameSyncsBeforeRename() {
+        QFETCH(bool, existing);
+        QFETCH(bool, syncFails);
+        QTemporaryDir dir;
+        const QString name = QString(250, u'n') + QStringLiteral(".c");
+        const QString path = dir.filePath(name);
+        if (existing) {
+            QVERIFY(WriteFile(path, "old"));
+        }
+        int syncs = 0;
+        QByteArray synced;   // the new file's content when it was synced
+        QByteArray atTarget; // what the name held then
+        const auto sync = [&](QFileDevice& file) {
+            ++syncs;
+            synced = ReadFile(file.fileName());
+            atTarget = QFile::exists(path) ? ReadFile(path) : QByteArray("none");
+            return syncFails ? QStringLiteral("no space left") : QString();
+        };
+        const auto write = [](QIODevice& device) { return device.write("new") == 3; };
+        const QString reason = ReplaceFileSynced(path, write, sync);
+        QCOMPARE(syncs, 1);
+        QCOMPARE(synced, QByteArray("new"));
+        QCOMPARE(atTarget, existing ? QByteArray("old") : QByteArray("none"));
+        QCOMPARE(reason, syncFails ? QStringLiteral("no space left") : QString());
+        QCOMPARE(ReadFile(path), syncFails ? QByteArray("old") : QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     void readAnimationFromDevice() {
         QByteArray bytes(24, '\0');
         bytes[0] = char(0xFF);
