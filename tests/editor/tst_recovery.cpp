@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <condition_variable>
+#include <mutex>
+
 using namespace dover;
 using dover::test::FramesWritten;
 using dover::test::ReadFile;
@@ -121,6 +124,7 @@ private slots:
     void setsDamagedFilesAside_data();
     void setsDamagedFilesAside();
     void unwritableFolderKeepsNothing();
+    void writesAnEditMadeDuringAWrite();
 };
 
 void RecoveryTest::keepsUnsavedWork() {
@@ -385,6 +389,43 @@ void RecoveryTest::unwritableFolderKeepsNothing() {
     QVERIFY(!app.Recovery.IsBusy());
     app.ShutDown();
     QCOMPARE(dialogs.Shown, 0);
+}
+
+// An edit made while the recovery file is being written, with no edit after
+// it, still reaches the file once that write is over.
+void RecoveryTest::writesAnEditMadeDuringAWrite() {
+    KeptEditor editor;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool halfway = false;
+    bool goOn = false;
+    editor.App.Recovery.WriteDelay = std::chrono::milliseconds(0);
+    editor.App.Recovery.WriteHalfDone = [&] {
+        std::unique_lock lock(mutex);
+        halfway = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return goOn; });
+    };
+    editor.App.Canvas.ClickLed(0);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const std::lock_guard lock(mutex);
+            return halfway;
+        },
+        WrittenWithin));
+    editor.App.Recovery.WriteHalfDone = nullptr; // the writes after this one run through
+    editor.App.Canvas.ClickLed(63);              // while the first write is under way
+    {
+        const std::lock_guard lock(mutex);
+        goOn = true;
+    }
+    changed.notify_all();
+
+    const std::optional<Project> kept = editor.Written();
+    QVERIFY(kept);
+    const auto all = editor.App.Frames.AllBytes();
+    QCOMPARE(std::vector<std::uint8_t>(kept->frames.begin(), kept->frames.end()),
+             std::vector<std::uint8_t>(all.begin(), all.end()));
 }
 
 QTEST_MAIN(RecoveryTest)
