@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ QString Translated(const char* text) {
 EffectDialog::EffectDialog(const GeneratorEntry& generator, const ParameterValues& values,
                            int framePeriod, QWidget* parent)
     : QDialog(parent), Generator(generator), Cube(new CubeView(this)), Count(new QLabel(this)),
+      Missing(new QLabel(this)),
       Box(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     setWindowTitle(Translated(generator.Name));
     const ParameterValues fitted = FittedValues(generator, values);
@@ -82,6 +84,8 @@ EffectDialog::EffectDialog(const GeneratorEntry& generator, const ParameterValue
     columns->addLayout(preview);
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(columns);
+    Missing->setWordWrap(true);
+    whole->addWidget(Missing);
     whole->addWidget(Box);
     connect(Box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Box, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -123,6 +127,15 @@ void EffectDialog::Remake() {
     Box->button(QDialogButtonBox::Ok)->setEnabled(complete);
     Frames = RunGenerator(Generator, values);
     Count->setText(tr("Будет вставлено кадров: %1").arg(Frames.size()));
+    const std::u32string unshown = UnshownLetters(Generator, values);
+    QStringList letters;
+    for (char32_t letter : unshown) {
+        letters << QStringLiteral("«%1»").arg(QString::fromUcs4(&letter, 1));
+    }
+    Missing->setText(letters.isEmpty() ? QString()
+                                       : tr("Нет в шрифте: %1 — на их месте будут пробелы.")
+                                             .arg(letters.join(QStringLiteral(", "))));
+    Missing->setVisible(!letters.isEmpty());
     Shown = 0;
     Cube->ShowFrame(Frames.front());
 }

@@ -19,8 +19,10 @@ class CubeView;
 // The dialog of one effect generator, made from its parameters' descriptions:
 // a spin box for a number, a list for a choice, a line for a text, each with
 // its range. Beside them a small cube plays the frames the values make, from
-// the first again whenever a value changes, with their count below it. OK
-// stays disabled while a text is shorter than it may be.
+// the first again whenever a value changes, with their count below it. Below
+// the fields stand the letters of a text that the font lacks, which the
+// frames show as spaces. OK stays disabled while a text is shorter than it
+// may be.
 class EffectDialog : public QDialog {
     Q_OBJECT
 
@@ -42,6 +44,9 @@ public:
     QWidget* Field(std::size_t parameter) const { return Fields.at(parameter); }
     CubeView& Preview() const { return *Cube; }
     QLabel& FrameCount() const { return *Count; }
+    // Names what the values ask for that the effect cannot show (the
+    // letters the font lacks); hidden when there is nothing.
+    QLabel& Unshown() const { return *Missing; }
     QDialogButtonBox& Buttons() const { return *Box; }
     QTimer& PlayTimer() { return Player; }
 
@@ -55,6 +60,7 @@ private:
     std::vector<QWidget*> Fields;
     CubeView* Cube;
     QLabel* Count;
+    QLabel* Missing;
     QDialogButtonBox* Box;
     QTimer Player;
     std::vector<Frame> Frames;

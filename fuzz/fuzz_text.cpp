@@ -4,7 +4,8 @@
 //
 // Checks: the fitted text is a prefix of the input of at most the longest
 // length in letters; through the cube makes four frames a letter; around the
-// sides twelve frames more than the text's columns, the first dark.
+// sides twelve frames more than the text's columns, the first dark; the
+// letters named as lacking a glyph are exactly those of the text that do.
 #include "fuzz/FuzzCheck.h"
 #include "model/CubeFont.h"
 #include "model/Generators.h"
@@ -44,5 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "around the sides: twelve frames more than the columns");
     Require(around.front() == Frame{}, "around the sides: the first frame is dark");
     Require(!RunGenerator(generator, {text, 1}).empty(), "the registry makes frames");
+
+    // The letters named as missing: each lacks a glyph, appears in the text,
+    // and is named once; every letter of the text without one is named.
+    const std::u32string missing = LettersWithoutGlyph(text);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        Require(FontGlyph(missing[i]) == nullptr, "a named letter has no glyph");
+        Require(letters.find(missing[i]) != std::u32string::npos, "a named letter is in the text");
+        Require(missing.find(missing[i]) == i, "each letter is named once");
+    }
+    for (const char32_t letter : letters) {
+        Require(FontGlyph(letter) != nullptr || missing.find(letter) != std::u32string::npos,
+                "every letter without a glyph is named");
+    }
     return 0;
 }

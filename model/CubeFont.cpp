@@ -159,6 +159,16 @@ const Glyph* FontGlyph(char32_t letter) {
     return nullptr;
 }
 
+std::u32string LettersWithoutGlyph(std::string_view text) {
+    std::u32string missing;
+    for (char32_t letter : DecodeUtf8(text)) {
+        if (FontGlyph(letter) == nullptr && missing.find(letter) == std::u32string::npos) {
+            missing.push_back(letter);
+        }
+    }
+    return missing;
+}
+
 namespace {
 
 struct Letter {

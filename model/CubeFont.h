@@ -24,6 +24,10 @@ struct Glyph {
 // The glyph of `letter`, or nullptr when the font has none.
 const Glyph* FontGlyph(char32_t letter);
 
+// The letters of `text` (UTF-8) that the font has no glyph for, each once, in
+// the order they first appear: what the scrolling text shows as spaces.
+std::u32string LettersWithoutGlyph(std::string_view text);
+
 // `text` decoded from UTF-8, one code point a letter. A byte that does not
 // begin a well-formed sequence becomes U+FFFD (which the font has no glyph for).
 std::u32string DecodeUtf8(std::string_view text);

@@ -462,6 +462,21 @@ ParameterValues FittedValues(const GeneratorEntry& generator, const ParameterVal
     return fitted;
 }
 
+std::u32string UnshownLetters(const GeneratorEntry& generator, const ParameterValues& values) {
+    const ParameterValues fitted = FittedValues(generator, values);
+    std::u32string unshown;
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        if (generator.Parameters[i].Kind == K::Text) {
+            for (char32_t letter : LettersWithoutGlyph(std::get<std::string>(fitted[i]))) {
+                if (unshown.find(letter) == std::u32string::npos) {
+                    unshown.push_back(letter);
+                }
+            }
+        }
+    }
+    return unshown;
+}
+
 std::vector<Frame> RunGenerator(const GeneratorEntry& generator, const ParameterValues& values) {
     return generator.Make(FittedValues(generator, values));
 }

@@ -113,6 +113,10 @@ ParameterValues DefaultValues(const GeneratorEntry& generator);
 // longer than the longest allowed is cut, one shorter than the shortest takes
 // the default text.
 ParameterValues FittedValues(const GeneratorEntry& generator, const ParameterValues& values);
+// What the generator cannot show of `values` (fitted first): the letters of
+// its texts that the font has no glyph for, each once, in order; empty when
+// it shows everything.
+std::u32string UnshownLetters(const GeneratorEntry& generator, const ParameterValues& values);
 // The generator's frames for `values`, fitted first.
 std::vector<Frame> RunGenerator(const GeneratorEntry& generator, const ParameterValues& values);
 

@@ -165,6 +165,34 @@ private slots:
         QVERIFY(PlaysItsValues(dialog, text));
     }
 
+    // The letters the font lacks are named below the fields, each once, and
+    // shown as spaces; with none the line is hidden.
+    void lettersWithoutGlyphNamed_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named"); // empty: nothing named
+        QTest::addRow("all in the font") << "ПРИВЕТ 42" << QString();
+        QTest::addRow("small letters as capitals") << "привет" << QString();
+        QTest::addRow("the euro sign") << "10€"
+                                       << "«€»";
+        QTest::addRow("each once, in order") << "€ok€✓"
+                                             << "«€», «✓»";
+    }
+    void lettersWithoutGlyphNamed() {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        const GeneratorEntry& entry = Generator("text");
+        EffectDialog dialog(entry, DefaultValues(entry), 100);
+        qobject_cast<QLineEdit*>(dialog.Field(0))->setText(text);
+        QCOMPARE(dialog.Unshown().isVisibleTo(&dialog), !named.isEmpty());
+        if (named.isEmpty()) {
+            QVERIFY(dialog.Unshown().text().isEmpty());
+        } else {
+            QCOMPARE(dialog.Unshown().text(),
+                     QStringLiteral("Нет в шрифте: %1 — на их месте будут пробелы.").arg(named));
+        }
+        QVERIFY(PlaysItsValues(dialog, entry));
+    }
+
     // The small cube shows a frame every frame period of the editor, but
     // not faster than 20 ms nor slower than a second.
     void previewPeriod_data() {

@@ -343,6 +343,28 @@ private slots:
         QCOMPARE(FontGlyph(0xFFFD), nullptr);
     }
 
+    // The letters the text effect cannot show: each once, in order, small
+    // letters never (their capitals' glyphs stand in).
+    void lettersWithoutGlyph_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<uint>>("missing");
+        QTest::addRow("all there") << QByteArray("ПРИВЕТ, 42") << QList<uint>{};
+        QTest::addRow("small letters") << QByteArray("привет hi") << QList<uint>{};
+        QTest::addRow("euro") << QByteArray("10€") << QList<uint>{0x20AC};
+        QTest::addRow("each once, in order") << QByteArray("€a✓€") << QList<uint>{0x20AC, 0x2713};
+        QTest::addRow("a broken byte") << QByteArray("A\x80") << QList<uint>{0xFFFD};
+    }
+    void lettersWithoutGlyph() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<uint>, missing);
+        const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
+        const std::u32string found = LettersWithoutGlyph(view);
+        QCOMPARE(QList<uint>(found.begin(), found.end()), missing);
+        const std::u32string unshown =
+            UnshownLetters(*FindGenerator("text"), {std::string(view), 0});
+        QCOMPARE(unshown, found);
+    }
+
     void decodesUtf8_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<uint>>("letters");
