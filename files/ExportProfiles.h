@@ -71,6 +71,18 @@ using TableReader = TableRead (*)(QByteArrayView content, ExportOptions options,
 // of a shorter file) was written by the profile.
 using OwnFileCheck = bool (*)(QByteArrayView head);
 
+// How one frame's line of a profile's text looks, so that paste takes the
+// line back: the word before the values (nullptr: none), whether the values
+// stand in braces ("{0x7E, …},"), how many values a frame has and how many
+// bits a value (8: the frame's bytes; 16: a layer's two bytes, low first).
+// No values: the profile writes no frame lines.
+struct FrameLineForm {
+    const char* keyword = nullptr;
+    bool braces = false;
+    std::uint8_t values = 0;
+    std::uint8_t bits = 8;
+};
+
 struct ExportProfile {
     const char* id;
     const char* displayName; // Russian; shown through
@@ -82,6 +94,7 @@ struct ExportProfile {
     TableWriter write;
     TableReader read;   // nullptr: cannot be imported
     OwnFileCheck isOwn; // nullptr: its files cannot be told from others
+    FrameLineForm line; // a frame's line, as paste reads it
 };
 
 // How many leading bytes an OwnFileCheck needs to see.

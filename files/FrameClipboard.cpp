@@ -1,10 +1,14 @@
 #include "files/FrameClipboard.h"
 
+#include "files/ExportProfiles.h"
 #include "files/TableText.h"
 #include "model/Frame.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
+#include <array>
 
 namespace dover {
 
@@ -24,9 +28,9 @@ int HexValue(QChar c) {
     return -1;
 }
 
-// "0x" and one or two hex digits.
-std::optional<std::uint8_t> ByteToken(QStringView token) {
-    if (token.size() < 3 || token.size() > 4 || token[0] != u'0' ||
+// "0x" and one to `digits` hex digits.
+std::optional<std::uint16_t> HexToken(QStringView token, qsizetype digits) {
+    if (token.size() < 3 || token.size() > 2 + digits || token[0] != u'0' ||
         (token[1] != u'x' && token[1] != u'X')) {
         return std::nullopt;
     }
@@ -38,7 +42,65 @@ std::optional<std::uint8_t> ByteToken(QStringView token) {
         }
         value = value * 16 + digit;
     }
-    return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint16_t>(value);
+}
+
+// A frame's line taken apart: the word before the values, whether they
+// stood in braces, and the values' words.
+struct LineParts {
+    QString keyword;
+    bool braces = false;
+    QStringList tokens;
+};
+
+LineParts PartsOf(QStringView line) {
+    LineParts parts;
+    QStringView rest = line.trimmed();
+    if (!rest.isEmpty() && rest.front() != u'0' && rest.front() != u'{') {
+        qsizetype end = 0;
+        while (end < rest.size() && !rest[end].isSpace() && rest[end] != u',') {
+            ++end;
+        }
+        parts.keyword = rest.first(end).toString();
+        rest = rest.sliced(end).trimmed();
+    }
+    while (rest.endsWith(u',')) {
+        rest = rest.chopped(1).trimmed();
+    }
+    if (rest.startsWith(u'{') && rest.endsWith(u'}')) {
+        parts.braces = true;
+        rest = rest.sliced(1).chopped(1);
+    }
+    QString words = rest.toString();
+    words.replace(u',', u' ').replace(u'\t', u' ').replace(u'\r', u' ');
+    parts.tokens = words.split(u' ', Qt::SkipEmptyParts);
+    return parts;
+}
+
+// The frame of a line in `form`, appended to `bytes`; false when the line is
+// not of that form.
+bool TakeLine(const LineParts& parts, const FrameLineForm& form, std::vector<std::uint8_t>& bytes) {
+    const bool keyword = form.keyword == nullptr ? parts.keyword.isEmpty()
+                                                 : parts.keyword == QLatin1String(form.keyword);
+    if (form.values == 0 || !keyword || parts.braces != form.braces ||
+        parts.tokens.size() != form.values) {
+        return false;
+    }
+    std::array<std::uint16_t, FrameBytes> values{};
+    for (qsizetype i = 0; i < parts.tokens.size(); ++i) {
+        const std::optional<std::uint16_t> value = HexToken(parts.tokens[i], form.bits / 4);
+        if (!value) {
+            return false;
+        }
+        values[static_cast<std::size_t>(i)] = *value;
+    }
+    for (std::size_t i = 0; i < form.values; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(values[i] & 0xFF));
+        if (form.bits == 16) {
+            bytes.push_back(static_cast<std::uint8_t>(values[i] >> 8));
+        }
+    }
+    return true;
 }
 
 // The line without a comment after "//" or ";".
@@ -70,25 +132,17 @@ QByteArray FramesText(std::span<const std::uint8_t> frames) {
 
 std::optional<std::vector<std::uint8_t>> FramesFromText(QStringView text) {
     std::vector<std::uint8_t> bytes;
+    const std::span<const ExportProfile> profiles = ExportProfiles();
     for (QStringView line : text.tokenize(u'\n')) {
-        QString words = WithoutComment(line).toString();
-        words.replace(u',', u' ').replace(u'\t', u' ').replace(u'\r', u' ');
-        QStringList tokens = words.split(u' ', Qt::SkipEmptyParts);
-        if (tokens.isEmpty()) {
+        const LineParts parts = PartsOf(WithoutComment(line));
+        if (parts.keyword.isEmpty() && parts.tokens.isEmpty() && !parts.braces) {
             continue;
         }
-        if (tokens.size() == FrameBytes + 1 && tokens.front() == QLatin1String("dt")) {
-            tokens.removeFirst();
-        }
-        if (tokens.size() != FrameBytes || bytes.size() >= MaxPastedFrames * FrameBytes) {
+        if (bytes.size() >= MaxPastedFrames * FrameBytes ||
+            std::none_of(profiles.begin(), profiles.end(), [&](const ExportProfile& profile) {
+                return TakeLine(parts, profile.line, bytes);
+            })) {
             return std::nullopt;
-        }
-        for (const QString& token : tokens) {
-            const std::optional<std::uint8_t> value = ByteToken(token);
-            if (!value) {
-                return std::nullopt;
-            }
-            bytes.push_back(*value);
         }
     }
     if (bytes.empty()) {

@@ -31,11 +31,14 @@ inline constexpr std::size_t MaxPastedFrames = std::size_t{32} * 1024 * 1024;
 // digits), one frame a line, every line ending in LF.
 QByteArray FramesText(std::span<const std::uint8_t> frames);
 
-// The frames of a text: every line that is not blank must hold exactly eight
-// bytes written "0x" and one or two hex digits, separated by commas and
-// blanks; a comma after the last one, a leading "dt" and a comment after "//"
-// or ";" are allowed, so lines of our exported tables are taken too. Nothing
-// when any line is something else, or there is no frame, or too many.
+// The frames of a text: every line that is not blank must be a frame's line
+// of one of the export profiles (their FrameLineForm): eight bytes written
+// "0x" and one or two hex digits, separated by commas and blanks, bare ("0x81,
+// 0x00, …," as the c table and the copy write), after "dt" (asm) or ".db"
+// (db), or in braces ("{0x7E, …}," as the h header); or four layer words of up
+// to four hex digits in braces (the words header). A comma after the last
+// value and a comment after "//" or ";" are allowed. Nothing when any line is
+// something else, or there is no frame, or too many.
 std::optional<std::vector<std::uint8_t>> FramesFromText(QStringView text);
 
 // The frames held in our MIME type's data: whole frames, at least one, at most

@@ -1,11 +1,14 @@
 // Arbitrary clipboard content through paste: the same bytes read as text
 // (UTF-8) and as our MIME type's data. Whatever is taken holds whole frames,
 // at least one; taken text reads back from its own text form to the same
-// frames, and the text form of any frames is taken as exactly those frames.
+// frames, and the text form of any frames is taken as exactly those frames,
+// as are the frame lines of every export profile's text.
+#include "files/ExportProfiles.h"
 #include "files/FrameClipboard.h"
 #include "fuzz/FuzzCheck.h"
 #include "model/Frame.h"
 
+#include <QByteArrayList>
 #include <QString>
 
 #include <cstdint>
@@ -48,6 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(written &&
                     std::equal(written->begin(), written->end(), frames.begin(), frames.end()),
                 "written frames read back");
+    }
+    // The frame lines of every text profile's output, without layout
+    // options, paste back as the same frames.
+    if (!frames.empty() && frames.size() <= 64 * FrameBytes) {
+        for (const ExportProfile& profile : ExportProfiles()) {
+            if (profile.binary) {
+                continue;
+            }
+            const QByteArray output = ExportBytes(profile, {frames, {}, "effect_fuzz", {}});
+            QByteArrayList lines;
+            for (const QByteArray& line : output.split('\n')) {
+                if (line.contains("0x")) {
+                    lines << line;
+                }
+            }
+            const auto pasted = FramesFromText(QString::fromLatin1(lines.join('\n')));
+            Require(pasted &&
+                        std::equal(pasted->begin(), pasted->end(), frames.begin(), frames.end()),
+                    "every profile's frame lines paste back");
+        }
     }
     return 0;
 }

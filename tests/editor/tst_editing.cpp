@@ -262,6 +262,20 @@ private slots:
         QTest::addRow("a line of an exported assembler table")
             << QByteArray() << "\t\tdt 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0xFF, 0xFF     ;16 Bytes"
             << "000000000A00FFFF";
+        QTest::addRow("lines of an exported h header")
+            << QByteArray()
+            << "    {0x7E, 0x00, 0x00, 0x00, 0x0A, 0x00, 0xFF, 0xFF},\n"
+               "    {0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80},\n"
+            << "7E0000000A00FFFF FF01000000000080";
+        QTest::addRow("a line of exported layer words")
+            << QByteArray() << "    {0x0100, 0x0000, 0x0000, 0x8000},"
+            << "0001000000000080";
+        QTest::addRow("a line of exported .db")
+            << QByteArray() << "\t.db 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0xFF, 0xFF"
+            << "000000000A00FFFF";
+        QTest::addRow("braces round a line of another form")
+            << QByteArray() << "{dt 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0xFF, 0xFF}"
+            << "";
         QTest::addRow("foreign text") << QByteArray() << "Hello, cube"
                                       << "";
         QTest::addRow("seven bytes") << QByteArray() << "0x01,0x02,0x03,0x04,0x05,0x06,0x07"
