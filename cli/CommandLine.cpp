@@ -2,13 +2,16 @@
 
 #include "ProgramVersion.h"
 #include "files/AnimationFormat.h"
+#include "files/AnimationLoad.h"
 #include "files/Counted.h"
 #include "files/ExportProfiles.h"
 #include "files/FirmwareExport.h"
+#include "files/FormatRegistry.h"
 #include "files/ProjectFormat.h"
 #include "files/TableImport.h"
 #include "files/WholeFile.h"
 #include "model/FrameStore.h"
+#include "model/Transforms.h"
 #include "translations/Language.h"
 
 #include <QCoreApplication>
@@ -74,7 +77,7 @@ int Usage(const QString& what) {
     return WrongUsage;
 }
 
-int Failure(const QString& path, const QString& reason) {
+int Fail(const QString& path, const QString& reason) {
     Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
     return Failed;
 }
@@ -84,64 +87,17 @@ void Note(const QString& path, const QString& text) {
 }
 
 // An animation as the export and info commands take it in.
-struct Input {
-    FrameBuffer frames;
-    DurationBuffer durations; // own ones, or empty (a .444 file: always)
-    std::optional<std::uint32_t> frameTime;
-    bool project = false;
-    QString name;
-    QString exportProfile;
-    ExportOptions exportOptions;
-};
-
-QString AnimationProblemText(const AnimationRead& read) {
-    switch (read.problem) {
-    case AnimationProblem::Empty:
-        return Texts::tr("файл пустой: в нём нет ни одного кадра");
-    case AnimationProblem::NotWholeFrames:
-        return Texts::tr("размер файла %1 байт не делится на 8: это не файл кадров").arg(read.size);
-    case AnimationProblem::TooLarge:
-        return Texts::tr("файл слишком большой (%1 байт): открываются файлы не больше %2 МБ")
-            .arg(read.size)
-            .arg(MaxAnimationFileSize / (1024 * 1024));
-    case AnimationProblem::NoMemory:
-        return Texts::tr("не хватает памяти для %1 байт").arg(read.size);
-    default:
-        return Texts::tr("файл не читается: %1").arg(read.reason);
-    }
-}
+using Input = LoadedAnimation;
 
 // Reads a project file (found by its first bytes) or a .444 file, whole and
 // checked; a problem is told on stderr.
 std::optional<Input> LoadInput(const QString& path) {
-    if (const QString problem = RegularFileProblem(QFileInfo(path), MaxProjectFileSize);
-        !problem.isEmpty()) {
-        Failure(path, problem);
+    Expected<LoadedAnimation> loaded = LoadAnimationFile(path);
+    if (!loaded) {
+        Fail(path, loaded.failure().message);
         return std::nullopt;
     }
-    Input input;
-    if (IsProjectFileAt(path)) {
-        ProjectRead read = ReadProjectFile(path);
-        if (!read.problem.isEmpty()) {
-            Failure(path, read.problem);
-            return std::nullopt;
-        }
-        input.frames = std::move(read.project.frames);
-        input.durations = std::move(read.project.durations);
-        input.frameTime = read.project.frameTime;
-        input.project = true;
-        input.name = read.project.name;
-        input.exportProfile = read.project.exportProfile;
-        input.exportOptions = read.project.exportOptions;
-        return input;
-    }
-    AnimationRead read = ReadAnimationFile(path);
-    if (read.problem != AnimationProblem::None) {
-        Failure(path, AnimationProblemText(read));
-        return std::nullopt;
-    }
-    input.frames = std::move(read.bytes);
-    return input;
+    return std::move(*loaded);
 }
 
 // The frame time of the frames without a duration of their own: --frame-time,
@@ -208,7 +164,7 @@ bool MayReplace(const QString& path, bool force, bool (*ours)(const QString&)) {
     if (force || !QFileInfo::exists(path) || QFileInfo(path).isDir() || ours(path)) {
         return true;
     }
-    Failure(path, Texts::tr("файл уже есть, и записала его не эта программа; --force заменит его"));
+    Fail(path, Texts::tr("файл уже есть, и записала его не эта программа; --force заменит его"));
     return false;
 }
 
@@ -219,10 +175,11 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
     }
     const std::vector<FrameDuration> durations = DurationsFor(*input, arguments);
     int status = Done;
-    if (arguments.profile == QLatin1String("gif")) {
+    const FileFormat* format = arguments.profile ? FindFormat(*arguments.profile) : nullptr;
+    if (format != nullptr && format->kind == FormatKind::Picture) {
         const QString out = OutputPath(arguments, QStringLiteral(".gif"));
         if (!hooks.exportGif) {
-            return Failure(out, Texts::tr("GIF из командной строки появится в следующей версии"));
+            return Fail(out, Texts::tr("GIF из командной строки появится в следующей версии"));
         }
         if (!MayReplace(out, arguments.force, [](const QString&) { return false; })) {
             return Failed;
@@ -232,7 +189,7 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
         if (answer.wrongUsage) {
             return Usage(answer.problem);
         }
-        return answer.problem.isEmpty() ? Done : Failure(out, answer.problem);
+        return answer.problem.isEmpty() ? Done : Fail(out, answer.problem);
     }
     if (!arguments.profile) {
         // The two tables every save writes, as saving the animation as
@@ -255,12 +212,13 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
             const QString failure = SaveExportFile(TableProfile(table), path,
                                                    {input->frames, durations, name, *options});
             if (!failure.isEmpty()) {
-                return Failure(path, failure);
+                return Fail(path, failure);
             }
         }
         return Done;
     }
-    const ExportProfile* profile = FindExportProfile(*arguments.profile);
+    const ExportProfile* profile =
+        format != nullptr && format->kind == FormatKind::Table ? format->profile : nullptr;
     if (profile == nullptr) {
         return Usage(Texts::tr("нет такого профиля: %1").arg(*arguments.profile));
     }
@@ -271,13 +229,13 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
         return status;
     }
     const QString out = OutputPath(arguments, u'.' + QLatin1String(profile->extension));
-    const QByteArray name = TableName(EffectNameBytes(WithoutExtension(out)));
+    const QByteArray name = ExportTableName(out);
     if (!MayReplace(out, arguments.force, IsReplaceableExport)) {
         return Failed;
     }
     const QString failure =
         SaveExportFile(*profile, out, {input->frames, durations, name, *options});
-    return failure.isEmpty() ? Done : Failure(out, failure);
+    return failure.isEmpty() ? Done : Fail(out, failure);
 }
 
 QString CandidatesText(const std::vector<ImportCandidate>& candidates) {
@@ -293,9 +251,9 @@ QString CandidatesText(const std::vector<ImportCandidate>& candidates) {
 
 int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     const QString out = OutputPath(arguments, QStringLiteral(".444"));
-    const QString extension = ExtensionPart(out);
-    const bool toProject = extension == QLatin1StringView(ProjectExtension);
-    if (!toProject && extension != QLatin1String("444")) {
+    const FileFormat* format = AnimationFormatOf(out);
+    const bool toProject = format != nullptr && format->kind == FormatKind::Project;
+    if (format == nullptr) {
         return Usage(Texts::tr("файл, в который читается анимация, должен кончаться на .444 или "
                                ".%1: %2")
                          .arg(QLatin1StringView(ProjectExtension), out));
@@ -330,12 +288,12 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     ExportOptions profileOptions;
     if (const QString problem = RegularFileProblem(QFileInfo(arguments.input), MaxImportFileSize);
         !problem.isEmpty()) {
-        return Failure(arguments.input, problem);
+        return Fail(arguments.input, problem);
     }
     if (IsProjectFileAt(arguments.input)) {
         ProjectRead read = ReadProjectFile(arguments.input);
         if (!read.problem.isEmpty()) {
-            return Failure(arguments.input, read.problem);
+            return Fail(arguments.input, read.problem);
         }
         const Project& project = read.project;
         animation.frames.assign(project.frames.begin(), project.frames.end());
@@ -348,10 +306,10 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     } else {
         ImportResult read = ImportTableFile(arguments.input, request);
         if (!read.problem.isEmpty()) {
-            return Failure(arguments.input,
-                           read.candidates.empty()
-                               ? read.problem
-                               : read.problem + u'\n' + CandidatesText(read.candidates));
+            return Fail(arguments.input,
+                        read.candidates.empty()
+                            ? read.problem
+                            : read.problem + u'\n' + CandidatesText(read.candidates));
         }
         animation = std::move(read.animation);
         profileId = QString::fromLatin1(read.profile->id);
@@ -360,25 +318,25 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     if (!MayReplace(out, arguments.force, IsProjectFileAt)) {
         return Failed;
     }
-    QString failure;
+    ProjectContent content;
+    content.frames = animation.frames;
     if (toProject) {
-        ProjectContent content;
-        content.frames = animation.frames;
         content.durations = animation.durations;
         content.frameTime = frameTime;
         content.name = FilePart(WithoutExtension(arguments.input));
         content.exportProfile = profileId;
         content.exportOptions = profileOptions;
-        failure = SaveProjectFile(out, content);
-    } else {
-        failure = SaveAnimationFile(out, animation.frames);
-        if (failure.isEmpty() && AnyOwnDuration(animation.durations)) {
-            Note(out, Texts::tr("у кадров есть свои длительности, а в файле .444 они не "
-                                "хранятся; их сохранит файл .%1")
-                          .arg(QLatin1StringView(ProjectExtension)));
-        }
     }
-    return failure.isEmpty() ? Done : Failure(out, failure);
+    const Expected<void> saved = SaveAnimationIn(*format, out, content);
+    if (!saved) {
+        return Fail(out, saved.message());
+    }
+    if (!toProject && AnyOwnDuration(animation.durations)) {
+        Note(out, Texts::tr("у кадров есть свои длительности, а в файле .444 они не "
+                            "хранятся; их сохранит файл .%1")
+                      .arg(QLatin1StringView(ProjectExtension)));
+    }
+    return Done;
 }
 
 int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
@@ -394,10 +352,10 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
     std::size_t empty = 0;
     std::uint64_t lit = 0;
     for (std::size_t f = 0; f < count; ++f) {
-        std::uint64_t frame = 0;
-        for (std::size_t b = 0; b < FrameBytes; ++b) {
-            frame |= std::uint64_t{input->frames[f * FrameBytes + b]} << (8 * b);
-        }
+        Frame bytes{};
+        std::copy_n(input->frames.begin() + static_cast<std::ptrdiff_t>(f * FrameBytes), FrameBytes,
+                    bytes.begin());
+        const FrameBits frame = BitsOfFrame(bytes);
         distinct.insert(frame);
         empty += frame == 0 ? 1 : 0;
         lit += static_cast<std::uint64_t>(std::popcount(frame));

@@ -98,11 +98,14 @@ void AnimationExport::ExportAnimation() {
         return TableInput{Frames.AllBytes(), durations, name,
                           ExportOptions::fromInt(choice.Options)};
     };
-    const QByteArray previewName = TableName(EffectNameBytes(DefaultPath(QStringLiteral("h"))));
+    // The name the file will hold when the path offered is taken.
+    const auto previewName = [&](const ExportProfile& profile) {
+        return ExportTableName(DefaultPath(QString::fromLatin1(profile.extension)));
+    };
     const std::optional<ExportDialogChoice> choice =
         Questions.AskExport(Ui.Window(), offered, preset, [&](const ExportDialogChoice& shown) {
-            return ExportPreview(profiles[static_cast<std::size_t>(shown.Profile)],
-                                 input(shown, previewName), PreviewLines);
+            const ExportProfile& profile = profiles[static_cast<std::size_t>(shown.Profile)];
+            return ExportPreview(profile, input(shown, previewName(profile)), PreviewLines);
         });
     if (!choice || choice->Profile < 0 || choice->Profile >= static_cast<int>(profiles.size())) {
         return;
@@ -117,8 +120,7 @@ void AnimationExport::ExportAnimation() {
     }
     Files.Settings().ProfileId = QString::fromLatin1(profile.id);
     Files.Settings().ProfileOptions = ExportOptions::fromInt(choice->Options) & profile.offers;
-    const QByteArray name = TableName(EffectNameBytes(ExportBasePath(path)));
-    Report(path, SaveExportFile(profile, path, input(*choice, name)));
+    Report(path, SaveExportFile(profile, path, input(*choice, ExportTableName(path))));
 }
 
 void AnimationExport::ExportGif() {

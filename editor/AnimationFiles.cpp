@@ -7,7 +7,10 @@
 #include "editor/RecentFiles.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
+#include "files/AnimationLoad.h"
+#include "files/FileProblems.h"
 #include "files/FirmwareExport.h"
+#include "files/FormatRegistry.h"
 #include "files/ProjectFormat.h"
 #include "files/TableImport.h"
 #include "model/FrameStore.h"
@@ -27,52 +30,15 @@ QString ProjectFilter() {
     return AnimationFiles::tr("Проект Dover 4V4I4 (*.d444)");
 }
 
-// A sentence of the file formats ("файл проекта повреждён: …") as a message
-// line: capital first, full stop at the end.
-QString Sentence(const QString& text) {
-    QString sentence = text;
-    if (!sentence.isEmpty()) {
-        sentence[0] = sentence[0].toUpper();
-        if (!sentence.endsWith(u'.')) {
-            sentence += u'.';
-        }
-    }
-    return sentence;
-}
-
-// What the open message says about a file that is no animation.
-QString ProblemText(const AnimationRead& read) {
-    switch (read.problem) {
-    case AnimationProblem::Missing:
-        return AnimationFiles::tr("Такого файла нет.");
-    case AnimationProblem::Folder:
-        return AnimationFiles::tr("Это папка, а не файл анимации.");
-    case AnimationProblem::NotAFile:
-        return AnimationFiles::tr("Это не обычный файл, а устройство, канал или сокет.");
-    case AnimationProblem::Empty:
-        return AnimationFiles::tr("Файл пустой: в нём нет ни одного кадра.");
-    case AnimationProblem::NotWholeFrames:
-        return AnimationFiles::tr("Размер файла %1 байт не делится на 8: это не файл кадров.")
-            .arg(read.size);
-    case AnimationProblem::TooLarge:
-        return AnimationFiles::tr(
-                   "Файл слишком большой (%1 байт): открываются файлы не больше %2 МБ.")
-            .arg(read.size)
-            .arg(MaxAnimationFileSize / (1024 * 1024));
-    case AnimationProblem::Unreadable:
-        return AnimationFiles::tr("Файл не читается: %1").arg(read.reason);
-    case AnimationProblem::NoMemory:
-        return AnimationFiles::tr("Не хватает памяти для %1 кадров.")
-            .arg(read.size / static_cast<qint64>(FrameBytes));
-    case AnimationProblem::None:
-        break;
-    }
-    return {};
-}
-
 // One file that could not be written, as the save message lists it.
 QString FileFailure(const QString& path, const QString& reason) {
     return AnimationFiles::tr("Файл %1 не записан: %2").arg(path, reason);
+}
+
+// The registry's entry of a save format.
+const FileFormat& FormatOf(SaveFormat format) {
+    return *FindFormat(format == SaveFormat::Project ? QLatin1StringView(ProjectExtension)
+                                                     : QLatin1StringView("444"));
 }
 
 QString OpenFailureText(const QString& path, const QString& why) {
@@ -95,7 +61,10 @@ void AnimationFiles::SaveAnimation() {
 }
 
 void AnimationFiles::QuickSave() {
-    if (FilePath.isEmpty()) {
+    // Only a file of ours is written without a question: any other (a .444
+    // opened under another name, a recovered file) is asked a name for, so
+    // that neither it nor the tables beside it are written over.
+    if (FilePath.isEmpty() || !IsAnimationSavePath(FilePath)) {
         SaveAnimationAs();
     } else {
         SaveTo(FilePath, Format);
@@ -112,12 +81,9 @@ void AnimationFiles::SaveAnimationAs() {
         return;
     }
     // The extension typed decides; without one of ours, the type chosen.
-    const QString extension = ExtensionPart(chosen);
     SaveFormat format = type == 1 ? SaveFormat::Project : SaveFormat::Frames;
-    if (extension == QLatin1String("444")) {
-        format = SaveFormat::Frames;
-    } else if (extension == QLatin1StringView(ProjectExtension)) {
-        format = SaveFormat::Project;
+    if (const FileFormat* typed = AnimationFormatOf(chosen)) {
+        format = typed->kind == FormatKind::Project ? SaveFormat::Project : SaveFormat::Frames;
     }
     SaveTo(format == SaveFormat::Project ? ProjectSavePath(chosen) : AnimationSavePath(chosen),
            format);
@@ -155,36 +121,32 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
         return false;
     }
     QStringList failures;
-    QString failure;
+    ProjectContent content;
+    content.frames = Frames.AllBytes();
     if (format == SaveFormat::Project) {
-        ProjectContent content;
-        content.frames = Frames.AllBytes();
         content.durations = Frames.AllDurations();
         content.frameTime = FrameTimeNow();
         content.name = CurrentSettings.Name;
         content.exportProfile = CurrentSettings.ProfileId;
         content.exportOptions = CurrentSettings.ProfileOptions;
-        failure = SaveProjectFile(path, content);
-    } else {
-        failure = SaveAnimationFile(path, Frames.AllBytes());
     }
-    if (failure.isEmpty()) {
+    const Expected<void> saved = SaveAnimationIn(FormatOf(format), path, content);
+    if (saved) {
         MarkSaved();
         TakeFile(path, format);
         Ui.ShowMessage(tr("Сохранено: %1").arg(FilePart(path)));
     } else {
-        failures << FileFailure(path, failure);
+        failures << FileFailure(path, saved.message());
     }
     failures << ExportFirmwareTables(path);
     if (!failures.isEmpty()) {
-        const QString head = failure.isEmpty()
-                                 ? AnimationFiles::tr("Анимация сохранена, но не все таблицы для "
-                                                      "прошивки записаны.")
-                                 : AnimationFiles::tr("Анимация не сохранена.");
+        const QString head = saved ? AnimationFiles::tr("Анимация сохранена, но не все таблицы для "
+                                                        "прошивки записаны.")
+                                   : AnimationFiles::tr("Анимация не сохранена.");
         TellFailure(head + QStringLiteral("\n\n") + failures.join(QStringLiteral("\n\n")) +
                     AnimationFiles::tr("\n\nПрежние файлы с этими именами остались как были."));
     }
-    return failure.isEmpty();
+    return static_cast<bool>(saved);
 }
 
 void AnimationFiles::TakeFile(const QString& path, SaveFormat format) {
@@ -222,33 +184,41 @@ void AnimationFiles::OpenFromOutside(const QString& path) {
 }
 
 bool AnimationFiles::OpenAnimationFile(const QString& path) {
-    if (IsProjectFileAt(path)) {
-        ProjectRead read = ReadProjectFile(path);
-        Project& project = read.project;
-        if (!read.problem.isEmpty() ||
-            !Frames.ReplaceFrames(std::move(project.frames), std::move(project.durations))) {
-            TellFailure(OpenFailureText(path, Sentence(read.problem)));
-            return false;
-        }
-        if (project.frameTime) {
-            Ui.SetText(FrameTimeField, QString::number(*project.frameTime));
-        }
-        TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
-        TakeFile(path, SaveFormat::Project);
-        return true;
+    Expected<LoadedAnimation> loaded = LoadAnimationFile(path);
+    if (!loaded && loaded.failure().problem == FileProblem::NotFrames) {
+        return OfferImport(path);
     }
-    AnimationRead read = ReadAnimationFile(path);
-    // A read without a problem holds whole frames, which the store takes.
-    if (read.problem != AnimationProblem::None || !Frames.ReplaceFrames(std::move(read.bytes))) {
-        TellFailure(OpenFailureText(path, ProblemText(read)));
-        if (read.problem == AnimationProblem::Missing && Recent != nullptr) {
+    if (loaded) {
+        const auto size = static_cast<qint64>(loaded->frames.size());
+        if (!Frames.ReplaceFrames(std::move(loaded->frames), std::move(loaded->durations))) {
+            loaded = Failure::Of(FileProblem::NoMemory, {size, 0, {}});
+        }
+    }
+    if (!loaded) {
+        TellFailure(OpenFailureText(path, Sentence(loaded.failure().message)));
+        if (loaded.failure().problem == FileProblem::Missing && Recent != nullptr) {
             Recent->Remove(path); // a recent file that is gone is offered no more
         }
         return false;
     }
-    TakeNewAnimation({});
-    TakeFile(path, SaveFormat::Frames);
+    if (loaded->frameTime) {
+        Ui.SetText(FrameTimeField, QString::number(*loaded->frameTime));
+    }
+    TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions});
+    TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
     return true;
+}
+
+bool AnimationFiles::OfferImport(const QString& path) {
+    const QString question =
+        tr("Файл %1 — текст: таблица или исходник C, ассемблера, а не кадры анимации.\n\n"
+           "Импортировать анимацию из него? Сам файл останется как есть.")
+            .arg(FilePart(path));
+    if (Questions.Ask(Ui.Window(), QString(), question, QMessageBox::Question,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
+        return false;
+    }
+    return ImportTableAt(path);
 }
 
 void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings) {
@@ -269,9 +239,10 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
     }
     Frames.SetCurrentIndex(static_cast<std::size_t>(recovery.currentFrame));
     FilePath = recovery.originalPath;
-    const bool isProject = IsProjectFileAt(FilePath) ||
-                           (!QFileInfo::exists(FilePath) &&
-                            ExtensionPart(FilePath) == QLatin1StringView(ProjectExtension));
+    const FileFormat* named = AnimationFormatOf(FilePath);
+    const bool isProject =
+        IsProjectFileAt(FilePath) ||
+        (!QFileInfo::exists(FilePath) && named != nullptr && named->kind == FormatKind::Project);
     Format = isProject ? SaveFormat::Project : SaveFormat::Frames;
     ShowTitle();
     TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
@@ -300,9 +271,12 @@ void AnimationFiles::ImportAnimation() {
     const QString path = Questions.OpenFileName(
         Ui.Window(), tr("Импорт"),
         tr("Таблицы для прошивки (*.c *.h *.asm *.inc *.s *.bin *.444);;Все файлы (*)"));
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        ImportTableAt(path);
     }
+}
+
+bool AnimationFiles::ImportTableAt(const QString& path) {
     ImportRequest request;
     ImportResult read = ImportTableFile(path, request);
     if (!read.candidates.empty()) {
@@ -318,7 +292,7 @@ void AnimationFiles::ImportAnimation() {
             tr("В файле %1 несколько массивов. Какой из них читать?").arg(FilePart(path)), items,
             0);
         if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(read.candidates.size())) {
-            return;
+            return false;
         }
         request.table = read.candidates[static_cast<std::size_t>(*chosen)].name;
         read = ImportTableFile(path, request);
@@ -334,7 +308,7 @@ void AnimationFiles::ImportAnimation() {
             const std::optional<unsigned> options = Questions.AskImportOptions(
                 Ui.Window(), FilePart(path), offered, read.options.toInt());
             if (!options) {
-                return;
+                return false;
             }
             if (*options != read.options.toInt()) {
                 request.options = ExportOptions::fromInt(*options);
@@ -346,7 +320,7 @@ void AnimationFiles::ImportAnimation() {
                                                          std::move(read.animation.durations))) {
         TellFailure(tr("Не удалось импортировать файл\n%1\n\n%2\nАнимация осталась прежней.")
                         .arg(path, Sentence(read.problem)));
-        return;
+        return false;
     }
     FilePath.clear();
     Format = SaveFormat::Frames;
@@ -357,6 +331,7 @@ void AnimationFiles::ImportAnimation() {
     // Nothing of it is saved yet: the question before it would be lost.
     History.resetClean();
     Ui.ShowMessage(tr("Импортировано: %1").arg(FilePart(path)));
+    return true;
 }
 
 QStringList AnimationFiles::ExportFirmwareTables(const QString& path) {

@@ -57,8 +57,8 @@ public:
     // whether to save the frames alone.
     void SaveAnimation();
     // Сохранить: to the file the animation was opened from or last saved to,
-    // in the format it has, without a dialog; without such a file as
-    // SaveAnimationAs.
+    // in the format it has, without a dialog; without such a file, or when
+    // that file's name is not .444 or .d444, as SaveAnimationAs.
     void QuickSave();
     // Сохранить как…: always asks, offering the current file and both
     // formats (the current one first); the extension typed, else the format
@@ -71,8 +71,10 @@ public:
     // command line, dropped on the window or picked from the recent files.
     void OpenFromOutside(const QString& path);
     // Opens a project file or a .444 file, told apart by their first bytes. A
-    // file that is no animation (missing, a folder, empty, not whole frames,
-    // too large, unreadable, a damaged project) is told and changes nothing.
+    // text (a C or assembler source, a header, one of our tables) is offered
+    // to the import instead, never taken as frames. A file that is no
+    // animation (missing, a folder, empty, not whole frames, too large,
+    // unreadable, a damaged project) is told and changes nothing.
     // Otherwise it becomes the animation, CurrentFrame its last frame, shown
     // with title and label; a project's frame time goes into the frame-time
     // field.
@@ -138,6 +140,11 @@ private:
     // follows.
     void TakeNewAnimation(const ProjectSettings& settings);
     bool MayReplaceTable(const QString& tablePath);
+    // Asks whether the text at `path` is to be imported; imports it if so.
+    bool OfferImport(const QString& path);
+    // The import of the table at `path` (its array and options asked for as
+    // needed); true when it became the animation.
+    bool ImportTableAt(const QString& path);
     void TellFailure(const QString& text);
 
     FrameStore& Frames;

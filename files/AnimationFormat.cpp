@@ -1,5 +1,6 @@
 #include "files/AnimationFormat.h"
 
+#include "files/ProjectFormat.h"
 #include "files/ReplaceFile.h"
 #include "model/FrameStore.h"
 
@@ -96,6 +97,51 @@ AnimationRead ReadAnimationFile(const QString& path, qint64 limit) {
         return read;
     }
     return ReadAnimation(file, limit);
+}
+
+Failure AnimationFailure(const AnimationRead& read, qint64 limit) {
+    return Failure::Of(read.problem, {read.size, limit, read.reason});
+}
+
+FileContent ContentOf(QByteArrayView head) {
+    if (IsProjectFile(head)) {
+        return FileContent::Project;
+    }
+    if (!head.contains('\n')) {
+        return FileContent::Frames;
+    }
+    // A character cut off by the end of the head is no sign of frames.
+    qsizetype end = head.size();
+    for (qsizetype back = 1; back <= 3 && back <= head.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(head[head.size() - back]);
+        if (byte < 0x80) {
+            break;
+        }
+        if (byte >= 0xC0) {
+            end = head.size() - back;
+            break;
+        }
+    }
+    const QByteArrayView text = head.first(end);
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control = byte < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+        if (control || byte == 0x7F) {
+            return FileContent::Frames;
+        }
+    }
+    return text.isValidUtf8() ? FileContent::Text : FileContent::Frames;
+}
+
+FileContent ContentOfFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return FileContent::Frames;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return FileContent::Frames;
+    }
+    return ContentOf(file.read(ContentHeadSize));
 }
 
 bool WriteAnimation(QIODevice& device, std::span<const std::uint8_t> bytes) {

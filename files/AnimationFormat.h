@@ -4,6 +4,7 @@
 // each, with nothing before, between or after them. The frame count is the
 // file size divided by 8. And the two path parts the file operations use.
 
+#include "files/FileProblems.h"
 #include "model/Frame.h"
 
 #include <QByteArray>
@@ -30,18 +31,10 @@ QString ExtensionPart(const QString& path);
 // "wave.txt.444", "wave." -> "wave..444").
 QString AnimationSavePath(const QString& chosen);
 
-// Why an animation file cannot be taken, checked before anything changes.
-enum class AnimationProblem {
-    None,
-    Missing,        // nothing at that path
-    Folder,         // the path names a folder
-    NotAFile,       // a device, a named pipe or a socket: never opened
-    Empty,          // 0 bytes
-    NotWholeFrames, // size not a multiple of 8
-    TooLarge,       // over the size limit
-    Unreadable,     // cannot be opened or read (the reason says why)
-    NoMemory,       // no memory for the whole file
-};
+// Why an animation file cannot be taken, checked before anything changes:
+// None, Missing, Folder, NotAFile, Empty, NotWholeFrames, TooLarge,
+// Unreadable (the reason says why) or NoMemory.
+using AnimationProblem = FileProblem;
 
 // The size check alone: Empty, NotWholeFrames, TooLarge or None.
 AnimationProblem CheckAnimationSize(qint64 size, qint64 limit);
@@ -62,6 +55,21 @@ AnimationRead ReadAnimation(QIODevice& device, qint64 limit = MaxAnimationFileSi
 // be opened. Only a regular file is opened: opening a named pipe would wait for
 // a writer, and a device has no size to check.
 AnimationRead ReadAnimationFile(const QString& path, qint64 limit = MaxAnimationFileSize);
+// The Failure of a read that has a problem, its message from the one table.
+Failure AnimationFailure(const AnimationRead& read, qint64 limit = MaxAnimationFileSize);
+
+// What a file holds, told by its first bytes (ContentHeadSize of them, or all
+// of a shorter file): a project (its magic), text (no NUL, nothing but
+// printable characters, tabs, line and page breaks in ASCII or UTF-8, and at
+// least one line break: a C or assembler source, a header, any text, and
+// every table of ours but the binary one), or else frames.
+enum class FileContent { Frames, Project, Text };
+inline constexpr qsizetype ContentHeadSize = 4096;
+FileContent ContentOf(QByteArrayView head);
+// The same for the file at `path` (only a regular file is opened; anything
+// else, or a file that cannot be read, counts as Frames and is left to the
+// read to refuse).
+FileContent ContentOfFile(const QString& path);
 
 // Writes every byte to an open device; false when the device takes fewer.
 bool WriteAnimation(QIODevice& device, std::span<const std::uint8_t> bytes);

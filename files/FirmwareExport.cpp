@@ -38,6 +38,10 @@ QByteArray TableName(QByteArrayView effect) {
     return text::Joined({"effect_", effect});
 }
 
+QByteArray ExportTableName(const QString& exportPath) {
+    return TableName(EffectNameBytes(ExportBasePath(exportPath)));
+}
+
 const ExportProfile& TableProfile(FirmwareTable table) {
     return table == FirmwareTable::C ? CTableProfile() : AsmTableProfile();
 }
@@ -74,6 +78,12 @@ QList<WriteFailure> ExportFirmwareTables(const QString& savedPath,
     QList<WriteFailure> failures;
     for (FirmwareTable table : {FirmwareTable::C, FirmwareTable::Assembler}) {
         const QString tablePath = TablePath(table, savedPath);
+        // A table never goes over the animation it is made from.
+        const QString canonical = QFileInfo(tablePath).canonicalFilePath();
+        if (tablePath == savedPath ||
+            (!canonical.isEmpty() && canonical == QFileInfo(savedPath).canonicalFilePath())) {
+            continue;
+        }
         if (!IsFreeForTable(table, tablePath) && !mayReplace(tablePath)) {
             continue;
         }

@@ -35,6 +35,9 @@ QString EffectName(const QString& basePath);
 QByteArray EffectNameBytes(const QString& basePath);
 // "effect_" followed by the effect name: the array and label name.
 QByteArray TableName(QByteArrayView effect);
+// The array and label name of an export written to `exportPath` (any
+// profile's extension): what the export preview shows and the file holds.
+QByteArray ExportTableName(const QString& exportPath);
 
 // The export profile of a table.
 const ExportProfile& TableProfile(FirmwareTable table);
@@ -65,7 +68,8 @@ using MayReplace = std::function<bool(const QString& path)>;
 // Writes the C and the assembler table of the animation `bytes` beside the
 // saved file `savedPath` (a .444 or a project file). Nothing there, a folder (the
 // write fails and says so) or one of our own earlier tables is replaced
-// without asking; anything else only when `mayReplace` agrees. One table's
+// without asking; anything else only when `mayReplace` agrees. A table whose
+// path is the saved file's own is not written. One table's
 // failure does not stop the other; returns the files that failed.
 QList<WriteFailure> ExportFirmwareTables(const QString& savedPath,
                                          std::span<const std::uint8_t> bytes,

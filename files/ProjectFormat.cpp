@@ -96,8 +96,9 @@ public:
         while (done < size) {
             const qint64 got = Device.read(reinterpret_cast<char*>(into) + done, size - done);
             if (got <= 0) {
-                Problem = got < 0 ? Texts::tr("файл не читается: %1").arg(Device.errorString())
-                                  : Texts::tr("файл стал короче во время чтения");
+                Problem =
+                    got < 0 ? FileProblemText(FileProblem::Unreadable, {0, 0, Device.errorString()})
+                            : Texts::tr("файл стал короче во время чтения");
                 return false;
             }
             done += got;

@@ -1,5 +1,7 @@
 #include "files/WholeFile.h"
 
+#include "files/FileProblems.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -16,18 +18,16 @@ class Texts {
 
 QString RegularFileProblem(const QFileInfo& info, qint64 limit) {
     if (!info.exists()) {
-        return Texts::tr("такого файла нет");
+        return FileProblemText(FileProblem::Missing);
     }
     if (info.isDir()) {
-        return Texts::tr("это папка, а не файл");
+        return FileProblemText(FileProblem::Folder);
     }
     if (!info.isFile()) {
-        return Texts::tr("это не обычный файл, а устройство, канал или сокет");
+        return FileProblemText(FileProblem::NotAFile);
     }
     if (info.size() > limit) {
-        return Texts::tr("файл слишком большой (%1 байт): читаются файлы не больше %2 МБ")
-            .arg(info.size())
-            .arg(limit / (1024 * 1024));
+        return FileProblemText(FileProblem::TooLarge, {info.size(), limit, {}});
     }
     return {};
 }
@@ -38,7 +38,7 @@ QString OpenRegularFile(QFile& file, qint64 limit) {
         return problem;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        return Texts::tr("файл не читается: %1").arg(file.errorString());
+        return FileProblemText(FileProblem::Unreadable, {0, 0, file.errorString()});
     }
     return {};
 }
@@ -52,7 +52,7 @@ WholeFile ReadWholeFile(const QString& path, qint64 limit) {
     }
     whole.bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
-        whole.problem = Texts::tr("файл не читается: %1").arg(file.errorString());
+        whole.problem = FileProblemText(FileProblem::Unreadable, {0, 0, file.errorString()});
     } else if (whole.bytes.size() > limit) {
         whole.problem =
             Texts::tr("файл вырос во время чтения больше %1 МБ").arg(limit / (1024 * 1024));

@@ -3,6 +3,9 @@
 // every frame decoded the way the frame display does it (the lit flags of the
 // CellList, two hex digits per byte).
 //
+// Before that, what Open takes the content for (ContentOf: project, text or
+// frames).
+//
 // Input: one control byte, then the file's content. Bit 0 of the control byte
 // picks a small size limit (so TooLarge is reached), bit 1 a device that
 // claims more bytes than it delivers (a file cut short while it is read).
@@ -15,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -69,6 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray content(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const qint64 limit = (control & 1) != 0 ? SmallLimit : MaxAnimationFileSize;
     const qint64 claimedExtra = (control & 2) != 0 ? (control >> 2) + 1 : 0;
+
+    // What Open takes the content for: text is never a file with a NUL or
+    // without a line break, and the verdict is the head's alone.
+    const QByteArrayView head =
+        QByteArrayView(content).first(std::min(content.size(), ContentHeadSize));
+    const FileContent kind = ContentOf(head);
+    Require(kind == ContentOf(head), "the verdict is the same each time");
+    if (kind == FileContent::Text) {
+        Require(!head.contains('\0') && head.contains('\n'), "text has no NUL and a line break");
+    }
 
     ShortBuffer device(&content, claimedExtra);
     Require(device.open(QIODevice::ReadOnly), "buffer opens");

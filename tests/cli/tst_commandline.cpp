@@ -124,6 +124,10 @@ private slots:
         QTest::addRow("no animation") << QStringList{"export", "bad.444", "--profile", "h"} << 1
                                       << "bad.444: размер файла 7 байт не делится на 8";
         QTest::addRow("a folder") << QStringList{"info", "."} << 1 << "это папка";
+        QTest::addRow("a source, not frames")
+            << QStringList{"export", "main.c"} << 1
+            << "main.c: это текст (таблица или исходник C, ассемблера), а не файл кадров; его "
+               "читает импорт";
         QTest::addRow("import, several arrays")
             << QStringList{"import", "two.c", "-o", "x.444"} << 1
             << "в файле 2 массива: выберите, какой из них читать\n  --table a    строка 1: 1 кадр";

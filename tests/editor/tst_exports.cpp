@@ -101,6 +101,51 @@ private slots:
         QCOMPARE(read.project.exportOptions.toInt(), all);
     }
 
+    // The preview names the table as the file written to the path offered
+    // does, in every profile that names one: after the animation's own file
+    // (.444 or project) or, with none, after the project's name.
+    void previewNamesTheTableAsTheFile_data() {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("file"); // the animation's file, or empty: named "wave"
+        for (const char* profile : {"c", "h", "words", "asm", "db"}) {
+            QTest::addRow("%s, wave.444", profile) << profile << "wave.444";
+            QTest::addRow("%s, wave.d444", profile) << profile << "wave.d444";
+            QTest::addRow("%s, no file", profile) << profile << QString();
+        }
+    }
+    void previewNamesTheTableAsTheFile() {
+        QFETCH(QString, profile);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        LoadWave(*Ed);
+        if (file.isEmpty()) {
+            Ed->App.Files.Settings().Name = QStringLiteral("wave");
+        } else {
+            Ed->Dialogs.SavePaths << dir.filePath(file);
+            Ed->Dialogs.Answers << QMessageBox::Yes; // a .444 without the durations
+            Ed->App.Files.SaveAnimationAs();
+            QCOMPARE(Ed->App.Files.CurrentFile(), dir.filePath(file));
+        }
+        const int index = ProfileIndex(profile.toLatin1().constData());
+        const QString extension =
+            QString::fromLatin1(ExportProfiles()[std::size_t(index)].extension);
+        const QString written = dir.filePath(QStringLiteral("wave.") + extension);
+        Ed->Dialogs.ExportAnswers << ExportDialogChoice{index, 0};
+        Ed->Dialogs.SavePaths << written;
+        Ed->App.Exports.ExportAnimation();
+        QCOMPARE(Ed->Dialogs.FileDialogs.last().Preset,
+                 file.isEmpty() ? QStringLiteral("wave.") + extension : written);
+        const QString preview = Ed->Dialogs.Exports.last().AnswerPreview;
+        QVERIFY2(preview.contains(QStringLiteral("effect_wave")), qPrintable(preview));
+        QVERIFY2(!preview.contains(QStringLiteral("effect_wave") + extension.front()),
+                 qPrintable(preview));
+        QVERIFY(QString::fromUtf8(ReadFile(written)).contains(QStringLiteral("effect_wave")));
+        const QStringList previewLines = preview.split(u'\n');
+        const QStringList fileLines = QString::fromUtf8(ReadFile(written)).split(u'\n');
+        QCOMPARE(previewLines.mid(0, previewLines.size() - 1),
+                 fileLines.mid(0, previewLines.size() - 1));
+    }
+
     // Frames that follow the frame time are exported as the editor plays them.
     void exportedDurationsAreThePlayedOnes() {
         QTemporaryDir dir;

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace dover;
@@ -618,6 +619,66 @@ private slots:
             QVERIFY(!ReadFile(At(name)).isEmpty());
             QCOMPARE(ReadFile(other.filePath(name)), ReadFile(At(name)));
         }
+    }
+
+    // A source or a table whose size happens to be whole frames is never
+    // taken as frames: Open offers the import, and Сохранить afterwards (or
+    // after a .444 opened under another name) asks for a name. The source is
+    // left byte for byte as it was, whatever is answered.
+    void openedSourcesStayAsTheyWere_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("offered"); // the import offered
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("imported");
+        QByteArray asmTable = "effect_wave2\r\n";
+        for (int i = 0; i < 40; ++i) {
+            asmTable += "\t\tdt 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08 ;8 Bytes\r\n";
+        }
+        const QByteArray mainC = "int main(void)\n{\n    return 0;\n}\n";
+        const QByteArray header = "#pragma once\nconst unsigned char a[8] = {1,2,3,4,5,6,7,8};\n";
+        for (const auto& [name, content, importable] :
+             {std::tuple{"wave2.asm", asmTable, true}, std::tuple{"main.c", mainC, false},
+              std::tuple{"cube.h", header, true}}) {
+            QByteArray whole = content;
+            while (whole.size() % 8 != 0) {
+                whole += '\n';
+            }
+            QTest::addRow("%s, imported", name)
+                << name << whole << true << int(QMessageBox::Yes) << importable;
+            QTest::addRow("%s, declined", name)
+                << name << whole << true << int(QMessageBox::No) << false;
+        }
+        QTest::addRow("frames under another name")
+            << "frames.bin" << Frames(3, 7) << false << int(QMessageBox::No) << false;
+    }
+    void openedSourcesStayAsTheyWere() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, offered);
+        QFETCH(int, answer);
+        QFETCH(bool, imported);
+        QCOMPARE(content.size() % 8, 0);
+        QVERIFY(WriteFile(At(name), content));
+        StartWith(Frames(2, 1));
+        Script->Answers = {QMessageBox::StandardButton(answer)};
+        Open(At(name));
+        QCOMPARE(Script->Asked.size(), offered ? 1 : 0);
+        if (offered) {
+            QVERIFY2(Script->Asked.first().Text.contains(QStringLiteral("Импортировать")),
+                     qPrintable(Script->Asked.first().Text));
+            QCOMPARE(Animation() == Frames(2, 1), !imported);
+        } else {
+            QCOMPARE(Animation(), content); // taken as the frames it is
+        }
+        Edit(0, 0x5A);
+        Script->FileDialogs.clear();
+        App->Files.QuickSave(); // Ctrl+S; the save dialog is cancelled
+        QCOMPARE(Script->FileDialogs.size(), 1);
+        QCOMPARE(Script->FileDialogs.first().Kind, FileDialogKind::Save);
+        QCOMPARE(ReadFile(At(name)), content);
+        QVERIFY(App->Files.HasUnsavedChanges());
+        QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     // Without a file of its own, Сохранить asks as Сохранить как… does, which

@@ -2,7 +2,9 @@
 // golden files (with its default options and with every option it offers),
 // the layout options on single LEDs, previews, recognising our own files, and
 // reading every importable profile back exactly.
+#include "files/AnimationFormat.h"
 #include "files/ExportProfiles.h"
+#include "files/FrameClipboard.h"
 #include "files/TableImport.h"
 #include "tests/support/TestFiles.h"
 
@@ -337,6 +339,52 @@ private slots:
         if (withDurations) {
             QVERIFY(read.animation.durations == durations);
         }
+    }
+
+    // Paste takes the frame lines of every text profile, copied out of its
+    // output (the lines holding "0x"), as the frames written without
+    // layout options.
+    void pasteTakesFrameLines_data() {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QByteArray>("frames");
+        for (const ExportProfile& profile : ExportProfiles()) {
+            if (!profile.binary) {
+                QTest::addRow("%s, wave", profile.id)
+                    << QString::fromLatin1(profile.id)
+                    << QByteArray(reinterpret_cast<const char*>(Wave.data()),
+                                  qsizetype(Wave.size()));
+                const std::vector<std::uint8_t> mixed = Mixed(40);
+                QTest::addRow("%s, every byte", profile.id)
+                    << QString::fromLatin1(profile.id)
+                    << QByteArray(reinterpret_cast<const char*>(mixed.data()),
+                                  qsizetype(mixed.size()));
+            }
+        }
+    }
+    void pasteTakesFrameLines() {
+        QFETCH(QString, profile);
+        QFETCH(QByteArray, frames);
+        const std::vector<std::uint8_t> bytes = AsVector(frames);
+        const std::vector<FrameDuration> durations(bytes.size() / 8, 100);
+        const QByteArray output = ExportBytes(
+            Profile(profile), {bytes, durations, "effect_wave", ExportOption::Durations});
+        // Our tables are text, which Open offers to the import.
+        QCOMPARE(int(ContentOf(output.first(std::min(output.size(), ContentHeadSize)))),
+                 int(FileContent::Text));
+        QStringList lines;
+        for (const QByteArray& line : output.split('\n')) {
+            if (line.contains("0x")) {
+                lines << QString::fromLatin1(line);
+            }
+        }
+        QCOMPARE(lines.size(), qsizetype(bytes.size() / 8));
+        const auto pasted = FramesFromText(lines.join(u'\n'));
+        QVERIFY2(pasted, qPrintable(lines.first()));
+        QCOMPARE(*pasted, bytes);
+        // One line alone: its frame.
+        const auto first = FramesFromText(lines.first());
+        QVERIFY(first);
+        QCOMPARE(*first, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8));
     }
 
     void writeReportsShortDevice_data() { ownFiles_data(); }

@@ -1,7 +1,9 @@
 // The .444 format, the names derived from a saved path and the firmware table
 // texts, against golden files written from the documented layouts.
 #include "files/AnimationFormat.h"
+#include "files/FileProblems.h"
 #include "files/FirmwareExport.h"
+#include "files/FormatRegistry.h"
 #include "files/ReplaceFile.h"
 #include "tests/support/TestFiles.h"
 
@@ -503,6 +505,111 @@ private slots:
         QCOMPARE(reason, syncFails ? QStringLiteral("no space left") : QString());
         QCOMPARE(ReadFile(path), syncFails ? QByteArray("old") : QByteArray("new"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // What a file holds, by its first bytes: a project, text (sources,
+    // headers, our tables) or frames.
+    void contentOf_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("content");
+        const int frames = int(FileContent::Frames);
+        const int text = int(FileContent::Text);
+        QTest::addRow("project") << QByteArray("\x89"
+                                               "D444\r\n\x1a\x01\0\0\0",
+                                               12)
+                                 << int(FileContent::Project);
+        QTest::addRow("C source") << QByteArray("int main(void) {\n    return 0;\n}\n") << text;
+        QTest::addRow("assembler, CR LF")
+            << QByteArray("effect_wave\r\n\t\tdt 0xFF, 0x00 ;8 Bytes\r\n") << text;
+        QTest::addRow("header, UTF-8 comment")
+            << QByteArray("// волна\f\nconst uint8_t a[8] = {0};\n") << text;
+        QTest::addRow("UTF-8 cut at the end of the head") << QByteArray("// волна\n\xd0") << text;
+        QTest::addRow("empty frames") << QByteArray(16, '\0') << frames;
+        QTest::addRow("printable, no line break") << QByteArray("abcdefgh") << frames;
+        QTest::addRow("a NUL in text") << QByteArray("int a;\n\0\n", 9) << frames;
+        QTest::addRow("a control byte") << QByteArray("int a;\n\x01\n") << frames;
+        QTest::addRow("Latin-1, not UTF-8") << QByteArray("caf\xe9\nx\n") << frames;
+        QTest::addRow("frames with line breaks")
+            << QByteArray("\x0a\x81\x42\x24\x18\x0a\xff\x00", 8) << frames;
+    }
+    void contentOf() {
+        QFETCH(QByteArray, head);
+        QFETCH(int, content);
+        QCOMPARE(int(ContentOf(head)), content);
+    }
+
+    // The format registry: the animation's two formats, every profile and
+    // GIF, each once; a save without a question only to .444 and .d444.
+    void formatRegistry() {
+        QStringList ids;
+        for (const FileFormat& format : FileFormats()) {
+            ids << QString(format.id);
+            QCOMPARE(FindFormat(QString(format.id)), &format);
+            QCOMPARE(format.kind == FormatKind::Table, format.profile != nullptr);
+        }
+        QStringList expected = {"444", "d444"};
+        for (const ExportProfile& profile : ExportProfiles()) {
+            expected << QString::fromLatin1(profile.id);
+        }
+        expected << "gif";
+        QCOMPARE(ids, expected);
+        QCOMPARE(FindFormat(u"444")->kind, FormatKind::Frames);
+        QCOMPARE(FindFormat(u"d444")->kind, FormatKind::Project);
+        QCOMPARE(FindFormat(u"gif")->kind, FormatKind::Picture);
+        QCOMPARE(FindFormat(u"h")->profile, FindExportProfile(u"h"));
+        QCOMPARE(FindFormat(u"hex"), nullptr);
+    }
+    void animationSavePaths_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("format"); // empty: none, a name is asked
+        QTest::addRow("frames") << "dir/wave.444" << "444";
+        QTest::addRow("project") << "dir/wave.d444" << "d444";
+        QTest::addRow("assembler") << "dir/wave2.asm" << QString();
+        QTest::addRow("C") << "dir/main.c" << QString();
+        QTest::addRow("raw frames") << "dir/wave.bin" << QString();
+        QTest::addRow("no extension") << "dir/wave" << QString();
+        QTest::addRow("444 in the folder only") << "dir.444/wave" << QString();
+        QTest::addRow("a table after 444") << "dir/wave.444.c" << QString();
+    }
+    void animationSavePaths() {
+        QFETCH(QString, path);
+        QFETCH(QString, format);
+        const FileFormat* found = AnimationFormatOf(path);
+        QCOMPARE(found != nullptr ? QString(found->id) : QString(), format);
+        QCOMPARE(IsAnimationSavePath(path), !format.isEmpty());
+    }
+
+    // The one table of file problems: a clause for every problem, which the
+    // editor's messages make a sentence of.
+    void fileProblems() {
+        for (FileProblem problem :
+             {FileProblem::Missing, FileProblem::Folder, FileProblem::NotAFile, FileProblem::Empty,
+              FileProblem::NotWholeFrames, FileProblem::TooLarge, FileProblem::Unreadable,
+              FileProblem::NoMemory, FileProblem::NotFrames, FileProblem::Unwritable}) {
+            const QString text = FileProblemText(problem, {24, 16 * 1024 * 1024, "why"});
+            QVERIFY(!text.isEmpty());
+            QVERIFY2(text.front().isLower() && !text.endsWith(u'.'), qPrintable(text));
+        }
+        QCOMPARE(FileProblemText(FileProblem::None), QString());
+        QCOMPARE(FileProblemText(FileProblem::NotWholeFrames, {7, 0, {}}),
+                 QStringLiteral("размер файла 7 байт не делится на 8: это не файл кадров"));
+        QCOMPARE(FileProblemText(FileProblem::TooLarge, {9, 2 * 1024 * 1024, {}}),
+                 QStringLiteral("файл слишком большой (9 байт): открываются файлы не больше 2 МБ"));
+        QCOMPARE(FileProblemText(FileProblem::NoMemory, {80, 0, {}}),
+                 QStringLiteral("не хватает памяти для 10 кадров"));
+        QCOMPARE(Sentence(QStringLiteral("такого файла нет")), QStringLiteral("Такого файла нет."));
+        QCOMPARE(Sentence(QStringLiteral("файл не читается: нет прав.")),
+                 QStringLiteral("Файл не читается: нет прав."));
+        const Expected<int> ok = 5;
+        QVERIFY(ok);
+        QCOMPARE(*ok, 5);
+        QCOMPARE(ok.message(), QString());
+        const Expected<int> failed = Failure::Of(FileProblem::Missing);
+        QVERIFY(!failed);
+        QCOMPARE(failed.failure().problem, FileProblem::Missing);
+        QCOMPARE(failed.message(), QStringLiteral("такого файла нет"));
+        QVERIFY(WrittenOr(QString()));
+        QCOMPARE(WrittenOr(QStringLiteral("disk full")).message(), QStringLiteral("disk full"));
     }
 
     void readAnimationFromDevice() {

@@ -182,7 +182,8 @@ private slots:
             << QString() << QString() << "(65536 мс) вне пределов";
         QTest::addRow("a duration of 70,000 in .dw")
             << QByteArray("\t.db 1, 2, 3, 4, 5, 6, 7, 8\n\t.dw 70000\n") << "x.s" << QString()
-            << "durations" << "(70000 мс) вне пределов";
+            << "durations"
+            << "(70000 мс) вне пределов";
         QTest::addRow("options other than the file's")
             << QByteArray("#pragma once\n// Written by dover444, profile h, options: msb\n"
                           "const uint8_t a[][8] = {{1,1,1,1,1,1,1,1}};")
