@@ -338,38 +338,6 @@ The earlier file of that name is as it was.</translation>
         <translation>Dover 4V4I4 project (*.d444)</translation>
     </message>
     <message>
-        <source>Такого файла нет.</source>
-        <translation>There is no such file.</translation>
-    </message>
-    <message>
-        <source>Это папка, а не файл анимации.</source>
-        <translation>This is a folder, not an animation file.</translation>
-    </message>
-    <message>
-        <source>Это не обычный файл, а устройство, канал или сокет.</source>
-        <translation>This is not a regular file but a device, a pipe or a socket.</translation>
-    </message>
-    <message>
-        <source>Файл пустой: в нём нет ни одного кадра.</source>
-        <translation>The file is empty: it holds no frame.</translation>
-    </message>
-    <message>
-        <source>Размер файла %1 байт не делится на 8: это не файл кадров.</source>
-        <translation>The file&apos;s size of %1 bytes is not a multiple of 8: this is no file of frames.</translation>
-    </message>
-    <message>
-        <source>Файл слишком большой (%1 байт): открываются файлы не больше %2 МБ.</source>
-        <translation>The file is too large (%1 bytes): files of up to %2 MB open.</translation>
-    </message>
-    <message>
-        <source>Файл не читается: %1</source>
-        <translation>The file cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>Не хватает памяти для %1 кадров.</source>
-        <translation>Not enough memory for %1 frames.</translation>
-    </message>
-    <message>
         <source>Файл %1 не записан: %2</source>
         <translation>File %1 not written: %2</translation>
     </message>
@@ -491,6 +459,14 @@ Replace it with the animation&apos;s table?</translation>
         <source>без имени</source>
         <translation>untitled</translation>
     </message>
+    <message>
+        <source>Файл %1 — текст: таблица или исходник C, ассемблера, а не кадры анимации.
+
+Импортировать анимацию из него? Сам файл останется как есть.</source>
+        <translation>File %1 is text: a table or a C or assembler source, not the frames of an animation.
+
+Import an animation from it? The file itself stays as it is.</translation>
+    </message>
 </context>
 <context>
     <name>dover::AnimationFormat</name>
@@ -538,26 +514,6 @@ Replace it with the animation&apos;s table?</translation>
         <translation>dover444: %1
 Help: dover444 --help
 </translation>
-    </message>
-    <message>
-        <source>файл пустой: в нём нет ни одного кадра</source>
-        <translation>the file is empty: it holds no frame</translation>
-    </message>
-    <message>
-        <source>размер файла %1 байт не делится на 8: это не файл кадров</source>
-        <translation>the file&apos;s size of %1 bytes is not a multiple of 8: this is no file of frames</translation>
-    </message>
-    <message>
-        <source>файл слишком большой (%1 байт): открываются файлы не больше %2 МБ</source>
-        <translation>the file is too large (%1 bytes): files of up to %2 MB open</translation>
-    </message>
-    <message>
-        <source>не хватает памяти для %1 байт</source>
-        <translation>not enough memory for %1 bytes</translation>
-    </message>
-    <message>
-        <source>файл не читается: %1</source>
-        <translation>the file cannot be read: %1</translation>
     </message>
     <message>
         <source>нет такого параметра: %1</source>
@@ -950,6 +906,10 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
         <source>Будет вставлено кадров: %1</source>
         <translation>Frames to be inserted: %1</translation>
     </message>
+    <message>
+        <source>Нет в шрифте: %1 — на их месте будут пробелы.</source>
+        <translation>Not in the font: %1 — spaces will stand in their place.</translation>
+    </message>
 </context>
 <context>
     <name>dover::ExportOption</name>
@@ -995,6 +955,49 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
     <message>
         <source>Двоичный файл кадров</source>
         <translation>Binary file of frames</translation>
+    </message>
+</context>
+<context>
+    <name>dover::FileProblems</name>
+    <message>
+        <source>такого файла нет</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>this is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, а устройство, канал или сокет</source>
+        <translation>this is not a regular file but a device, a pipe or a socket</translation>
+    </message>
+    <message>
+        <source>файл пустой: в нём нет ни одного кадра</source>
+        <translation>the file is empty: it holds no frame</translation>
+    </message>
+    <message>
+        <source>размер файла %1 байт не делится на 8: это не файл кадров</source>
+        <translation>the file&apos;s size of %1 bytes is not a multiple of 8: this is no file of frames</translation>
+    </message>
+    <message>
+        <source>файл слишком большой (%1 байт): открываются файлы не больше %2 МБ</source>
+        <translation>the file is too large (%1 bytes): files of up to %2 MB open</translation>
+    </message>
+    <message>
+        <source>файл не читается: %1</source>
+        <translation>the file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>не хватает памяти для %1 кадров</source>
+        <translation>not enough memory for %1 frames</translation>
+    </message>
+    <message>
+        <source>это текст (таблица или исходник C, ассемблера), а не файл кадров; его читает импорт</source>
+        <translation>this is text (a table or a C or assembler source), not a file of frames; the import reads it</translation>
+    </message>
+    <message>
+        <source>файл не записан: %1</source>
+        <translation>the file was not written: %1</translation>
     </message>
 </context>
 <context>
@@ -1421,10 +1424,6 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
 <context>
     <name>dover::ProjectFormat</name>
     <message>
-        <source>файл не читается: %1</source>
-        <translation>the file cannot be read: %1</translation>
-    </message>
-    <message>
         <source>файл стал короче во время чтения</source>
         <translation>the file became shorter while it was read</translation>
     </message>
@@ -1649,26 +1648,6 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
 </context>
 <context>
     <name>dover::WholeFile</name>
-    <message>
-        <source>такого файла нет</source>
-        <translation>there is no such file</translation>
-    </message>
-    <message>
-        <source>это папка, а не файл</source>
-        <translation>this is a folder, not a file</translation>
-    </message>
-    <message>
-        <source>это не обычный файл, а устройство, канал или сокет</source>
-        <translation>this is not a regular file but a device, a pipe or a socket</translation>
-    </message>
-    <message>
-        <source>файл слишком большой (%1 байт): читаются файлы не больше %2 МБ</source>
-        <translation>the file is too large (%1 bytes): files of up to %2 MB are read</translation>
-    </message>
-    <message>
-        <source>файл не читается: %1</source>
-        <translation>the file cannot be read: %1</translation>
-    </message>
     <message>
         <source>файл вырос во время чтения больше %1 МБ</source>
         <translation>the file grew by more than %1 MB while it was read</translation>
