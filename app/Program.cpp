@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -19,80 +18,6 @@ namespace dover {
 void NameProgram() {
     QCoreApplication::setOrganizationName(QStringLiteral("Dover"));
     QCoreApplication::setApplicationName(QStringLiteral("dover444"));
-}
-
-namespace {
-
-// The options, each with the value it takes: the value is checked and stored,
-// and the reason it cannot be taken returned (empty when it can).
-struct ValueOption {
-    const char* Name;
-    QString (*Take)(CommandLine& line, const QString& value);
-};
-
-constexpr ValueOption ValueOptions[] = {
-    {"--cube",
-     [](CommandLine& line, const QString& value) {
-         line.CubePort = value;
-         return value.isEmpty() ? QStringLiteral("--cube needs a port") : QString();
-     }},
-    {"--baud",
-     [](CommandLine& line, const QString& value) {
-         bool number = false;
-         line.CubeBaud = value.toInt(&number);
-         if (number && line.CubeBaud >= MinBaudRate && line.CubeBaud <= MaxBaudRate) {
-             return QString();
-         }
-         return QStringLiteral("--baud takes %1 to %2, not %3")
-             .arg(MinBaudRate)
-             .arg(MaxBaudRate)
-             .arg(value);
-     }},
-};
-
-} // namespace
-
-CommandLine ParseCommandLine(const QStringList& arguments) {
-    CommandLine line;
-    bool options = true;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (options && argument == QLatin1String("--")) {
-            options = false;
-        } else if (options && argument.startsWith(u'-') && argument.size() > 1) {
-            const QString name = argument.section(u'=', 0, 0);
-            const auto option = std::find_if(
-                std::begin(ValueOptions), std::end(ValueOptions),
-                [&name](const ValueOption& row) { return name == QLatin1String(row.Name); });
-            if (option == std::end(ValueOptions)) {
-                line.Error = QStringLiteral("unknown option %1").arg(argument);
-                return line;
-            }
-            QString value;
-            if (argument.contains(u'=')) {
-                value = argument.section(u'=', 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                line.Error = QStringLiteral("%1 needs a value").arg(name);
-                return line;
-            }
-            line.Error = option->Take(line, value);
-            if (!line.Error.isEmpty()) {
-                return line;
-            }
-        } else if (!line.OpenPath.isEmpty()) {
-            line.Error = QStringLiteral("one animation file at most, not %1 and %2")
-                             .arg(line.OpenPath, argument);
-            return line;
-        } else {
-            line.OpenPath = argument;
-        }
-    }
-    if (line.CubeBaud != 0 && line.CubePort.isEmpty()) {
-        line.Error = QStringLiteral("--baud goes with --cube");
-    }
-    return line;
 }
 
 CommandLineHooks CommandHooks() {
@@ -124,9 +49,10 @@ void ApplyCommandLine(Application& app, const CommandLine& line) {
 int RunProgram(QApplication& qt, Dialogs& dialogs) {
     const CommandLine line = ParseCommandLine(qt.arguments().mid(1));
     if (!line.Error.isEmpty()) {
-        std::fprintf(stderr, "dover444: %s\nusage: dover444 [--cube PORT [--baud N]] [FILE.444]\n",
-                     qPrintable(line.Error));
-        return 2;
+        // IsCommand has sent wrong arguments to RunCommand already; this
+        // is for a caller that did not ask it.
+        std::fprintf(stderr, "dover444: %s\n%s", qPrintable(line.Error), qPrintable(EditorUsage()));
+        return ExitWrongUsage;
     }
     QSettings settings;
     const std::unique_ptr<TestHook> hook = TestHook::FromEnvironment();

@@ -1,27 +1,13 @@
 #pragma once
 
+#include "cli/CommandLine.h"
+
 #include <QString>
 #include <QStringList>
 
 class QApplication;
 
 namespace dover {
-
-struct CommandLineHooks;
-
-// What the command line asks of the editor. All argument handling is here.
-struct CommandLine {
-    QString OpenPath; // an animation to open at start ("dover444 FILE.444")
-    QString CubePort; // a cube to connect at start ("--cube /dev/ttyUSB0")
-    int CubeBaud = 0; // its baud rate ("--baud 57600"); 0 for the default
-    QString Error;    // why the arguments cannot be taken; empty when they can
-};
-
-// Reads the arguments after the program's name (Qt's own, such as -platform,
-// are gone by then). One file may be named; "--" ends the options, after
-// which a name may begin with "-". An option's value follows it, as the next
-// argument or after "=" ("--baud=57600").
-CommandLine ParseCommandLine(const QStringList& arguments);
 
 class Application;
 

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "device/CubeProtocol.h"
 #include "files/AnimationFormat.h"
 #include "files/AnimationLoad.h"
 #include "files/Counted.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QSettings>
 #include <QStringList>
 
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace dover {
 
@@ -35,20 +38,13 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = 0;
-constexpr int Failed = 1;
-constexpr int WrongUsage = 2;
+constexpr int Done = ExitDone;
+constexpr int Failed = ExitFailed;
+constexpr int WrongUsage = ExitWrongUsage;
 
-// The options a command takes.
-enum Accepted : unsigned {
-    OutputOption = 0x01,
-    ProfileOption = 0x02,
-    LayoutOption = 0x04,
-    ForceOption = 0x08,
-    FrameTimeOption = 0x10,
-    TableOption = 0x20,
-};
-
+// What a command was given: its input, the options the run functions read by
+// name, and every option as it came (by its long name, values in order; a
+// switch has one empty value), which is where a new command reads its own.
 struct Arguments {
     QString input;
     std::optional<QString> output;
@@ -57,23 +53,24 @@ struct Arguments {
     std::optional<QString> table;
     std::optional<std::uint32_t> frameTime; // ms, as the frame-time field
     bool force = false;
+    QStringList inputs;               // every word that is no option
+    QMap<QString, QStringList> given; // "--output" -> {"dir/wave"}
 };
 
 using CommandRun = int (*)(const Arguments& arguments, const CommandLineHooks& hooks);
-
-struct CommandEntry {
-    const char* name;
-    unsigned accepts;
-    CommandRun run;
-};
 
 void Print(std::FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
     std::fflush(stream);
 }
 
-int Usage(const QString& what) {
+// Wrong usage: what was wrong, where the help is and, when given, how the
+// command is called.
+int Usage(const QString& what, const QString& usage = {}) {
     Print(stderr, Texts::tr("dover444: %1\nСправка: dover444 --help\n").arg(what));
+    if (!usage.isEmpty()) {
+        Print(stderr, Texts::tr("Вызов: %1\n").arg(usage));
+    }
     return WrongUsage;
 }
 
@@ -402,196 +399,553 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
     return Done;
 }
 
-constexpr CommandEntry Commands[] = {
-    {"export", OutputOption | ProfileOption | LayoutOption | ForceOption | FrameTimeOption,
-     RunExport},
-    {"import",
-     OutputOption | ProfileOption | LayoutOption | ForceOption | FrameTimeOption | TableOption,
-     RunImport},
-    {"info", 0, RunInfo},
+int RunHelp(const Arguments&, const CommandLineHooks&);
+int RunVersion(const Arguments&, const CommandLineHooks&);
+
+// ---------------------------------------------------------------------------
+// The command line's one table: the options, then the commands (the editor's
+// row first). --help, the usage lines and the manual page (dover444.1) are
+// all made from these rows, so they never differ from what is parsed.
+//
+// Adding a command is one row in Commands: its name, the name of its input
+// in the synopsis (nullptr: it takes none), whether the input may be left
+// out, the long names of the options it takes (space separated, in the
+// synopsis' order), its help and its run function. The run function gets the
+// parsed Arguments (a new option's values are in `given`, by its long name)
+// and returns the exit status; what needs modules above this one (a window,
+// the serial port) comes in through CommandLineHooks, as the GIF does. A new
+// option is one row in Options; a value it cannot take is refused by its
+// `check`, before the command runs.
+// ---------------------------------------------------------------------------
+
+struct OptionRow {
+    const char* name;      // "--output"
+    const char* shortName; // "-o", or nullptr
+    const char* valueName; // the value's name in the help (translated); nullptr: a switch
+    bool repeats;          // may be given again, each value kept; else twice is wrong
+    QString (*help)();
+    // Why `value` cannot be taken (empty when it can); nullptr: any value.
+    QString (*check)(const QString& value);
 };
 
+QString CheckFrameTime(const QString& value) {
+    bool number = false;
+    const uint milliseconds = value.toUInt(&number);
+    if (number && milliseconds <= MaxTableFrameTime) {
+        return {};
+    }
+    return Texts::tr("--frame-time: нужно целое число миллисекунд от 0 до %1, а не «%2»")
+        .arg(MaxTableFrameTime)
+        .arg(value);
+}
+
+constexpr OptionRow Options[] = {
+    {"--output", "-o", QT_TRANSLATE_NOOP("dover::CommandLine", "ВЫХОД"), false,
+     [] { return Texts::tr("Файл, который пишется, или папка, в которую он пишется."); }, nullptr},
+    {"--profile", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПРОФИЛЬ"), false,
+     [] { return Texts::tr("Профиль таблицы: один из профилей ниже."); }, nullptr},
+    {"--option", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПАРАМЕТР"), true,
+     [] {
+         return Texts::tr("Включает параметр профиля, а no-ПАРАМЕТР выключает его; "
+                          "указывается сколько угодно раз.");
+     },
+     nullptr},
+    {"--table", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ИМЯ"), false,
+     [] { return Texts::tr("Какой из массивов файла читать."); }, nullptr},
+    {"--force", nullptr, nullptr, false,
+     [] { return Texts::tr("Заменяет и файл, который записала не эта программа."); }, nullptr},
+    {"--frame-time", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "МС"), false,
+     [] {
+         return Texts::tr("Время кадра, от 0 до %1 мс, для кадров без своей длительности.")
+             .arg(MaxTableFrameTime);
+     },
+     CheckFrameTime},
+    {"--cube", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПОРТ"), false,
+     [] {
+         return Texts::tr("Порт куба (например /dev/ttyUSB0): редактор подключает куб при "
+                          "запуске.");
+     },
+     [](const QString& value) {
+         return value.isEmpty() ? Texts::tr("--cube: нужен порт") : QString();
+     }},
+    {"--baud", nullptr, "N", false,
+     [] {
+         return Texts::tr("Скорость порта --cube: от %1 до %2, без --baud — %3.")
+             .arg(MinBaudRate)
+             .arg(MaxBaudRate)
+             .arg(DefaultBaudRate);
+     },
+     [](const QString& value) {
+         bool number = false;
+         const int baud = value.toInt(&number);
+         return number && baud >= MinBaudRate && baud <= MaxBaudRate
+                    ? QString()
+                    : Texts::tr("--baud: скорость от %1 до %2, а не «%3»")
+                          .arg(MinBaudRate)
+                          .arg(MaxBaudRate)
+                          .arg(value);
+     }},
+};
+
+struct CommandEntry {
+    const char* name;      // "export"; the editor's row: "", --help and --version by their option
+    const char* shortName; // "-h", or nullptr
+    const char* input;     // the input's name in the synopsis (translated); nullptr: none
+    bool inputOptional;
+    const char* options; // the long names of the options it takes, in the synopsis' order
+    QString (*help)();
+    CommandRun run; // nullptr for the editor, which the program runs itself
+};
+
+constexpr CommandEntry Commands[] = {
+    {"", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ФАЙЛ"), true, "--cube --baud",
+     [] {
+         return Texts::tr("Открывает редактор, а в нём ФАЙЛ: анимацию .444 или проект .d444. "
+                          "С --cube редактор сразу подключает куб.");
+     },
+     nullptr},
+    {"export", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), false,
+     "--profile --option --output --force --frame-time",
+     [] {
+         return Texts::tr(
+             "Таблица для прошивки из файла .444 или проекта .d444. Без --profile — "
+             "таблицы C и ассемблера, те же, что пишет сохранение анимации как ВЫХОД.444 "
+             "(-o dir/wave даёт dir/wave.c и dir/wave.asm с именем effect_wave; без -o — "
+             "рядом с ВХОДОМ). С профилем ВЫХОД — файл, который пишется (без -o — рядом "
+             "с ВХОДОМ, с расширением профиля; папка — в неё).");
+     },
+     RunExport},
+    {"import", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), false,
+     "--output --profile --option --table --force --frame-time",
+     [] {
+         return Texts::tr(
+             "Анимация из таблицы (.c, .h, .asm, .s, .bin), из .444 или из проекта — "
+             "в ВЫХОД.444 или ВЫХОД.d444 (без -o — рядом с ВХОДОМ, .444). Массивы C из "
+             "байтов (0x.., десятичные, 0b.., B01010101) — по 8 байт на кадр; если "
+             "массивов несколько, --table выбирает один.");
+     },
+     RunImport},
+    {"info", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), false, "",
+     [] {
+         return Texts::tr("Число кадров, длительность и краткая сводка файла .444 или проекта.");
+     },
+     RunInfo},
+    {"--help", "-h", nullptr, false, "", [] { return Texts::tr("Эта справка."); }, RunHelp},
+    {"--version", nullptr, nullptr, false, "", [] { return Texts::tr("Версия программы."); },
+     RunVersion},
+};
+
+const CommandEntry& EditorEntry() {
+    return Commands[0];
+}
+
 const CommandEntry* FindCommand(const QString& name) {
-    const auto found =
-        std::find_if(std::begin(Commands), std::end(Commands),
-                     [&](const CommandEntry& c) { return name == QLatin1String(c.name); });
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    const auto found = std::find_if(std::begin(Commands), std::end(Commands), [&](const auto& c) {
+        return name == QLatin1String(c.name) ||
+               (c.shortName != nullptr && name == QLatin1String(c.shortName));
+    });
     return found == std::end(Commands) ? nullptr : found;
 }
 
-QString HelpText() {
-    QString text = Texts::tr(
-        "dover444 — редактор анимаций для светодиодного куба 4×4×4.\n"
-        "\n"
-        "Без аргументов открывает редактор. Команды работают без окна и без дисплея:\n"
-        "\n"
-        "  dover444 export ВХОД [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... [-o ВЫХОД]\n"
-        "                       [--force] [--frame-time МС]\n"
-        "      Таблица для прошивки из файла .444 или проекта .d444. Без --profile —\n"
-        "      таблицы C и ассемблера, те же, что пишет сохранение анимации как ВЫХОД.444\n"
-        "      (-o dir/wave даёт dir/wave.c и dir/wave.asm с именем effect_wave; без -o —\n"
-        "      рядом с ВХОДОМ). С профилем ВЫХОД — файл, который пишется (без -o — рядом\n"
-        "      с ВХОДОМ, с расширением профиля; папка — в неё).\n"
-        "  dover444 import ВХОД [-o ВЫХОД.444|ВЫХОД.d444] [--profile ПРОФИЛЬ]\n"
-        "                       [--option ПАРАМЕТР]... [--table ИМЯ] [--force] [--frame-time МС]\n"
-        "      Анимация из таблицы (.c, .h, .asm, .s, .bin), из .444 или из проекта.\n"
-        "      Массивы C из байтов (0x.., десятичные, 0b.., B01010101) — по 8 байт на кадр;\n"
-        "      если массивов несколько, --table выбирает один.\n"
-        "  dover444 info ВХОД\n"
-        "      Число кадров, длительность и краткая сводка файла .444 или проекта.\n"
-        "  dover444 --help | --version\n"
-        "\n"
-        "Кадр показывается столько, сколько длится: своя длительность кадра (её хранит\n"
-        "проект), а у остальных кадров — время кадра + 5 мс, как в редакторе. Время\n"
-        "кадра — из проекта, а для .444 — 100 мс (то есть 105 мс на кадр); --frame-time МС\n"
-        "задаёт его. Файл, который записала не эта программа, заменяется только\n"
-        "с --force.\n"
-        "\n"
-        "Профили (--profile):\n");
-    for (const ExportProfile& profile : ExportProfiles()) {
-        text += QStringLiteral("  %1 %2 (.%3)")
-                    .arg(QString::fromLatin1(profile.id).leftJustified(6),
-                         ProfileDisplayName(profile), QLatin1StringView(profile.extension));
-        text += Texts::tr("; параметры: %1").arg(ExportOptionIds(profile.offers));
-        if (profile.defaults) {
-            text += Texts::tr("; сразу: %1").arg(ExportOptionIds(profile.defaults));
-        }
-        text += u'\n';
-    }
-    text +=
-        Texts::tr("  gif    Анимированный GIF (.gif): canvas — кадры как на компактной картинке\n"
-                  "         воспроизведения, 3d — как в живом 3D-виде (без букв слоёв);\n"
-                  "         scale=N (1–8), loop, no-loop\n"
-                  "\n"
-                  "Параметры (--option ИМЯ включает, --option no-ИМЯ выключает):\n");
-    for (const ExportOptionEntry& option : ExportOptionEntries()) {
-        text +=
-            QStringLiteral("  %1 %2\n")
-                .arg(QString::fromLatin1(option.id).leftJustified(11), OptionDisplayName(option));
-    }
-    text += Texts::tr("\nКоды выхода: 0 — готово, 1 — ошибка (файл и причина в stderr), "
-                      "2 — неверный вызов.\n");
-    return text;
+const OptionRow* FindOption(const QString& name) {
+    const auto found = std::find_if(std::begin(Options), std::end(Options), [&](const auto& o) {
+        return name == QLatin1String(o.name) ||
+               (o.shortName != nullptr && name == QLatin1String(o.shortName));
+    });
+    return found == std::end(Options) ? nullptr : found;
 }
 
-// Reads the options after the command; the usage status on a wrong one.
-std::optional<Arguments> ParseArguments(const QStringList& words, unsigned accepts, int& status) {
-    Arguments arguments;
-    QStringList inputs;
+// The options a command takes, in its synopsis' order.
+std::vector<const OptionRow*> OptionsOf(const CommandEntry& command) {
+    std::vector<const OptionRow*> rows;
+    for (const QString& name :
+         QString::fromLatin1(command.options).split(u' ', Qt::SkipEmptyParts)) {
+        rows.push_back(FindOption(name));
+    }
+    return rows;
+}
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("dover::CommandLine", text);
+}
+
+// "--output ВЫХОД", "-o ВЫХОД" or "--force".
+QString OptionWithValue(const OptionRow& option, bool shortName) {
+    const QString name =
+        QLatin1String(shortName && option.shortName != nullptr ? option.shortName : option.name);
+    return option.valueName == nullptr ? name : name + u' ' + Translated(option.valueName);
+}
+
+// "dover444 export ВХОД [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... [-o ВЫХОД]".
+QString Synopsis(const CommandEntry& command) {
+    QStringList words{QStringLiteral("dover444")};
+    if (*command.name != '\0') {
+        words << QLatin1String(command.name);
+    }
+    if (command.input != nullptr && !command.inputOptional) {
+        words << Translated(command.input);
+    }
+    for (const OptionRow* option : OptionsOf(command)) {
+        words << u'[' + OptionWithValue(*option, true) + u']' +
+                     (option->repeats ? QStringLiteral("...") : QString());
+    }
+    if (command.input != nullptr && command.inputOptional) {
+        words << u'[' + Translated(command.input) + u']';
+    }
+    return words.join(u' ');
+}
+
+// Reads `words` as `command`'s options and input into `arguments`; the reason
+// when they cannot be taken.
+QString ParseWords(const QStringList& words, const CommandEntry& command, Arguments& arguments) {
+    const std::vector<const OptionRow*> accepted = OptionsOf(command);
     bool optionsEnd = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
         QString word = words[i];
         if (optionsEnd || !word.startsWith(u'-') || word == QLatin1String("-")) {
-            inputs << word;
+            arguments.inputs << word;
             continue;
         }
         if (word == QLatin1String("--")) {
             optionsEnd = true;
             continue;
         }
-        QString value;
-        bool inlineValue = false;
+        std::optional<QString> value;
         if (word.startsWith(QLatin1String("--")) && word.contains(u'=')) {
             value = word.section(u'=', 1);
             word = word.section(u'=', 0, 0);
-            inlineValue = true;
         }
-        const struct {
-            const char* name;
-            const char* shortName;
-            Accepted flag;
-        } options[] = {
-            {"--output", "-o", OutputOption},           {"--profile", nullptr, ProfileOption},
-            {"--option", nullptr, LayoutOption},        {"--force", nullptr, ForceOption},
-            {"--frame-time", nullptr, FrameTimeOption}, {"--table", nullptr, TableOption}};
-        const auto option =
-            std::find_if(std::begin(options), std::end(options), [&](const auto& o) {
-                return word == QLatin1String(o.name) ||
-                       (o.shortName != nullptr && word == QLatin1String(o.shortName));
-            });
-        if (option == std::end(options) || (accepts & option->flag) == 0) {
-            status = Usage(Texts::tr("неизвестный параметр: %1").arg(words[i]));
-            return std::nullopt;
+        const OptionRow* option = FindOption(word);
+        if (option == nullptr ||
+            std::find(accepted.begin(), accepted.end(), option) == accepted.end()) {
+            return Texts::tr("неизвестный параметр: %1").arg(words[i]);
         }
-        if (option->flag == ForceOption) {
-            if (inlineValue) {
-                status = Usage(Texts::tr("--force не берёт значения"));
-                return std::nullopt;
+        QStringList& values = arguments.given[QLatin1String(option->name)];
+        if (option->valueName == nullptr) {
+            if (value) {
+                return Texts::tr("%1 не берёт значения").arg(word);
             }
-            arguments.force = true;
+            values = QStringList{QString()};
             continue;
         }
-        if (!inlineValue) {
+        if (!value) {
             if (i + 1 >= words.size()) {
-                status = Usage(Texts::tr("после %1 нужно значение").arg(word));
-                return std::nullopt;
+                return Texts::tr("после %1 нужно значение").arg(word);
             }
             value = words[++i];
         }
-        const auto once = [&](auto& slot) {
-            if (slot) {
-                status = Usage(Texts::tr("%1 указан дважды").arg(word));
-                return false;
+        if (option->check != nullptr) {
+            if (const QString problem = option->check(*value); !problem.isEmpty()) {
+                return problem;
             }
-            slot = value;
-            return true;
-        };
-        bool ok = true;
-        switch (option->flag) {
-        case OutputOption:
-            ok = once(arguments.output);
-            break;
-        case ProfileOption:
-            ok = once(arguments.profile);
-            break;
-        case TableOption:
-            ok = once(arguments.table);
-            break;
-        case LayoutOption:
-            arguments.options << value;
-            break;
-        case FrameTimeOption: {
-            bool number = false;
-            const uint milliseconds = value.toUInt(&number);
-            if (!number || milliseconds > MaxTableFrameTime) {
-                status = Usage(Texts::tr("--frame-time: нужно целое число миллисекунд от 0 до %1, "
-                                         "а не «%2»")
-                                   .arg(MaxTableFrameTime)
-                                   .arg(value));
-                return std::nullopt;
-            }
-            if (arguments.frameTime) {
-                status = Usage(Texts::tr("%1 указан дважды").arg(word));
-                return std::nullopt;
-            }
-            arguments.frameTime = milliseconds;
+        }
+        if (!values.isEmpty() && !option->repeats) {
+            return Texts::tr("%1 указан дважды").arg(word);
+        }
+        values << *value;
+    }
+    if (command.input == nullptr && !arguments.inputs.isEmpty()) {
+        return Texts::tr("лишние аргументы: %1").arg(arguments.inputs.join(u' '));
+    }
+    if (command.input != nullptr && arguments.inputs.isEmpty() && !command.inputOptional) {
+        return Texts::tr("не указан входной файл");
+    }
+    if (arguments.inputs.size() > 1) {
+        return Texts::tr("лишние аргументы: %1").arg(arguments.inputs.mid(1).join(u' '));
+    }
+    arguments.input = arguments.inputs.value(0);
+    const auto one = [&](const char* name) -> std::optional<QString> {
+        const QStringList values = arguments.given.value(QLatin1String(name));
+        return values.isEmpty() ? std::nullopt : std::optional<QString>(values.front());
+    };
+    arguments.output = one("--output");
+    arguments.profile = one("--profile");
+    arguments.table = one("--table");
+    arguments.options = arguments.given.value(QStringLiteral("--option"));
+    arguments.force = arguments.given.contains(QStringLiteral("--force"));
+    if (const std::optional<QString> frameTime = one("--frame-time")) {
+        arguments.frameTime = frameTime->toUInt();
+    }
+    return {};
+}
+
+// Qt's own options, which QApplication takes out of the arguments before the
+// editor reads them; each with whether a value follows it. Qt accepts them
+// with one dash or two.
+struct ToolkitOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr ToolkitOption ToolkitOptions[] = {
+    {"-platform", true},
+    {"-platformpluginpath", true},
+    {"-platformtheme", true},
+    {"-plugin", true},
+    {"-qwindowgeometry", true},
+    {"-qwindowicon", true},
+    {"-qwindowtitle", true},
+    {"-session", true},
+    {"-display", true},
+    {"-geometry", true},
+    {"-title", true},
+    {"-icon", true},
+    {"-name", true},
+    {"-style", true},
+    {"-stylesheet", true},
+    {"-reverse", false},
+    {"-widgetcount", false},
+    {"-nograb", false},
+    {"-dograb", false},
+    {"-sync", false},
+};
+
+// The arguments as the editor gets them once its QApplication has taken
+// Qt's own out; `platform` is set when one names the platform.
+QStringList WithoutToolkitOptions(const QStringList& words, bool& platform) {
+    QStringList rest;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i] == QLatin1String("--")) {
+            rest += words.mid(i);
             break;
         }
-        case ForceOption:
-            break;
+        const QString name = words[i].startsWith(QLatin1String("--")) ? words[i].mid(1) : words[i];
+        const auto found =
+            std::find_if(std::begin(ToolkitOptions), std::end(ToolkitOptions),
+                         [&](const ToolkitOption& o) { return name == QLatin1String(o.name); });
+        if (found == std::end(ToolkitOptions)) {
+            rest << words[i];
+            continue;
         }
-        if (!ok) {
-            return std::nullopt;
+        platform = platform || name == QLatin1String("-platform");
+        if (found->takesValue) {
+            ++i;
         }
     }
-    if (inputs.size() != 1) {
-        status = Usage(inputs.isEmpty()
-                           ? Texts::tr("не указан входной файл")
-                           : Texts::tr("лишние аргументы: %1").arg(inputs.mid(1).join(u' ')));
-        return std::nullopt;
+    return rest;
+}
+
+// Whether the editor would find no display: on Linux, neither an X nor a
+// Wayland display, and no platform chosen.
+bool DisplayMissing(bool platformArgument) {
+#if defined(Q_OS_LINUX)
+    return !platformArgument && qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#else
+    Q_UNUSED(platformArgument);
+    return false;
+#endif
+}
+
+// The usage of everything but a named command: the editor, and the commands'
+// names.
+QString GeneralUsage() {
+    QStringList names;
+    for (const CommandEntry& command : Commands) {
+        if (*command.name != '\0' && *command.name != '-') {
+            names << QLatin1String(command.name);
+        }
     }
-    arguments.input = inputs.front();
-    return arguments;
+    return Texts::tr("%1 | dover444 КОМАНДА ... (%2)")
+        .arg(Synopsis(EditorEntry()), names.join(QStringLiteral(", ")));
+}
+
+// ---------------------------------------------------------------------------
+// The help, as sections that --help prints as text and the manual page as roff.
+
+struct HelpItem {
+    QString term;
+    QString text;
+};
+
+struct HelpSection {
+    QString title; // empty: the introduction
+    QString text;
+    std::vector<HelpItem> items;
+};
+
+QString Summary() {
+    return Texts::tr("редактор анимаций для светодиодного куба 4×4×4");
+}
+
+std::vector<HelpSection> HelpSections() {
+    std::vector<HelpSection> sections;
+    sections.push_back({QString(),
+                        Texts::tr("Без команды открывает редактор. Команды работают без окна и без "
+                                  "дисплея, в языке, который выбран в редакторе."),
+                        {}});
+    HelpSection usage{Texts::tr("Команды"), QString(), {}};
+    for (const CommandEntry& command : Commands) {
+        usage.items.push_back({Synopsis(command), command.help()});
+    }
+    sections.push_back(std::move(usage));
+    HelpSection options{Texts::tr("Параметры"), QString(), {}};
+    for (const OptionRow& option : Options) {
+        const QString term = option.shortName != nullptr
+                                 ? OptionWithValue(option, true) + QStringLiteral(", ") +
+                                       OptionWithValue(option, false)
+                                 : OptionWithValue(option, false);
+        options.items.push_back({term, option.help()});
+    }
+    sections.push_back(std::move(options));
+    sections.push_back(
+        {Texts::tr("Длительности"),
+         Texts::tr("Кадр показывается столько, сколько длится: своя длительность кадра (её "
+                   "хранит проект), а у остальных кадров — время кадра + 5 мс, как в редакторе. "
+                   "Время кадра — из проекта, а для .444 — 100 мс (то есть 105 мс на кадр); "
+                   "--frame-time МС задаёт его. Файл, который записала не эта программа, "
+                   "заменяется только с --force."),
+         {}});
+    HelpSection profiles{Texts::tr("Профили"), Texts::tr("Профиль выбирает --profile."), {}};
+    for (const ExportProfile& profile : ExportProfiles()) {
+        QString text = QStringLiteral("%1 (.%2)")
+                           .arg(ProfileDisplayName(profile), QLatin1StringView(profile.extension));
+        text += Texts::tr("; параметры: %1").arg(ExportOptionIds(profile.offers));
+        if (profile.defaults) {
+            text += Texts::tr("; сразу: %1").arg(ExportOptionIds(profile.defaults));
+        }
+        profiles.items.push_back({QString::fromLatin1(profile.id), text});
+    }
+    profiles.items.push_back(
+        {QStringLiteral("gif"),
+         Texts::tr("Анимированный GIF (.gif): canvas — кадры как на компактной картинке "
+                   "воспроизведения, 3d — как в живом 3D-виде (без букв слоёв); scale=N (1–8), "
+                   "loop, no-loop")});
+    sections.push_back(std::move(profiles));
+    HelpSection layout{Texts::tr("Параметры профилей"),
+                       Texts::tr("--option ИМЯ включает параметр, --option no-ИМЯ выключает."),
+                       {}};
+    for (const ExportOptionEntry& option : ExportOptionEntries()) {
+        layout.items.push_back({QString::fromLatin1(option.id), OptionDisplayName(option)});
+    }
+    sections.push_back(std::move(layout));
+    sections.push_back({Texts::tr("Коды выхода"),
+                        Texts::tr("0 — готово; 1 — ошибка (файл и причина в stderr) или у "
+                                  "редактора нет дисплея; 2 — неверный вызов."),
+                        {}});
+    return sections;
+}
+
+// `text` broken into lines of at most `width` characters at its blanks, the
+// first line after `first`, the others after `indent` blanks.
+QString Wrapped(const QString& text, const QString& first, int indent, qsizetype width = 79) {
+    QString out = first;
+    qsizetype column = first.size();
+    bool lineStart = true;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lineStart && column + 1 + word.size() > width) {
+            out += u'\n' + QString(indent, u' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += u' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineStart = false;
+    }
+    return out + u'\n';
+}
+
+QString HelpText() {
+    QString text = QStringLiteral("dover444 — %1.\n").arg(Summary());
+    for (const HelpSection& section : HelpSections()) {
+        text += u'\n';
+        if (!section.title.isEmpty()) {
+            text += section.title + QStringLiteral(":\n");
+        }
+        if (!section.text.isEmpty()) {
+            text +=
+                Wrapped(section.text, section.title.isEmpty() ? QString() : QStringLiteral("  "),
+                        section.title.isEmpty() ? 0 : 2);
+        }
+        for (const HelpItem& item : section.items) {
+            if (item.term.size() < 10) {
+                text += Wrapped(item.text, QStringLiteral("  ") + item.term.leftJustified(10), 12);
+            } else {
+                text += Wrapped(item.term, QStringLiteral("  "), 6);
+                text += Wrapped(item.text, QStringLiteral("      "), 6);
+            }
+        }
+    }
+    return text;
+}
+
+// Text as roff takes it: backslashes and minus signs escaped, and no line
+// that roff would read as a request.
+QString Roff(const QString& text) {
+    QString out = text;
+    out.replace(u'\\', QStringLiteral("\\e"));
+    out.replace(u'-', QStringLiteral("\\-"));
+    if (out.startsWith(u'.') || out.startsWith(u'\'')) {
+        out.prepend(QStringLiteral("\\&"));
+    }
+    return out;
+}
+
+int RunHelp(const Arguments&, const CommandLineHooks&) {
+    Print(stdout, HelpText());
+    return Done;
+}
+
+int RunVersion(const Arguments&, const CommandLineHooks&) {
+    Print(stdout, QStringLiteral("dover444 %1\n").arg(QLatin1String(ProgramVersion)));
+    return Done;
+}
+
+// Whether the first argument, which names no command, is meant as one: a bare
+// word (no folder, no extension) that is no existing file.
+bool MeantAsCommand(const QString& word) {
+    return !word.isEmpty() && !word.startsWith(u'-') && !word.contains(u'/') &&
+           !word.contains(u'.') && !QFileInfo::exists(word)
+#if defined(Q_OS_WIN)
+           && !word.contains(u'\\') && !word.contains(u':')
+#endif
+        ;
 }
 
 } // namespace
 
-bool IsCommand(int argc, char** argv) {
-    if (argc < 2) {
-        return false;
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    if (!arguments.isEmpty() && MeantAsCommand(arguments.front())) {
+        line.Error = Texts::tr("нет такой команды: %1").arg(arguments.front());
+        return line;
     }
-    const QString first = QString::fromLocal8Bit(argv[1]);
-    return FindCommand(first) != nullptr || first == QLatin1String("--help") ||
-           first == QLatin1String("-h") || first == QLatin1String("--version");
+    Arguments parsed;
+    line.Error = ParseWords(arguments, EditorEntry(), parsed);
+    if (!line.Error.isEmpty()) {
+        return line;
+    }
+    line.OpenPath = parsed.input;
+    line.CubePort = parsed.given.value(QStringLiteral("--cube")).value(0);
+    line.CubeBaud = parsed.given.value(QStringLiteral("--baud")).value(0).toInt();
+    if (line.CubeBaud != 0 && line.CubePort.isEmpty()) {
+        line.Error = Texts::tr("--baud задаёт скорость порта --cube, а его нет");
+    }
+    return line;
+}
+
+QString EditorUsage() {
+    return Texts::tr("Вызов: %1\n").arg(GeneralUsage());
+}
+
+bool IsCommand(int argc, char** argv) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) {
+        words << QString::fromLocal8Bit(argv[i]);
+    }
+    if (FindCommand(words.value(0)) != nullptr) {
+        return true;
+    }
+    bool platform = false;
+    const QStringList editor = WithoutToolkitOptions(words, platform);
+    return !ParseCommandLine(editor).Error.isEmpty() || DisplayMissing(platform);
 }
 
 int RunCommand(int& argc, char** argv, const CommandLineHooks& hooks) {
@@ -600,26 +954,54 @@ int RunCommand(int& argc, char** argv, const CommandLineHooks& hooks) {
     Translations languages;
     languages.Use(SavedLanguage(QSettings()));
     const QStringList words = QCoreApplication::arguments().mid(1);
-    const QString first = words.value(0);
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        Print(stdout, HelpText());
-        return words.size() == 1 ? Done : Usage(Texts::tr("лишние аргументы после %1").arg(first));
+    if (const CommandEntry* command = FindCommand(words.value(0))) {
+        Arguments arguments;
+        if (const QString problem = ParseWords(words.mid(1), *command, arguments);
+            !problem.isEmpty()) {
+            return Usage(problem, Synopsis(*command));
+        }
+        return command->run(arguments, hooks);
     }
-    if (first == QLatin1String("--version")) {
-        Print(stdout, QStringLiteral("dover444 %1\n").arg(QLatin1String(ProgramVersion)));
-        return words.size() == 1 ? Done : Usage(Texts::tr("лишние аргументы после %1").arg(first));
+    bool platform = false;
+    const CommandLine line = ParseCommandLine(WithoutToolkitOptions(words, platform));
+    if (!line.Error.isEmpty()) {
+        return Usage(line.Error, GeneralUsage());
     }
-    const CommandEntry* command = FindCommand(first);
-    if (command == nullptr) {
-        return Usage(Texts::tr("нет такой команды: %1").arg(first));
+    if (DisplayMissing(platform)) {
+        Print(stderr, Texts::tr("dover444: нет дисплея: редактору нужен DISPLAY или "
+                                "WAYLAND_DISPLAY (команды работают и без него: dover444 "
+                                "--help)\n"));
+        return Failed;
     }
-    int status = WrongUsage;
-    const std::optional<Arguments> arguments =
-        ParseArguments(words.mid(1), command->accepts, status);
-    if (!arguments) {
-        return status;
+    return Usage(Texts::tr("этот вызов открывает редактор"), GeneralUsage());
+}
+
+QString ManualPage() {
+    QString page = QStringLiteral(".TH DOVER444 1 %1 \"dover444 %2\" \"%3\"\n")
+                       .arg(QLatin1String(ProgramReleaseDate), QLatin1String(ProgramVersion),
+                            Roff(Texts::tr("Команды пользователя")));
+    page += QStringLiteral(".SH %1\ndover444 \\- %2\n").arg(Texts::tr("ИМЯ"), Roff(Summary()));
+    page += QStringLiteral(".SH %1\n").arg(Texts::tr("СИНТАКСИС"));
+    for (const CommandEntry& command : Commands) {
+        page += QStringLiteral(".B dover444\n");
+        const QString rest = Synopsis(command).mid(QStringLiteral("dover444 ").size());
+        if (!rest.isEmpty()) {
+            page += Roff(rest) + u'\n';
+        }
+        page += QStringLiteral(".br\n");
     }
-    return command->run(*arguments, hooks);
+    for (const HelpSection& section : HelpSections()) {
+        page += QStringLiteral(".SH %1\n")
+                    .arg(section.title.isEmpty() ? Texts::tr("ОПИСАНИЕ")
+                                                 : Roff(section.title.toUpper()));
+        if (!section.text.isEmpty()) {
+            page += Roff(section.text) + u'\n';
+        }
+        for (const HelpItem& item : section.items) {
+            page += QStringLiteral(".TP\n.B %1\n%2\n").arg(Roff(item.term), Roff(item.text));
+        }
+    }
+    return page;
 }
 
 } // namespace dover

@@ -1,10 +1,13 @@
-# Compiler settings shared by every target of the project: warnings are errors
-# in our own code, and one switch turns on AddressSanitizer + UndefinedBehaviorSanitizer.
+# Compiler settings shared by every target of the project: the warnings, made
+# errors by DOVER_WERROR (off by default, so a user's or a packager's build with
+# another compiler is not stopped by a warning it adds; tools/test.sh, and so CI,
+# and the fuzz script switch it on), and one switch that turns on
+# AddressSanitizer + UndefinedBehaviorSanitizer.
 # Also the two functions every module's CMakeLists uses: dover_add_library and
 # dover_add_subfolders.
 
 option(DOVER_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(DOVER_WERROR "Treat compiler warnings in our code as errors" ON)
+option(DOVER_WERROR "Treat compiler warnings in our code as errors (developers, CI)" OFF)
 option(DOVER_FUZZ "Build only the libFuzzer targets (clang) and what they need" OFF)
 
 set(DOVER_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wconversion -Wshadow)

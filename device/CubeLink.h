@@ -28,9 +28,6 @@
 
 namespace dover {
 
-inline constexpr int DefaultBaudRate = 115200;
-inline constexpr int MinBaudRate = 9600;
-inline constexpr int MaxBaudRate = 2'000'000;
 // How long the link waits for the cube's banner after opening the port.
 inline constexpr int BannerWaitMs = 2500;
 

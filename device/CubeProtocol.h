@@ -24,6 +24,11 @@
 
 namespace dover {
 
+// The serial line's rates the link and the receiver firmware take.
+inline constexpr int DefaultBaudRate = 115200;
+inline constexpr int MinBaudRate = 9600;
+inline constexpr int MaxBaudRate = 2'000'000;
+
 inline constexpr std::size_t ShowPacketBytes = CubeShowPacketBytes;
 using ShowPacket = std::array<std::uint8_t, ShowPacketBytes>;
 

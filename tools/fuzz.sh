@@ -16,7 +16,7 @@ if [[ "${1:-}" == "--long" ]]; then
 fi
 
 build=build-fuzz
-cmake -S . -B "$build" -DDOVER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -DDOVER_FUZZ=ON -DDOVER_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"$(nproc)"
 

@@ -23,9 +23,10 @@ case "${1:-}" in
     # The test command also builds the sanitizer suite and the fuzz targets with
     # clang, the cube firmware (avr-gcc) with its tests in the simavr simulator,
     # builds the exported tables with avr-gcc, avr-as and gpasm, makes the
-    # package, and checks the installed files with the desktop's own tools.
+    # package, and checks the installed files with the desktop's own tools and
+    # the package with Debian's (lintian).
     packages+=(clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev gputils
-        "${packaging[@]}" desktop-file-utils appstream shared-mime-info)
+        "${packaging[@]}" desktop-file-utils appstream shared-mime-info lintian)
     ;;
 esac
 

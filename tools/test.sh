@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless: widget tests on Qt's offscreen
+# Builds everything in Release (every target, as a packager builds it, with
+# warnings as errors) and runs every test headless: widget tests on Qt's offscreen
 # platform, OpenGL tests under Xvfb with Mesa's software renderer. Then the same
 # tests again in an AddressSanitizer + UndefinedBehaviorSanitizer build (clang,
 # so the code is also checked against its warnings). Between the two, a short
@@ -15,7 +16,7 @@ jobs=$(nproc)
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 echo "== Tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOVER_FIRMWARE=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDOVER_WERROR=ON -DDOVER_FIRMWARE=ON >/dev/null
 cmake --build build -j"$jobs"
 "${xvfb[@]}" ctest --test-dir build --output-on-failure -j"$jobs"
 
@@ -26,7 +27,7 @@ bash tools/fuzz.sh
 # (-O1, which ASan's reports stay exact with), no debug information, no
 # benchmarks or tools; assertions stay on.
 echo "== Tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DDOVER_SANITIZE=ON -DDOVER_BENCH=OFF -DDOVER_TOOLS=OFF -DDOVER_FIRMWARE=ON \
+cmake -S . -B build-asan -DDOVER_SANITIZE=ON -DDOVER_WERROR=ON -DDOVER_BENCH=OFF -DDOVER_TOOLS=OFF -DDOVER_FIRMWARE=ON \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-O1 \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -604,65 +604,6 @@ Help: dover444 --help
         <translation>Export: %1%2, options: %3</translation>
     </message>
     <message>
-        <source>dover444 — редактор анимаций для светодиодного куба 4×4×4.
-
-Без аргументов открывает редактор. Команды работают без окна и без дисплея:
-
-  dover444 export ВХОД [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... [-o ВЫХОД]
-                       [--force] [--frame-time МС]
-      Таблица для прошивки из файла .444 или проекта .d444. Без --profile —
-      таблицы C и ассемблера, те же, что пишет сохранение анимации как ВЫХОД.444
-      (-o dir/wave даёт dir/wave.c и dir/wave.asm с именем effect_wave; без -o —
-      рядом с ВХОДОМ). С профилем ВЫХОД — файл, который пишется (без -o — рядом
-      с ВХОДОМ, с расширением профиля; папка — в неё).
-  dover444 import ВХОД [-o ВЫХОД.444|ВЫХОД.d444] [--profile ПРОФИЛЬ]
-                       [--option ПАРАМЕТР]... [--table ИМЯ] [--force] [--frame-time МС]
-      Анимация из таблицы (.c, .h, .asm, .s, .bin), из .444 или из проекта.
-      Массивы C из байтов (0x.., десятичные, 0b.., B01010101) — по 8 байт на кадр;
-      если массивов несколько, --table выбирает один.
-  dover444 info ВХОД
-      Число кадров, длительность и краткая сводка файла .444 или проекта.
-  dover444 --help | --version
-
-Кадр показывается столько, сколько длится: своя длительность кадра (её хранит
-проект), а у остальных кадров — время кадра + 5 мс, как в редакторе. Время
-кадра — из проекта, а для .444 — 100 мс (то есть 105 мс на кадр); --frame-time МС
-задаёт его. Файл, который записала не эта программа, заменяется только
-с --force.
-
-Профили (--profile):
-</source>
-        <translation>dover444 — an animation editor for 4×4×4 LED cubes.
-
-Without arguments it opens the editor. The commands work without a window or a display:
-
-  dover444 export IN [--profile PROFILE] [--option OPTION]... [-o OUT]
-                       [--force] [--frame-time MS]
-      A firmware table from a .444 file or a .d444 project. Without --profile,
-      the C and assembler tables that saving the animation as OUT.444 writes
-      (-o dir/wave gives dir/wave.c and dir/wave.asm named effect_wave; without
-      -o, beside IN). With a profile OUT is the file written (without -o, beside
-      IN with the profile&apos;s extension; a folder: into it).
-  dover444 import IN [-o OUT.444|OUT.d444] [--profile PROFILE]
-                       [--option OPTION]... [--table NAME] [--force] [--frame-time MS]
-      An animation from a table (.c, .h, .asm, .s, .bin), a .444 or a project.
-      C arrays of bytes (0x.., decimal, 0b.., B01010101), 8 bytes to a frame;
-      where there are several arrays, --table chooses one.
-  dover444 info IN
-      The number of frames, the duration and a short summary of a .444 file or
-      a project.
-  dover444 --help | --version
-
-A frame is shown for as long as it lasts: its own duration (a project keeps
-it), or else the frame time + 5 ms, as in the editor. The frame time comes
-from the project, and for a .444 it is 100 ms (that is 105 ms a frame);
---frame-time MS sets it. A file this program did not write is replaced only
-with --force.
-
-Profiles (--profile):
-</translation>
-    </message>
-    <message>
         <source>; параметры: %1</source>
         <translation>; options: %1</translation>
     </message>
@@ -671,34 +612,8 @@ Profiles (--profile):
         <translation>; on by default: %1</translation>
     </message>
     <message>
-        <source>  gif    Анимированный GIF (.gif): canvas — кадры как на компактной картинке
-         воспроизведения, 3d — как в живом 3D-виде (без букв слоёв);
-         scale=N (1–8), loop, no-loop
-
-Параметры (--option ИМЯ включает, --option no-ИМЯ выключает):
-</source>
-        <translation>  gif    Animated GIF (.gif): canvas, the frames as the compact playback
-         picture shows them; 3d, as in the live 3D view (without the layer
-         letters); scale=N (1–8), loop, no-loop
-
-Options (--option NAME turns it on, --option no-NAME turns it off):
-</translation>
-    </message>
-    <message>
-        <source>
-Коды выхода: 0 — готово, 1 — ошибка (файл и причина в stderr), 2 — неверный вызов.
-</source>
-        <translation>
-Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage.
-</translation>
-    </message>
-    <message>
         <source>неизвестный параметр: %1</source>
         <translation>unknown option: %1</translation>
-    </message>
-    <message>
-        <source>--force не берёт значения</source>
-        <translation>--force takes no value</translation>
     </message>
     <message>
         <source>после %1 нужно значение</source>
@@ -721,12 +636,196 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
         <translation>too many arguments: %1</translation>
     </message>
     <message>
-        <source>лишние аргументы после %1</source>
-        <translation>too many arguments after %1</translation>
-    </message>
-    <message>
         <source>нет такой команды: %1</source>
         <translation>no such command: %1</translation>
+    </message>
+    <message>
+        <source>Вызов: %1
+</source>
+        <translation>Usage: %1
+</translation>
+    </message>
+    <message>
+        <source>ВЫХОД</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>Файл, который пишется, или папка, в которую он пишется.</source>
+        <translation>The file written, or the folder it is written into.</translation>
+    </message>
+    <message>
+        <source>ПРОФИЛЬ</source>
+        <translation>PROFILE</translation>
+    </message>
+    <message>
+        <source>Профиль таблицы: один из профилей ниже.</source>
+        <translation>The table&apos;s profile: one of the profiles below.</translation>
+    </message>
+    <message>
+        <source>ПАРАМЕТР</source>
+        <translation>OPTION</translation>
+    </message>
+    <message>
+        <source>Включает параметр профиля, а no-ПАРАМЕТР выключает его; указывается сколько угодно раз.</source>
+        <translation>Turns an option of the profile on, and no-OPTION turns it off; may be given any number of times.</translation>
+    </message>
+    <message>
+        <source>ИМЯ</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>Какой из массивов файла читать.</source>
+        <translation>Which of the file&apos;s arrays to read.</translation>
+    </message>
+    <message>
+        <source>Заменяет и файл, который записала не эта программа.</source>
+        <translation>Replaces even a file this program did not write.</translation>
+    </message>
+    <message>
+        <source>МС</source>
+        <translation>MS</translation>
+    </message>
+    <message>
+        <source>Время кадра, от 0 до %1 мс, для кадров без своей длительности.</source>
+        <translation>The frame time, 0 to %1 ms, for the frames without a duration of their own.</translation>
+    </message>
+    <message>
+        <source>ПОРТ</source>
+        <translation>PORT</translation>
+    </message>
+    <message>
+        <source>Порт куба (например /dev/ttyUSB0): редактор подключает куб при запуске.</source>
+        <translation>The cube&apos;s port (such as /dev/ttyUSB0): the editor connects the cube at start.</translation>
+    </message>
+    <message>
+        <source>--cube: нужен порт</source>
+        <translation>--cube: a port is needed</translation>
+    </message>
+    <message>
+        <source>Скорость порта --cube: от %1 до %2, без --baud — %3.</source>
+        <translation>The baud rate of the --cube port: %1 to %2; without --baud, %3.</translation>
+    </message>
+    <message>
+        <source>--baud: скорость от %1 до %2, а не «%3»</source>
+        <translation>--baud: a rate from %1 to %2, not “%3”</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Открывает редактор, а в нём ФАЙЛ: анимацию .444 или проект .d444. С --cube редактор сразу подключает куб.</source>
+        <translation>Opens the editor, and FILE in it: a .444 animation or a .d444 project. With --cube the editor connects the cube at once.</translation>
+    </message>
+    <message>
+        <source>ВХОД</source>
+        <translation>IN</translation>
+    </message>
+    <message>
+        <source>Таблица для прошивки из файла .444 или проекта .d444. Без --profile — таблицы C и ассемблера, те же, что пишет сохранение анимации как ВЫХОД.444 (-o dir/wave даёт dir/wave.c и dir/wave.asm с именем effect_wave; без -o — рядом с ВХОДОМ). С профилем ВЫХОД — файл, который пишется (без -o — рядом с ВХОДОМ, с расширением профиля; папка — в неё).</source>
+        <translation>A firmware table from a .444 file or a .d444 project. Without --profile, the C and assembler tables that saving the animation as OUT.444 writes (-o dir/wave gives dir/wave.c and dir/wave.asm named effect_wave; without -o, beside IN). With a profile OUT is the file written (without -o, beside IN with the profile&apos;s extension; a folder: into it).</translation>
+    </message>
+    <message>
+        <source>Анимация из таблицы (.c, .h, .asm, .s, .bin), из .444 или из проекта — в ВЫХОД.444 или ВЫХОД.d444 (без -o — рядом с ВХОДОМ, .444). Массивы C из байтов (0x.., десятичные, 0b.., B01010101) — по 8 байт на кадр; если массивов несколько, --table выбирает один.</source>
+        <translation>An animation from a table (.c, .h, .asm, .s, .bin), a .444 or a project, into OUT.444 or OUT.d444 (without -o, beside IN, a .444). C arrays of bytes (0x.., decimal, 0b.., B01010101), 8 bytes to a frame; where there are several arrays, --table chooses one.</translation>
+    </message>
+    <message>
+        <source>Число кадров, длительность и краткая сводка файла .444 или проекта.</source>
+        <translation>The number of frames, the duration and a short summary of a .444 file or a project.</translation>
+    </message>
+    <message>
+        <source>Эта справка.</source>
+        <translation>This help.</translation>
+    </message>
+    <message>
+        <source>Версия программы.</source>
+        <translation>The program&apos;s version.</translation>
+    </message>
+    <message>
+        <source>%1 не берёт значения</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>%1 | dover444 КОМАНДА ... (%2)</source>
+        <translation>%1 | dover444 COMMAND ... (%2)</translation>
+    </message>
+    <message>
+        <source>редактор анимаций для светодиодного куба 4×4×4</source>
+        <translation>an animation editor for 4×4×4 LED cubes</translation>
+    </message>
+    <message>
+        <source>Без команды открывает редактор. Команды работают без окна и без дисплея, в языке, который выбран в редакторе.</source>
+        <translation>Without a command it opens the editor. The commands work without a window or a display, in the language chosen in the editor.</translation>
+    </message>
+    <message>
+        <source>Команды</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Длительности</source>
+        <translation>Durations</translation>
+    </message>
+    <message>
+        <source>Кадр показывается столько, сколько длится: своя длительность кадра (её хранит проект), а у остальных кадров — время кадра + 5 мс, как в редакторе. Время кадра — из проекта, а для .444 — 100 мс (то есть 105 мс на кадр); --frame-time МС задаёт его. Файл, который записала не эта программа, заменяется только с --force.</source>
+        <translation>A frame is shown for as long as it lasts: its own duration (a project keeps it), or else the frame time + 5 ms, as in the editor. The frame time comes from the project, and for a .444 it is 100 ms (that is 105 ms a frame); --frame-time MS sets it. A file this program did not write is replaced only with --force.</translation>
+    </message>
+    <message>
+        <source>Профили</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>Профиль выбирает --profile.</source>
+        <translation>--profile chooses the profile.</translation>
+    </message>
+    <message>
+        <source>Анимированный GIF (.gif): canvas — кадры как на компактной картинке воспроизведения, 3d — как в живом 3D-виде (без букв слоёв); scale=N (1–8), loop, no-loop</source>
+        <translation>Animated GIF (.gif): canvas, the frames as the compact playback picture shows them; 3d, as in the live 3D view (without the layer letters); scale=N (1–8), loop, no-loop</translation>
+    </message>
+    <message>
+        <source>Параметры профилей</source>
+        <translation>The profiles&apos; options</translation>
+    </message>
+    <message>
+        <source>--option ИМЯ включает параметр, --option no-ИМЯ выключает.</source>
+        <translation>--option NAME turns an option on, --option no-NAME turns it off.</translation>
+    </message>
+    <message>
+        <source>Коды выхода</source>
+        <translation>Exit status</translation>
+    </message>
+    <message>
+        <source>0 — готово; 1 — ошибка (файл и причина в stderr) или у редактора нет дисплея; 2 — неверный вызов.</source>
+        <translation>0 done; 1 failed (the file and the reason on stderr), or the editor has no display; 2 wrong usage.</translation>
+    </message>
+    <message>
+        <source>--baud задаёт скорость порта --cube, а его нет</source>
+        <translation>--baud sets the rate of the --cube port, and there is none</translation>
+    </message>
+    <message>
+        <source>dover444: нет дисплея: редактору нужен DISPLAY или WAYLAND_DISPLAY (команды работают и без него: dover444 --help)
+</source>
+        <translation>dover444: no display: the editor needs DISPLAY or WAYLAND_DISPLAY (the commands work without one: dover444 --help)
+</translation>
+    </message>
+    <message>
+        <source>этот вызов открывает редактор</source>
+        <translation>these arguments open the editor</translation>
+    </message>
+    <message>
+        <source>Команды пользователя</source>
+        <translation>User Commands</translation>
+    </message>
+    <message>
+        <source>СИНТАКСИС</source>
+        <translation>SYNOPSIS</translation>
+    </message>
+    <message>
+        <source>ОПИСАНИЕ</source>
+        <translation>DESCRIPTION</translation>
     </message>
 </context>
 <context>

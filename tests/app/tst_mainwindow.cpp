@@ -737,6 +737,17 @@ private slots:
             << "" << 0 << true;
         QTest::addRow("--cube after --") << QStringList{"--", "--cube"} << "--cube"
                                          << "" << 0 << false;
+        QTest::addRow("a mistyped command") << QStringList{"exprot"} << ""
+                                            << "" << 0 << true;
+        QTest::addRow("a command's option") << QStringList{"--force", "wave.444"} << ""
+                                            << "" << 0 << true;
+        QTest::addRow("a missing file with an extension")
+            << QStringList{"nothere.444"} << "nothere.444"
+            << "" << 0 << false;
+        QTest::addRow("a missing file in a folder") << QStringList{"sub/wave"} << "sub/wave"
+                                                    << "" << 0 << false;
+        QTest::addRow("a bare name after --") << QStringList{"--", "help"} << "help"
+                                              << "" << 0 << false;
     }
     void commandLine() {
         QFETCH(QStringList, arguments);

@@ -84,6 +84,7 @@ private slots:
         QVERIFY(WriteFile(At("two.c"), "char a[] = {1,2,3,4,5,6,7,8};\n"
                                        "char b[] = {9,9,9,9,9,9,9,9, 0,0,0,0,0,0,0,0};\n"));
         QVERIFY(WriteFile(At("main.c"), "int main(void) { return 0; }\n"));
+        QVERIFY(WriteFile(At("wave"), Golden("wave.444")));
         const QByteArray wave = Golden("wave.444");
         const std::vector<std::uint8_t> frames(wave.begin(), wave.end());
         const std::vector<FrameDuration> durations = {120, 3000};
@@ -161,6 +162,49 @@ private slots:
         QTest::addRow("profile twice")
             << QStringList{"export", "wave.444", "--profile", "h", "--profile=c"} << 2
             << "--profile указан дважды";
+        QTest::addRow("-h") << QStringList{"-h"} << 0 << "dover444 import ВХОД";
+        QTest::addRow("a switch with a value")
+            << QStringList{"export", "wave.444", "--force=yes"} << 2 << "--force не берёт значения";
+        QTest::addRow("version and more")
+            << QStringList{"--version", "extra"} << 2 << "лишние аргументы: extra";
+        QTest::addRow("help and more")
+            << QStringList{"--help", "export"} << 2 << "лишние аргументы: export";
+        QTest::addRow("the editor's option on a command")
+            << QStringList{"info", "wave.444", "--cube", "/dev/ttyUSB0"} << 2
+            << "неизвестный параметр: --cube";
+        // The editor's arguments are checked before it needs a display.
+        QTest::addRow("unknown command") << QStringList{"help"} << 2 << "нет такой команды: help";
+        QTest::addRow("mistyped command")
+            << QStringList{"exprot", "wave.444"} << 2 << "нет такой команды: exprot";
+        QTest::addRow("the editor's unknown option")
+            << QStringList{"--frobnicate", "wave.444"} << 2 << "неизвестный параметр: --frobnicate";
+        QTest::addRow("two files")
+            << QStringList{"wave.444", "x.444"} << 2 << "лишние аргументы: x.444";
+        QTest::addRow("--cube without a port")
+            << QStringList{"--cube"} << 2 << "после --cube нужно значение";
+        QTest::addRow("--cube with an empty port")
+            << QStringList{"--cube="} << 2 << "--cube: нужен порт";
+        QTest::addRow("--baud out of range")
+            << QStringList{"--cube", "/dev/ttyUSB0", "--baud", "4800"} << 2
+            << "--baud: скорость от 9600 до 2000000, а не «4800»";
+        QTest::addRow("--baud not a number")
+            << QStringList{"--cube", "/dev/ttyUSB0", "--baud=fast"} << 2
+            << "--baud: скорость от 9600 до 2000000, а не «fast»";
+        QTest::addRow("--baud without --cube")
+            << QStringList{"--baud", "9600"} << 2 << "--baud задаёт скорость порта --cube";
+        // Arguments the editor takes, with no display to show it on.
+        QTest::addRow("no display") << QStringList{} << 1 << "нет дисплея";
+        QTest::addRow("no display, a file and a cube")
+            << QStringList{"--cube", "/dev/ttyUSB0", "--baud=57600", "wave.444"} << 1
+            << "нет дисплея";
+        QTest::addRow("no display, a bare name that is a file")
+            << QStringList{"wave"} << 1 << "нет дисплея";
+        QTest::addRow("no display, a missing file with an extension")
+            << QStringList{"nothere.444"} << 1 << "нет дисплея";
+        QTest::addRow("no display, a missing file in a folder")
+            << QStringList{"sub/wave"} << 1 << "нет дисплея";
+        QTest::addRow("no display, a file named like a command after --")
+            << QStringList{"--", "help"} << 1 << "нет дисплея";
     }
     void statuses() {
         QFETCH(QStringList, arguments);
@@ -173,9 +217,67 @@ private slots:
         QVERIFY2(text.contains(said), qPrintable(text));
         if (status != 0) {
             QVERIFY2(run.err.startsWith(QStringLiteral("dover444: ")), qPrintable(run.err));
+            QCOMPARE(run.out, QString());
             QCOMPARE(FilesIn(Dir->path()), before);
         } else {
             QCOMPARE(run.err, QString());
+        }
+    }
+
+    // A refusal is one line that says what is wrong, where the help is, and
+    // how the program is called (the command's usage when one is named); no
+    // display is one line alone. Nothing on stdout.
+    void refusals_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        const QString general =
+            QStringLiteral("Вызов: dover444 [--cube ПОРТ] [--baud N] [ФАЙЛ] | dover444 КОМАНДА ... "
+                           "(export, import, info)\n");
+        QTest::addRow("unknown command")
+            << QStringList{"help"} << 2
+            << "dover444: нет такой команды: help\nСправка: dover444 --help\n" + general;
+        QTest::addRow("unknown option")
+            << QStringList{"-x"} << 2
+            << "dover444: неизвестный параметр: -x\nСправка: dover444 --help\n" + general;
+        QTest::addRow("a command's wrong usage")
+            << QStringList{"info"} << 2
+            << QStringLiteral("dover444: не указан входной файл\nСправка: dover444 --help\n"
+                              "Вызов: dover444 info ВХОД\n");
+        QTest::addRow("version and more")
+            << QStringList{"--version", "1"} << 2
+            << QStringLiteral("dover444: лишние аргументы: 1\nСправка: dover444 --help\n"
+                              "Вызов: dover444 --version\n");
+        QTest::addRow("no display")
+            << QStringList{"wave.444"} << 1
+            << QStringLiteral("dover444: нет дисплея: редактору нужен DISPLAY или "
+                              "WAYLAND_DISPLAY (команды работают и без него: dover444 --help)\n");
+    }
+    void refusals() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        const Run run = Dover(arguments);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.err, said);
+        QCOMPARE(run.out, QString());
+    }
+
+    // --help is made from the same table as the parser: every command and
+    // every option it takes is in it.
+    void helpNamesEveryCommandAndOption() {
+        const Run run = Dover({"--help"});
+        QCOMPARE(run.status, 0);
+        for (const char* text :
+             {"dover444 [--cube ПОРТ] [--baud N] [ФАЙЛ]", "dover444 info ВХОД",
+              "dover444 --version",
+              "dover444 import ВХОД [-o ВЫХОД] [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... "
+              "[--table ИМЯ]",
+              "-o ВЫХОД, --output ВЫХОД", "--frame-time МС", "--baud N", "Коды выхода:"}) {
+            QVERIFY2(QString(run.out)
+                         .replace(QStringLiteral("\n      "), QStringLiteral(" "))
+                         .contains(QString::fromUtf8(text)),
+                     text);
         }
     }
 
@@ -193,6 +295,11 @@ private slots:
                                  << "none.444: there is no such file";
         QTest::addRow("wrong usage") << QStringList{"info", "wave.444", "--force"} << 2
                                      << "unknown option: --force\nHelp: dover444 --help";
+        QTest::addRow("no display") << QStringList{} << 1 << "dover444: no display";
+        QTest::addRow("unknown command") << QStringList{"halp"} << 2
+                                         << "no such command: halp\nHelp: dover444 --help\n"
+                                            "Usage: dover444 [--cube PORT] [--baud N] [FILE] | "
+                                            "dover444 COMMAND ... (export, import, info)";
         QTest::addRow("numbers with nouns")
             << QStringList{"import", "two.c", "-o", "x.444"} << 1
             << "the file holds 2 arrays: choose which one to read\n  --table a    line 1: 1 frame";

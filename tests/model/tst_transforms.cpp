@@ -339,10 +339,14 @@ private slots:
     // last whole frame are left alone.
     void appliesToABlockOfFrames() {
         const std::array<FrameBits, 3> frames = {Tripod, Scatter, LedMask(63)};
-        std::vector<std::uint8_t> block;
-        for (const FrameBits bits : frames) {
-            const Frame frame = FrameOfBits(bits);
-            block.insert(block.end(), frame.begin(), frame.end());
+        // Sized first and filled in place: appending a frame at a time to an
+        // empty vector makes g++ 12 at -O3 see a write past a zero-sized
+        // buffer on a path that never runs (-Wstringop-overflow).
+        std::vector<std::uint8_t> block(8 * frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const Frame frame = FrameOfBits(frames[i]);
+            std::copy(frame.begin(), frame.end(),
+                      block.begin() + static_cast<std::ptrdiff_t>(8 * i));
         }
         block.insert(block.end(), {1, 2, 3, 4, 5});
         ApplyToFrames(Entry("rotate-cw"), block);

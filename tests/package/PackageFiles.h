@@ -19,6 +19,10 @@ inline QStringList InstalledFiles() {
         QStringLiteral("share/icons/hicolor/scalable/apps/dover444.svg"),
         QStringLiteral("share/doc/dover444/README.md"),
         QStringLiteral("share/doc/dover444/COPYING"),
+        QStringLiteral("share/doc/dover444/copyright"),
+        QStringLiteral("share/doc/dover444/changelog.gz"),
+        QStringLiteral("share/man/man1/dover444.1.gz"),
+        QStringLiteral("share/man/ru/man1/dover444.1.gz"),
     };
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/dover444.png").arg(size);

@@ -1,7 +1,8 @@
 // The Debian package cpack makes of this build: its name, its control fields
 // and dependencies, its files with their owners and modes, and a real install
 // and removal with dpkg in a throwaway root whose package database holds this
-// machine's copies of the packages it depends on.
+// machine's copies of the packages it depends on; and Debian's own checker,
+// lintian, finds nothing to warn about.
 #include "tests/package/PackageFiles.h"
 #include "tests/support/TestFiles.h"
 
@@ -151,6 +152,24 @@ private slots:
         }
         files.sort();
         QCOMPARE(files, InstalledFiles());
+    }
+
+    // lintian, as Debian's archive runs it, reports no error and no warning
+    // (no copyright file, no changelog, no manual page, a manual page groff
+    // warns about, ...); what it only notes (I:, P:) is left alone.
+    void passesLintian() {
+        const ToolRun run =
+            RunTool(QStringLiteral("lintian"),
+                    {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), Deb});
+        QVERIFY2(run.Status >= 0, "lintian did not run: tools/setup.sh --tests installs it");
+        QStringList problems;
+        for (const QString& line : QString::fromUtf8(run.Output).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: "))) {
+                problems << line;
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY2(run.Status == 0, Said(QStringLiteral("lintian"), run).constData());
     }
 
     // dpkg installs it without forcing anything, so every dependency names a
