@@ -281,6 +281,59 @@ private slots:
         }
     }
 
+    // The manual page is printed from the same rows as --help: the same
+    // synopses, options and texts, in either language.
+    void manualPageAgreesWithHelp_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addRow("Russian")
+            << "ru"
+            << QStringList{
+                   "dover444 [--cube ПОРТ] [--baud N] [ФАЙЛ]",
+                   "dover444 export ВХОД [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... [-o ВЫХОД] "
+                   "[--force] [--frame-time МС]",
+                   "dover444 import ВХОД [-o ВЫХОД] [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... "
+                   "[--table ИМЯ] [--force] [--frame-time МС]",
+                   "dover444 info ВХОД",
+                   "dover444 --version",
+                   "-o ВЫХОД, --output ВЫХОД",
+                   "--baud N Скорость порта --cube: от 9600 до 2000000, без --baud — 115200.",
+                   "Число кадров, длительность и краткая сводка файла .444 или проекта.",
+                   "words Слова слоёв (4 × uint16_t на кадр) (.h)"};
+        QTest::addRow("English") << "en"
+                                 << QStringList{"dover444 [--cube PORT] [--baud N] [FILE]",
+                                                "dover444 info IN", "-o OUT, --output OUT",
+                                                "--frame-time MS The frame time, 0 to 65530 ms,",
+                                                "0 done; 1 failed"};
+    }
+    void manualPageAgreesWithHelp() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        if (language == QLatin1String("en")) {
+            QVERIFY(QDir(Config->path()).mkdir(QStringLiteral("Dover")));
+            QVERIFY(WriteFile(Config->filePath(QStringLiteral("Dover/dover444.conf")),
+                              "[General]\nLanguage=en\n"));
+        }
+        QProcess tool;
+        tool.start(QStringLiteral(DOVER444_MANPAGE_PATH), {language, At("dover444.1")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QString page = QString::fromUtf8(ReadFile(At("dover444.1")));
+        QVERIFY(page.startsWith(QStringLiteral(".TH DOVER444 1 ")));
+        // As man shows it: the minus signs plain, the requests gone.
+        page.replace(QStringLiteral("\\-"), QStringLiteral("-"))
+            .replace(QStringLiteral("\n.TP\n"), QStringLiteral("\n"))
+            .replace(QStringLiteral("\n.B "), QStringLiteral("\n"));
+        page = page.simplified();
+        const Run help = Dover({"--help"});
+        QCOMPARE(help.status, 0);
+        const QString helpText = help.out.simplified();
+        for (const QString& text : texts) {
+            QVERIFY2(helpText.contains(text), qPrintable(text));
+            QVERIFY2(page.contains(text), qPrintable(text));
+        }
+    }
+
     // Switched to English in the editor, the command line speaks English too:
     // its help, its messages, its numbers.
     void speaksTheEditorsLanguage_data() {
