@@ -22,7 +22,6 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -77,7 +76,7 @@ double UntilPacket(test::FakeCube& cube, const QElapsedTimer& since) {
 void BenchClick(Application& app, test::FakeCube& cube) {
     constexpr int Calls = 2000;
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(2, 1, 3))];
-    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
 
     // Baseline: the terminal alone, 12 bytes written to it and read back.
     test::FakeCube bare;

@@ -30,7 +30,6 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -116,7 +115,7 @@ void BenchLongAnimation(Application& app, double repaint) {
 
     // Toggles through the canvas handler, then undone and redone one by one.
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(1, 2, 3))];
-    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
     Print("1M_frames_toggle_median", MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); }), "ms",
           repaint);
     Print("1M_frames_undo_median", MedianMs(Calls, [&] { app.History.undo(); }), "ms", repaint);
@@ -230,7 +229,7 @@ int main(int argc, char* argv[]) {
     Print("canvas_view_paint_baseline", repaint, "ms", repaint);
 
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(3, 1, 2))];
-    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
     const double click = MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); });
     Print("canvas_click_median", click, "ms", repaint);
 
