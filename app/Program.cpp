@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
-#include "app/TestHook.h"
 #include "cli/CommandLine.h"
 #include "editor/GifExport.h"
 #include "preview/CubeView.h"
@@ -121,7 +120,8 @@ void ApplyCommandLine(Application& app, const CommandLine& line) {
     }
 }
 
-int RunProgram(QApplication& qt, Dialogs& dialogs) {
+int RunProgram(QApplication& qt, Dialogs& dialogs,
+               const std::function<void(Application&)>& started) {
     const CommandLine line = ParseCommandLine(qt.arguments().mid(1));
     if (!line.Error.isEmpty()) {
         std::fprintf(stderr, "dover444: %s\nusage: dover444 [--cube PORT [--baud N]] [FILE.444]\n",
@@ -129,15 +129,14 @@ int RunProgram(QApplication& qt, Dialogs& dialogs) {
         return 2;
     }
     QSettings settings;
-    const std::unique_ptr<TestHook> hook = TestHook::FromEnvironment();
-    Application app(hook ? *hook : dialogs, &settings,
+    Application app(dialogs, &settings,
                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                         QStringLiteral("/recovery"));
     int status = 0;
     if (app.StartUp()) {
         ApplyCommandLine(app, line);
-        if (hook) {
-            hook->Attach(app);
+        if (started) {
+            started(app);
         }
         app.Recovery.OfferRecovery();
         status = app.EventLoop();
