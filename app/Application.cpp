@@ -105,13 +105,19 @@ bool Application::StartUp() {
     if (Settings != nullptr && Settings->value(CubeViewOpenKey).toBool()) {
         ShowCubeView(true);
     }
-    if (!RecoveryFolder.isEmpty() && !Recovery.Keep(RecoveryFolder)) {
+    if (!RecoveryFolder.isEmpty()) {
+        KeepUnsavedWork(RecoveryFolder);
+    }
+    return true;
+}
+
+void Application::KeepUnsavedWork(const QString& folder) {
+    if (!Recovery.Keep(folder)) {
         Ui.ShowMessage(QCoreApplication::translate("dover::Application",
                                                    "Несохранённая работа не сберегается: папка %1 "
                                                    "недоступна для записи")
-                           .arg(RecoveryFolder));
+                           .arg(folder));
     }
-    return true;
 }
 
 int Application::EventLoop() {

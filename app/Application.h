@@ -53,6 +53,11 @@ public:
     // shut-down, then the keeping of unsaved work begins. False when the engine library could not
     // be loaded (after the fatal message): then no window exists and ShutDown follows.
     bool StartUp();
+    // Begins keeping unsaved work in `folder` (its lock, the writer's thread),
+    // or says in the status bar that it cannot. StartUp does this for the
+    // folder the application was given; the program gives none and calls it
+    // once the window is painted, as the lock's sync can take milliseconds.
+    void KeepUnsavedWork(const QString& folder);
     // Runs until the main window is to close; returns the exit status, 0.
     int EventLoop();
     // Releases everything; nothing of the animation is saved (the settings

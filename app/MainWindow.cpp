@@ -442,7 +442,15 @@ void MainWindow::ReportFrameTimeFocus(SubKind sub) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Ui.Widget(CanvasView)) {
-        switch (CanvasViewEvents.Reports(*event)) {
+        const CanvasMouse reported = CanvasViewEvents.Reports(*event);
+        if (reported != CanvasMouse::None) {
+            // The LEDs are found where the event happened, not where the
+            // pointer has gone since.
+            const auto& mouse = static_cast<const QMouseEvent&>(*event);
+            Ui.SetPointerPosition(
+                Ui.Widget(CanvasView)->mapTo(Ui.ClientArea(), mouse.position().toPoint()));
+        }
+        switch (reported) {
         case CanvasMouse::StrokeStart:
             Sink(EventKind::WidgetEvent, CanvasView, SubKind::Press);
             break;

@@ -1,17 +1,19 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
-#include "app/TestHook.h"
 #include "cli/CommandLine.h"
 #include "editor/GifExport.h"
 #include "preview/CubeView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace dover {
 
@@ -37,6 +39,45 @@ CommandLineHooks CommandHooks() {
     return hooks;
 }
 
+namespace {
+
+// Runs `then` once, from the event loop, after the first paint of `window`
+// (the paint pass over, so the picture is on its way to the screen). Nothing
+// when the window goes unpainted.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget& window, std::function<void()> then)
+        : QObject(&window), Then(std::move(then)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !Seen) {
+            Seen = true;
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    Then();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> Then;
+    bool Seen = false;
+};
+
+void AfterFirstPaint(QWidget& window, std::function<void()> then) {
+    new FirstPaintWatch(window, std::move(then));
+}
+
+} // namespace
+
 void ApplyCommandLine(Application& app, const CommandLine& line) {
     if (!line.OpenPath.isEmpty()) {
         app.Files.OpenAnimationFile(line.OpenPath);
@@ -46,7 +87,8 @@ void ApplyCommandLine(Application& app, const CommandLine& line) {
     }
 }
 
-int RunProgram(QApplication& qt, Dialogs& dialogs) {
+int RunProgram(QApplication& qt, Dialogs& dialogs,
+               const std::function<void(Application&)>& started) {
     const CommandLine line = ParseCommandLine(qt.arguments().mid(1));
     if (!line.Error.isEmpty()) {
         // IsCommand has sent wrong arguments to RunCommand already; this
@@ -55,17 +97,21 @@ int RunProgram(QApplication& qt, Dialogs& dialogs) {
         return ExitWrongUsage;
     }
     QSettings settings;
-    const std::unique_ptr<TestHook> hook = TestHook::FromEnvironment();
-    Application app(hook ? *hook : dialogs, &settings,
-                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                        QStringLiteral("/recovery"));
+    Application app(dialogs, &settings);
     int status = 0;
     if (app.StartUp()) {
         ApplyCommandLine(app, line);
-        if (hook) {
-            hook->Attach(app);
-        }
-        app.Recovery.OfferRecovery();
+        // What can wait until the window is on the screen: the recovery
+        // folder's lock (synced to the disk) and writer, and the question
+        // about work other editors left behind.
+        AfterFirstPaint(*app.Window, [&app, &started] {
+            app.KeepUnsavedWork(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                QStringLiteral("/recovery"));
+            if (started) {
+                started(app);
+            }
+            app.Recovery.OfferRecovery();
+        });
         status = app.EventLoop();
     }
     app.ShutDown();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QApplication;
 
 namespace dover {
@@ -31,6 +33,10 @@ void NameProgram();
 // an editor that ended without saving left behind (OfferRecovery), EventLoop
 // and ShutDown. Returns the exit status: 0, also after the fatal
 // path of start-up; 2 for arguments it cannot take (said on stderr).
-int RunProgram(QApplication& qt, Dialogs& dialogs);
+// `started`, when given, is called once start-up is over and the command line
+// applied, before the recovery question (a test build drives the editor
+// through it).
+int RunProgram(QApplication& qt, Dialogs& dialogs,
+               const std::function<void(Application&)>& started = {});
 
 } // namespace dover

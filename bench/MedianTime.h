@@ -5,10 +5,30 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace dover::bench {
+
+// The short mode of every benchmark ("--short" among its arguments): each
+// counted loop runs a few rounds only, to show that the benchmark still runs
+// (CTest's bench_short tests), not to measure.
+inline bool& ShortMode() {
+    static bool on = false;
+    return on;
+}
+inline void ReadShortMode(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--short") {
+            ShortMode() = true;
+        }
+    }
+}
+// `full` rounds, or `few` in the short mode.
+template <typename Count> Count RoundsOf(Count full, Count few = 1) {
+    return ShortMode() ? few : full;
+}
 
 // The middle one of `values` (of an even count, the upper of the two middle
 // ones); `values` must not be empty.

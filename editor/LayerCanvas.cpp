@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace dover {
 
@@ -70,6 +72,52 @@ int HitCell(const CellList& cells, QPoint pointer) {
         }
     }
     return -1;
+}
+
+std::vector<int> CellsAlong(const CellList& cells, QPoint from, QPoint to) {
+    if (from == to) {
+        const int entry = HitCell(cells, to);
+        return entry >= 0 ? std::vector<int>{entry} : std::vector<int>{};
+    }
+    // The path is from + t (to - from), 0 <= t <= 1. On each axis the open
+    // interval of a box holds it for the t of an open interval (all t, or
+    // none, when the path runs along that axis); the box is crossed when the
+    // two intervals and [0, 1] have some t in common.
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    const auto within = [](double start, double delta, double low, double high,
+                           std::pair<double, double>& span) {
+        if (delta == 0) {
+            span = {-1.0, 2.0};
+            return low < start && start < high;
+        }
+        const double a = (low - start) / delta;
+        const double b = (high - start) / delta;
+        span = {std::min(a, b), std::max(a, b)};
+        return true;
+    };
+    std::vector<std::pair<double, int>> crossed;
+    for (std::size_t entry = 0; entry < cells.size(); ++entry) {
+        const LedCell& cell = cells[entry];
+        std::pair<double, double> xs;
+        std::pair<double, double> ys;
+        if (!within(from.x(), dx, cell.x, cell.x + LedSpriteSize, xs) ||
+            !within(from.y(), dy, cell.y, cell.y + LedSpriteSize, ys)) {
+            continue;
+        }
+        const double enter = std::max(xs.first, ys.first);
+        const double leave = std::min(xs.second, ys.second);
+        if (enter < leave && enter < 1.0 && leave > 0.0) {
+            crossed.emplace_back(std::max(enter, 0.0), static_cast<int>(entry));
+        }
+    }
+    std::ranges::sort(crossed);
+    std::vector<int> entries;
+    entries.reserve(crossed.size());
+    for (const auto& [t, entry] : crossed) {
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 CanvasMouse CanvasViewMouse::Reports(const QEvent& event) {
@@ -187,11 +235,13 @@ void LayerEditor::BeginStroke() {
     InStroke = true;
     ++StrokeNumber;
     StrokeLit.reset();
+    StrokePoint.reset();
 }
 
 void LayerEditor::EndStroke() {
     InStroke = false;
     StrokeLit.reset();
+    StrokePoint.reset();
 }
 
 void LayerEditor::HandleCanvasEvent() {
@@ -199,8 +249,10 @@ void LayerEditor::HandleCanvasEvent() {
     if (alone) {
         BeginStroke();
     }
-    const int entry = HitCell(CellsList, Ui.PointerPosition());
-    if (entry >= 0) {
+    const QPoint pointer = Ui.PointerPosition();
+    const QPoint from = StrokePoint.value_or(pointer);
+    StrokePoint = pointer;
+    for (const int entry : CellsAlong(CellsList, from, pointer)) {
         StrokeLed(LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry)));
     }
     if (alone) {

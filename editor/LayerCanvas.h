@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QEvent;
 class QUndoStack;
@@ -73,6 +74,12 @@ void DrawCellSprites(QImage& target, const CellList& cells, const std::array<QIm
 // off the canvas view's 2-pixel edge. -1 when no box holds it.
 int HitCell(const CellList& cells, QPoint pointer);
 
+// The CellList entries whose sprite box (bounds exclusive, as in HitCell) the
+// straight path from client point `from` to `to` passes through, in the order
+// the path enters them: what a drag between two pointer events crosses,
+// however far apart they are. A path of no length is HitCell's point.
+std::vector<int> CellsAlong(const CellList& cells, QPoint from, QPoint to);
+
 // What a mouse event of the canvas view means for the LEDs.
 enum class CanvasMouse {
     None,
@@ -109,9 +116,11 @@ public:
     // With `previous` (the onion skin), each LED lit there and dark in `frame`
     // shows the dimmed sprite instead of the dark one.
     void DrawFrame(const Frame& frame, const Frame* previous = nullptr);
-    // A canvas view event: the LED under the pointer, if any, changes in
-    // CurrentFrame, one undo step (the display follows the bytes). Outside a
-    // stroke it is toggled. In a stroke the first LED reached is toggled and
+    // A canvas view event at the pointer (Widgets::PointerPosition): the LED
+    // under it, if any, changes in CurrentFrame, one undo step (the display
+    // follows the bytes). Outside a stroke it is toggled. In a stroke every
+    // LED on the pointer's way since the stroke's previous event changes, in
+    // the order the way reaches them: the first LED reached is toggled and
     // every later one takes the state that one got (paint or erase); the
     // whole stroke is one undo step.
     void HandleCanvasEvent();
@@ -156,6 +165,8 @@ private:
     bool InStroke = false;
     int StrokeNumber = 0;
     std::optional<bool> StrokeLit;
+    // Where the stroke's previous event was; none before its first.
+    std::optional<QPoint> StrokePoint;
     // The undo step's name, made once: a toggle is the most frequent step.
     QString ToggleText;
 };

@@ -75,14 +75,17 @@ public:
 
     // How long after a change the write starts.
     std::chrono::milliseconds WriteDelay{500};
-    // Called on the writer's thread once half of a recovery file is written,
-    // before the rest: a test holds the writer there to end the program in
-    // the middle of a write.
-    std::function<void()> WriteHalfDone;
 
     struct Snapshot;
 
 private:
+    // The test build's door (tests/testable): it alone defines this class.
+    friend struct RecoveryKeeperProbe;
+    // Called on the writer's thread once half of a recovery file is written,
+    // before the rest: a test holds the writer there to end the program in
+    // the middle of a write. Never set in the program.
+    std::function<void()> WriteHalfDone;
+
     // The undo stack moved: the file is written soon, or removed when clean.
     void HistoryChanged();
     // Copies the animation and hands it to the writer.

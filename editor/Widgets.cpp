@@ -1,7 +1,6 @@
 #include "editor/Widgets.h"
 
 #include <QAbstractButton>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -146,16 +145,6 @@ void Widgets::SetCubeStatus(const QString& text) {
 
 QString Widgets::CubeStatus() const {
     return CubeLabel != nullptr ? CubeLabel->text() : QString();
-}
-
-QPoint Widgets::PointerPosition() const {
-    if (Client == nullptr) {
-        return {-1, -1};
-    }
-    const QPoint client = Client->mapFromGlobal(QCursor::pos());
-    const QSize size = Client->size();
-    return {client.x() >= 0 && client.x() < size.width() ? client.x() : -1,
-            client.y() >= 0 && client.y() < size.height() ? client.y() : -1};
 }
 
 } // namespace dover

@@ -87,14 +87,18 @@ public:
     void SetCubeStatus(const QString& text);
     QString CubeStatus() const;
 
-    // The pointer in client area coordinates, read now; a coordinate is -1
-    // when the pointer is outside the client area on that axis.
-    QPoint PointerPosition() const;
+    // Where the last mouse event of the canvas view happened, in client area
+    // coordinates (outside the client area too, while a button is held); the
+    // window reports it with each event, before the event is handled.
+    // (-1, -1) before the first.
+    void SetPointerPosition(QPoint client) { Pointer = client; }
+    QPoint PointerPosition() const { return Pointer; }
 
 private:
     std::array<QWidget*, WidgetCount> Table{};
     QWidget* MainWindow = nullptr;
     QWidget* Client = nullptr;
+    QPoint Pointer{-1, -1};
     QStatusBar* Status = nullptr;
     QLabel* PlaceLabel = nullptr;
     QLabel* TimeLabel = nullptr;

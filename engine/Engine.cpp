@@ -3,10 +3,10 @@
 // before the engine or its display exist, and calls with unknown handles,
 // are ignored (creation calls then return handle 0).
 #include "engine/Display.h"
+#include "engine/EngineInternal.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/b3d.h"
-#include "engine/b3d_test.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -299,6 +299,10 @@ void bbEndBlitz3D() {
     delete ownApplication;
 }
 
-std::int32_t b3dTestReadBackBuffer(std::uint8_t* rgba, std::int32_t width, std::int32_t height) {
-    return UseDisplay() && Current->Draw.ReadScene(rgba, QSize(width, height)) ? 1 : 0;
+namespace b3d {
+
+bool ReadBackScene(std::uint8_t* rgba, QSize size) {
+    return UseDisplay() && Current->Draw.ReadScene(rgba, size);
 }
+
+} // namespace b3d

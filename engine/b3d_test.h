@@ -1,8 +1,8 @@
 #pragma once
 
-// Test-only entry point of the engine library, exported beside the engine's
-// entry points (b3d.h) so that tests can check what the engine drew. The
-// program never calls it.
+// Test-only entry point, exported beside the engine's entry points (b3d.h) by
+// the test build of the engine library (b3d_testable) alone, so that tests
+// can check what the engine drew. The library the program carries lacks it.
 
 #include "engine/b3d.h"
 

@@ -22,7 +22,6 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -75,9 +74,9 @@ double UntilPacket(test::FakeCube& cube, const QElapsedTimer& since) {
 }
 
 void BenchClick(Application& app, test::FakeCube& cube) {
-    constexpr int Calls = 2000;
+    const int Calls = bench::RoundsOf(2000, 20);
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(2, 1, 3))];
-    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
 
     // Baseline: the terminal alone, 12 bytes written to it and read back.
     test::FakeCube bare;
@@ -245,6 +244,8 @@ int main(int argc, char* argv[]) {
         at >= 0 && at + 1 < arguments.size()) {
         count = std::max(arguments[at + 1].toInt(), 2000);
     }
+    bench::ReadShortMode(argc, argv);
+    count = bench::RoundsOf(count, 100);
     QTemporaryDir workDir;
     QDir::setCurrent(workDir.path());
 

@@ -24,7 +24,7 @@ using dover::bench::MedianMs;
 namespace {
 
 constexpr int Side = 600;
-constexpr int Calls = 300;
+int Calls = 300; // fewer in the short mode
 
 // The baseline: the same size, the same window system, an empty picture.
 class BackgroundOnly : public QWidget {
@@ -51,6 +51,8 @@ double RepaintMs(QWidget& widget, const std::function<void(int)>& change) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    bench::ReadShortMode(argc, argv);
+    Calls = bench::RoundsOf(Calls, 3);
     QApplication qt(argc, argv);
     BackgroundOnly empty;
     const double baseline = RepaintMs(empty, [](int) {});

@@ -30,7 +30,6 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -98,7 +97,7 @@ PeriodFigures MeasurePeriod(Application& app, const QString& frameTime, int inte
 // The edits on an animation of a million frames.
 void BenchLongAnimation(Application& app, double repaint) {
     constexpr std::size_t Frames = 1'000'000;
-    constexpr int Calls = 200;
+    const int Calls = bench::RoundsOf(200, 3);
     std::vector<std::uint8_t> bytes(Frames * FrameBytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 8);
@@ -116,7 +115,7 @@ void BenchLongAnimation(Application& app, double repaint) {
 
     // Toggles through the canvas handler, then undone and redone one by one.
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(1, 2, 3))];
-    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
     Print("1M_frames_toggle_median", MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); }), "ms",
           repaint);
     Print("1M_frames_undo_median", MedianMs(Calls, [&] { app.History.undo(); }), "ms", repaint);
@@ -158,7 +157,7 @@ void BenchLongAnimation(Application& app, double repaint) {
     // A transform over every frame, and its undo, through the real command.
     app.Tools.AllFrames = true;
     std::vector<std::uint8_t> copy(app.Frames.AllBytes().begin(), app.Frames.AllBytes().end());
-    constexpr int TransformCalls = 15;
+    const int TransformCalls = bench::RoundsOf(15, 1);
     for (const char* key : {"rotate-cw", "shift-right", "fill-layer-b"}) {
         const TransformEntry& transform = *FindTransform(key);
         const double bare = MedianMs(TransformCalls, [&] { ApplyToFrames(transform, copy); });
@@ -187,12 +186,13 @@ void BenchLongAnimation(Application& app, double repaint) {
 
     // 10,000 toggles, each its own step: what stays in the process.
     app.History.clear();
-    for (int i = 0; i < 1000; ++i) { // the undo stack's list and the heap warmed up
+    for (int i = 0; i < bench::RoundsOf(1000, 10);
+         ++i) { // the undo stack's list and the heap warmed up
         app.Canvas.HandleCanvasEvent();
     }
     app.History.clear();
     const std::int64_t before = test::ResidentBytes();
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < bench::RoundsOf(10000, 100); ++i) {
         app.Canvas.HandleCanvasEvent();
     }
     const std::int64_t grown = test::ResidentBytes() - before;
@@ -209,6 +209,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication qt(argc, argv);
+    bench::ReadShortMode(argc, argv);
     const bool periods = !QCoreApplication::arguments().contains(QStringLiteral("--no-period"));
     QTemporaryDir workDir;
     QDir::setCurrent(workDir.path());
@@ -219,7 +220,7 @@ int main(int argc, char* argv[]) {
     if (!app.StartUp()) {
         return 1;
     }
-    constexpr int Calls = 2000;
+    const int Calls = bench::RoundsOf(2000, 20);
 
     // Baseline: painting the canvas view once, which the toolkit does after
     // every click and tick (rendered into an image: the offscreen platform
@@ -230,7 +231,7 @@ int main(int argc, char* argv[]) {
     Print("canvas_view_paint_baseline", repaint, "ms", repaint);
 
     const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(3, 1, 2))];
-    QCursor::setPos(app.Ui.ClientArea()->mapToGlobal(QPoint(led.x + 8, led.y + 8)));
+    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
     const double click = MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); });
     Print("canvas_click_median", click, "ms", repaint);
 
@@ -272,14 +273,15 @@ int main(int argc, char* argv[]) {
     if (periods) {
         for (const auto& [name, text] :
              {std::pair{"period_105ms", "100"}, std::pair{"period_5ms", "0"}}) {
-            const PeriodFigures figures = MeasurePeriod(app, QString::fromLatin1(text), 200);
+            const int intervals = bench::RoundsOf(200, 3);
+            const PeriodFigures figures = MeasurePeriod(app, QString::fromLatin1(text), intervals);
             const double set = FramePeriod(QString::fromLatin1(text));
             std::printf("%s_mean: %.4f ms (%.5f vs baseline %.0f ms set)\n", name, figures.mean,
                         figures.mean / set, set);
             std::printf("%s_max_deviation: %.4f ms (%.5f vs baseline %.0f ms set)\n", name,
                         figures.maxDeviation, figures.maxDeviation / set, set);
-            std::printf("%s_intervals_off_by_over_3ms: %d (%.3f vs baseline 200 intervals)\n", name,
-                        figures.over3ms, figures.over3ms / 200.0);
+            std::printf("%s_intervals_off_by_over_3ms: %d (%.3f vs baseline %d intervals)\n", name,
+                        figures.over3ms, figures.over3ms / double(intervals), intervals);
         }
     }
     app.ShutDown();

@@ -7,6 +7,7 @@
 //
 // Under Xvfb the swap does not wait for a vertical blank (there is none), so
 // the figures are the drawing cost alone.
+#include "bench/MedianTime.h"
 #include "engine/b3d.h"
 
 #include <QElapsedTimer>
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int WarmUpPasses = 10;
-constexpr qint64 MeasureMs = 3000;
+int WarmUpPasses = 10;   // fewer in the short mode
+qint64 MeasureMs = 3000; // shorter in the short mode
 constexpr double VerticalBlankHz = 60.0;
 
 using PassFunction = void (*)(int pass);
@@ -133,7 +134,10 @@ double MeasureDisplay(std::int32_t displayMode, const char* mode) {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    dover::bench::ReadShortMode(argc, argv);
+    WarmUpPasses = dover::bench::RoundsOf(WarmUpPasses, 1);
+    MeasureMs = dover::bench::RoundsOf<qint64>(MeasureMs, 100);
     const double fullScreen = MeasureDisplay(1, "fullscreen_800x600_on_screen");
     const double window = MeasureDisplay(2, "window_800x600");
     if (fullScreen == 0.0 || window == 0.0) {

@@ -3,6 +3,7 @@
 // a plain write or read of the same number of bytes, measured in the same run
 // in the same folder. Each figure is the best of several rounds, baseline and subject
 // taken in turn.
+#include "bench/MedianTime.h"
 #include "files/AnimationFormat.h"
 #include "files/ExportProfiles.h"
 #include "files/FirmwareExport.h"
@@ -26,7 +27,7 @@ using namespace dover;
 
 namespace {
 
-constexpr int Rounds = 7;
+int Rounds = 7; // fewer in the short mode
 
 double Milliseconds(const std::function<void()>& work) {
     QElapsedTimer timer;
@@ -104,7 +105,9 @@ void Check(const QString& failure) {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    bench::ReadShortMode(argc, argv);
+    Rounds = bench::RoundsOf(Rounds);
     QTemporaryDir dir(QStringLiteral("./bench_export-XXXXXX"));
     if (!dir.isValid()) {
         return 1;

@@ -5,11 +5,12 @@
 // draws for real (input still scripted), which needs a display.
 //
 // Prints `name: value (ratio vs baseline)`.
+#include "bench/MedianTime.h"
 #include "preview/EngineBinding.h"
 #include "preview/Preview.h"
 #include "tests/support/ScriptedDialogs.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <atomic>
 #include <chrono>
@@ -252,12 +253,14 @@ void Print(const char* name, double value, double baseline) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
+    // The preview's exit hint is a widget: a QApplication, as in the program.
+    QApplication app(argc, argv);
+    dover::bench::ReadShortMode(argc, argv);
     dover::test::ScriptedDialogs dialogs;
-    constexpr long long passes = 200000;
+    const long long passes = dover::bench::RoundsOf(200000LL, 2000LL);
 
     const dover::EngineTable fake = DoNothingEngine();
-    MeasurePreview(fake, dialogs, 1000); // warm-up
+    MeasurePreview(fake, dialogs, dover::bench::RoundsOf(1000LL, 10LL)); // warm-up
     const PassFigures reference = MeasureReference(fake, passes);
     const PassFigures preview = MeasurePreview(fake, dialogs, passes);
     std::printf("# baseline: the same engine calls in a bare loop that allocates one vector a "
@@ -277,7 +280,9 @@ int main(int argc, char* argv[]) {
         // The first passes are left out: the software renderer compiles its
         // shader and rasteriser variants on first use, tens of thousands of
         // allocations once, which would otherwise hide the steady loop.
-        const PassFigures drawn = MeasurePreview(drawing, dialogs, 300, 30);
+        const PassFigures drawn =
+            MeasurePreview(drawing, dialogs, dover::bench::RoundsOf(300LL, 10LL),
+                           dover::bench::RoundsOf(30LL, 2LL));
         Print("preview_pass_allocations_engine", drawn.AllocationsPerPass,
               reference.AllocationsPerPass);
         Print("preview_pass_ns_engine", drawn.NanosecondsPerPass, reference.NanosecondsPerPass);

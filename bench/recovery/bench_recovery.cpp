@@ -34,7 +34,7 @@ using dover::bench::Median;
 namespace {
 
 constexpr std::size_t Frames = 1'000'000;
-constexpr int Rounds = 7;
+int Rounds = 7; // fewer in the short mode
 
 // Runs the event loop until `done` holds, with a 1 ms timer beside it; the
 // largest gap between two of its ticks, in ms.
@@ -61,6 +61,8 @@ template <typename Done> double LargestGap(Done done) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    bench::ReadShortMode(argc, argv);
+    Rounds = bench::RoundsOf(Rounds);
     QApplication qt(argc, argv);
     QTemporaryDir data;
     const QString folder = data.filePath(QStringLiteral("recovery"));

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 
 // Watches the whole application for the first paint of a top-level window and
@@ -41,5 +42,20 @@ private:
     bool Seen = false;
 };
 
-// What a probe prints when its window is on the screen; the benchmark waits for it.
-inline constexpr char PaintedLine[] = "painted\n";
+// What a probe prints when its window is on the screen, "painted KIB": the
+// benchmark waits for it, and takes the process's resident memory then
+// (VmRSS, in KiB; 0 when unknown).
+inline void SayPainted() {
+    long kib = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "VmRSS: %ld", &kib) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    std::printf("painted %ld\n", kib);
+    std::fflush(stdout);
+}

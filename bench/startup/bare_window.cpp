@@ -11,8 +11,7 @@ int main(int argc, char* argv[]) {
     QWidget window;
     window.setFixedSize(402, 512);
     FirstPaint probe([](QWidget* painted) {
-        std::fputs(PaintedLine, stdout);
-        std::fflush(stdout);
+        SayPainted();
         painted->close();
     });
     window.show();

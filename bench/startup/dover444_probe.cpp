@@ -34,8 +34,7 @@ int main(int argc, char* argv[]) {
                 status = 1;
             }
         }
-        std::fputs(PaintedLine, stdout);
-        std::fflush(stdout);
+        SayPainted();
         window->close();
     });
 

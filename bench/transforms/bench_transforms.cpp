@@ -18,11 +18,13 @@ using dover::bench::MedianMs;
 namespace {
 
 constexpr std::size_t Frames = 1'000'000;
-constexpr int Runs = 9;
+int Runs = 9; // fewer in the short mode
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    bench::ReadShortMode(argc, argv);
+    Runs = bench::RoundsOf(Runs);
     std::vector<std::uint8_t> animation(Frames * FrameBytes);
     for (std::size_t i = 0; i < animation.size(); ++i) {
         animation[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);

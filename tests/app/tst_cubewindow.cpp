@@ -145,6 +145,56 @@ private slots:
         }
     }
 
+    // The view takes every position from its events, never from where the
+    // real pointer is: quick clicks along row 1 of layer B light each LED
+    // clicked. A drag there turns the view, as it does anywhere, and changes
+    // no LED, however far one move event goes.
+    void eventsCarryTheirOwnPositions_data() {
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<QList<int>>("lit"); // columns of row 1 of layer B
+        QTest::addRow("clicks") << false << QList<int>{0, 1, 2, 3};
+        QTest::addRow("one fast drag") << true << QList<int>{};
+    }
+    void eventsCarryTheirOwnPositions() {
+        QFETCH(bool, drag);
+        QFETCH(QList<int>, lit);
+        Editor e;
+        QVERIFY(e.OpenCubeView());
+        // A point of the LED's picture that no nearer LED hides.
+        const auto at = [&e](int column) {
+            const int led = LedNumber(1, 1, column);
+            const QPointF centre = e.View().LedCentre(led);
+            const int reach = int(e.View().LedRadius(led));
+            for (int dy = -reach; dy <= reach; ++dy) {
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const QPoint point = (centre + QPointF(dx, dy)).toPoint();
+                    if (e.View().LedAt(point) == led) {
+                        return point;
+                    }
+                }
+            }
+            return centre.toPoint();
+        };
+        const CubeViewAngle before = e.View().ViewAngle();
+        if (drag) {
+            QTest::mousePress(&e.View(), Qt::LeftButton, {}, at(0));
+            QTest::mouseMove(&e.View(), at(3));
+            QTest::mouseRelease(&e.View(), Qt::LeftButton, {}, at(3));
+            QVERIFY(e.View().ViewAngle().Yaw != before.Yaw);
+        } else {
+            for (int column = 0; column < 4; ++column) {
+                QTest::mouseClick(&e.View(), Qt::LeftButton, {}, at(column));
+            }
+            QCOMPARE(e.View().ViewAngle().Yaw, before.Yaw);
+        }
+        Frame expected{};
+        for (const int column : lit) {
+            expected = WithLed(expected, LedNumber(1, 1, column), true);
+        }
+        QCOMPARE(FrameHex(e.Current()), FrameHex(expected));
+        QCOMPARE(e.View().ShownFrame(), expected);
+    }
+
     // The view shows every frame the editor shows: moves, playback ticks
     // (where clicks change nothing) and the frames of the 3D preview.
     void followsEveryShownFrame() {

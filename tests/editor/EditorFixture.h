@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCursor>
 #include <QDir>
 #include <QImage>
 #include <QList>
@@ -41,17 +40,12 @@ struct Editor {
     QPoint InWindow(QPoint client) const {
         return App.Ui.ClientArea()->mapTo(App.Window.get(), client);
     }
-    // Puts the pointer at a point of the main window's client area.
-    void PointAt(QPoint client) const { QCursor::setPos(App.Ui.ClientArea()->mapToGlobal(client)); }
-
     // A mouse click on the canvas view at a client point, delivered the way the
-    // window system delivers it, with the pointer there.
+    // window system delivers it. The real pointer stays wherever it is.
     void Click(QPoint client, Qt::MouseButton button = Qt::LeftButton) const {
-        PointAt(client);
         QTest::mouseClick(Window(), button, {}, InWindow(client));
     }
     void DoubleClick(QPoint client, Qt::MouseButton button = Qt::LeftButton) const {
-        PointAt(client);
         QTest::mouseDClick(Window(), button, {}, InWindow(client));
     }
 
@@ -111,15 +105,13 @@ inline QPoint LedPoint(const Editor& editor, int led) {
     return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
 }
 
-// A left-button stroke over the LEDs `leds`, first to last, through the window.
+// A left-button stroke over the LEDs `leds`, first to last, through the window:
+// a press on the first, one move event to each of the others.
 inline void Stroke(const Editor& editor, const QList<int>& leds) {
     const QPoint first = LedPoint(editor, leds.first());
-    editor.PointAt(first);
     QTest::mousePress(editor.Window(), Qt::LeftButton, {}, editor.InWindow(first));
     for (int led : leds.mid(1)) {
-        const QPoint to = LedPoint(editor, led);
-        editor.PointAt(to);
-        QTest::mouseMove(editor.Window(), editor.InWindow(to));
+        QTest::mouseMove(editor.Window(), editor.InWindow(LedPoint(editor, led)));
     }
     const QPoint last = LedPoint(editor, leds.last());
     QTest::mouseRelease(editor.Window(), Qt::LeftButton, {}, editor.InWindow(last));

@@ -166,9 +166,82 @@ private slots:
 
     void pointerOutsideTheWindowHitsNothing() {
         const std::uint64_t revision = Ed->App.Frames.Revision();
-        Ed->PointAt(QPoint(-40, 100));
-        Ed->App.Dispatch(EventKind::WidgetEvent, CanvasView, SubKind::Click);
+        QTest::mouseClick(Ed->App.Ui.Widget(CanvasView), Qt::RightButton, {}, QPoint(-40, 100));
         QCOMPARE(Ed->App.Frames.Revision(), revision);
+    }
+
+    // The way between two pointer events, against the real cells: every box
+    // it passes through, in the order it enters them, borders excluded.
+    void cellsAlongTheWay_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QList<int>>("entries");
+        // Row 1 of layer B: boxes at x 30, 80, 124, 174 and y 160.
+        const QList<int> rowB1 = {CellEntry(1, 0, 1), CellEntry(1, 1, 1), CellEntry(1, 2, 1),
+                                  CellEntry(1, 3, 1)};
+        QTest::addRow("across a row") << QPoint(38, 168) << QPoint(182, 168) << rowB1;
+        QTest::addRow("back across it")
+            << QPoint(182, 168) << QPoint(38, 168) << QList<int>(rowB1.rbegin(), rowB1.rend());
+        QTest::addRow("from outside the window")
+            << QPoint(-300, 168) << QPoint(90, 168) << rowB1.mid(0, 2);
+        QTest::addRow("along a box's top border")
+            << QPoint(20, 160) << QPoint(200, 160) << QList<int>{};
+        QTest::addRow("just inside it") << QPoint(20, 161) << QPoint(200, 161) << rowB1;
+        QTest::addRow("between two boxes") << QPoint(50, 150) << QPoint(75, 185) << QList<int>{};
+        QTest::addRow("clipping a corner")
+            << QPoint(48, 170) << QPoint(42, 178) << QList<int>{CellEntry(1, 0, 1)};
+        QTest::addRow("touching a corner") << QPoint(48, 172) << QPoint(44, 180) << QList<int>{};
+        QTest::addRow("down two rows of layer A")
+            << QPoint(54, 8) << QPoint(38, 40)
+            << QList<int>{CellEntry(0, 0, 0), CellEntry(1, 0, 0)};
+        QTest::addRow("no way, on a box")
+            << QPoint(38, 168) << QPoint(38, 168) << QList<int>{CellEntry(1, 0, 1)};
+        QTest::addRow("no way, off the boxes") << QPoint(5, 5) << QPoint(5, 5) << QList<int>{};
+    }
+    void cellsAlongTheWay() {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QList<int>, entries);
+        const std::vector<int> crossed = CellsAlong(Ed->App.Canvas.Cells(), from, to);
+        QCOMPARE(QList<int>(crossed.begin(), crossed.end()), entries);
+    }
+
+    // However fast the drag, every LED whose sprite the pointer's way crosses
+    // between two events changes: the first one reached toggles, the others
+    // follow it, all in one undo step.
+    void fastDragChangesEveryLedOnTheWay_data() {
+        QTest::addColumn<QList<int>>("litBefore"); // LEDs of layer B's row 1, by column
+        QTest::addColumn<int>("fromColumn");
+        QTest::addColumn<int>("toColumn");
+        QTest::addColumn<QList<int>>("litAfter");
+        QTest::addRow("left to right") << QList<int>{} << 0 << 3 << QList<int>{0, 1, 2, 3};
+        QTest::addRow("right to left") << QList<int>{} << 3 << 0 << QList<int>{0, 1, 2, 3};
+        QTest::addRow("erasing from a lit one") << QList<int>{0, 2, 3} << 0 << 3 << QList<int>{};
+        QTest::addRow("painting from a dark one")
+            << QList<int>{1, 2} << 0 << 3 << QList<int>{0, 1, 2, 3};
+    }
+    void fastDragChangesEveryLedOnTheWay() {
+        QFETCH(QList<int>, litBefore);
+        QFETCH(int, fromColumn);
+        QFETCH(int, toColumn);
+        QFETCH(QList<int>, litAfter);
+        const auto ledOf = [](int column) { return LedNumber(1, 1, column); };
+        for (int column : litBefore) {
+            Ed->Click(LedPoint(*Ed, ledOf(column)));
+        }
+        const int steps = Ed->App.History.count();
+        const QPoint from = LedPoint(*Ed, ledOf(fromColumn));
+        const QPoint to = LedPoint(*Ed, ledOf(toColumn));
+        QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Ed->InWindow(from));
+        QTest::mouseMove(Ed->Window(), Ed->InWindow(to));
+        QTest::mouseRelease(Ed->Window(), Qt::LeftButton, {}, Ed->InWindow(to));
+        Frame expected{};
+        for (int column : litAfter) {
+            expected = WithLed(expected, ledOf(column), true);
+        }
+        QCOMPARE(Ed->CurrentBytes(), expected);
+        QCOMPARE(Ed->App.History.count(), steps + 1);
+        QVERIFY(SpritesFollowLitFlags(*Ed));
     }
 
     void lightingAndDarkeningLed54() {
@@ -286,10 +359,8 @@ private slots:
         const CellList& cells = Ed->App.Canvas.Cells();
         const LedCell& first = cells[static_cast<std::size_t>(CellEntry(0, 0, 0))];
         const LedCell& second = cells[static_cast<std::size_t>(CellEntry(0, 1, 0))];
-        Ed->PointAt(Centre(first));
         QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Ed->InWindow(Centre(first)));
         for (const QPoint to : {Centre(second), Centre(second) + QPoint(2, 2)}) {
-            Ed->PointAt(to);
             QTest::mouseMove(Ed->Window(), Ed->InWindow(to));
         }
         QTest::mouseRelease(Ed->Window(), Qt::LeftButton, {},

@@ -1,9 +1,9 @@
 // The real program killed with unsaved work, and started again: the work
 // comes back exactly as it was edited, also when the kill came in the middle
 // of writing the recovery file (the previous one survives whole). The editor
-// runs as a child process on the offscreen platform, driven through its test
-// hook: commands on its standard input, questions answered from the
-// environment.
+// (dover444-testable: the program with its test hook) runs as a child process
+// on the offscreen platform, driven through the hook: commands on its
+// standard input, questions answered from the environment.
 #include "files/ProjectFormat.h"
 #include "tests/support/RunningEditor.h"
 #include "tests/support/TestFiles.h"
@@ -27,10 +27,8 @@ namespace {
 class Child {
 public:
     Child(const QString& dataHome, const char* answers) {
-        qputenv("DOVER444_TEST_HOOK", "1");
         qputenv("DOVER444_TEST_ANSWERS", answers);
         Started = test::StartEditor(Process, QStringLiteral(DOVER444), dataHome, dataHome);
-        qunsetenv("DOVER444_TEST_HOOK");
         qunsetenv("DOVER444_TEST_ANSWERS");
     }
     ~Child() { Kill(); }

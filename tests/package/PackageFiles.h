@@ -4,6 +4,9 @@
 // its prefix, and running a tool to its end.
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 
@@ -45,6 +48,42 @@ inline QStringList FilesBelow(const QString& folder) {
     }
     files.sort();
     return files;
+}
+
+// What only a test build holds: the variables the test hook read, and the
+// engine's read-back entry (its name is in any file that carries a copy of
+// the test engine, as the program carries its engine's bytes).
+inline const QList<QByteArray>& TestHookTraces() {
+    static const QList<QByteArray> traces = {"DOVER444_TEST_HOOK", "DOVER444_TEST_ANSWERS",
+                                             "b3dTestReadBackBuffer"};
+    return traces;
+}
+
+// "FILE: TRACE" for every trace of a test build in the files below `folder`
+// (or in the file `folder`), sorted; empty when there is none. The
+// documentation (share/doc/, where the README tells developers of the hook)
+// is not looked at.
+inline QStringList TestHookTracesBelow(const QString& folder) {
+    QStringList found;
+    const QStringList files =
+        QFileInfo(folder).isFile() ? QStringList{QString()} : FilesBelow(folder);
+    for (const QString& file : files) {
+        if (file.contains(QLatin1String("share/doc/"))) {
+            continue;
+        }
+        QFile read(file.isEmpty() ? folder : QDir(folder).filePath(file));
+        if (!read.open(QIODevice::ReadOnly)) {
+            found << file + QStringLiteral(": unreadable");
+            continue;
+        }
+        const QByteArray bytes = read.readAll();
+        for (const QByteArray& trace : TestHookTraces()) {
+            if (bytes.contains(trace)) {
+                found << file + QStringLiteral(": ") + QString::fromLatin1(trace);
+            }
+        }
+    }
+    return found;
 }
 
 struct ToolRun {

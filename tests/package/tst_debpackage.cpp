@@ -172,6 +172,17 @@ private slots:
         QVERIFY2(run.Status == 0, Said(QStringLiteral("lintian"), run).constData());
     }
 
+    // Nothing in the package reacts to a test variable or carries the
+    // engine's test entry.
+    void holdsNoTestHook() {
+        QTemporaryDir unpacked;
+        const ToolRun extracted =
+            RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), Deb, unpacked.path()});
+        QVERIFY2(extracted.Status == 0, Said(QStringLiteral("dpkg-deb"), extracted).constData());
+        QVERIFY(QFileInfo::exists(unpacked.filePath(QStringLiteral("usr/bin/dover444"))));
+        QCOMPARE(TestHookTracesBelow(unpacked.path()), QStringList());
+    }
+
     // dpkg installs it without forcing anything, so every dependency names a
     // real package at a version this machine has, and removes it leaving nothing.
     void installsAndRemovesCleanly() {

@@ -87,6 +87,14 @@ private slots:
         QVERIFY(QFileInfo(Installed(QStringLiteral("bin/dover444"))).isExecutable());
     }
 
+    // Nothing installed reacts to a test variable or carries the engine's
+    // test entry; the search itself finds the entry in the test engine.
+    void holdsNoTestHook() {
+        QCOMPARE(TestHookTracesBelow(Destination.path()), QStringList());
+        QCOMPARE(TestHookTracesBelow(QStringLiteral(DOVER_TESTABLE_ENGINE)),
+                 QStringList{QStringLiteral(": b3dTestReadBackBuffer")});
+    }
+
     // Each tool says nothing when all is well; appstreamcli's --strict turns
     // every issue into a failure. validate-tree also checks that the
     // software-centre entry's menu entry is installed beside it.

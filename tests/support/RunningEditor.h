@@ -3,6 +3,9 @@
 // The real editor started as a child process, for tests that look at it from
 // outside: which libraries and files it has mapped once start-up is over. The
 // editor has no way to end by itself; the test kills it when it has looked.
+// Tests that look at the program as shipped start dover444; tests that drive it
+// through the test hook start dover444-testable (tests/testable), the same
+// program with the hook, which only the tests build.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>

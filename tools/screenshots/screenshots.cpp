@@ -24,6 +24,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -231,15 +232,21 @@ bool TakeEditorShots(dover::Application& app, const QDir& out) {
     return saved;
 }
 
+// The preview drawn by the test build of the engine, which alone can read its
+// picture back; the carried copy cannot.
 bool TakePreviewShot(dover::Application& app, const QDir& out) {
-    QLibrary engine(app.Engine.LibraryPath());
+    QLibrary engine(QStringLiteral(DOVER_TESTABLE_ENGINE));
     scripted::ReadBack =
         reinterpret_cast<decltype(&b3dTestReadBackBuffer)>(engine.resolve("b3dTestReadBackBuffer"));
     if (scripted::ReadBack == nullptr) {
         std::fprintf(stderr, "the engine library has no b3dTestReadBackBuffer\n");
         return false;
     }
-    const dover::EngineTable table = scripted::Table(app.Engine.Table());
+    dover::EngineTable entries;
+    dover::ForEachEntry(entries, [&engine](const char* name, auto& entry) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(engine.resolve(name));
+    });
+    const dover::EngineTable table = scripted::Table(entries);
     dover::RunPreview(table, app.Questions, app.Frames.AllBytes(), 20);
     return SavePicture(scripted::Scene, out.filePath("screenshot-preview.png"));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A way for tests to drive the real program from outside, as a child process
-// on the offscreen platform where no one can click: made only when the
-// environment variable DOVER444_TEST_HOOK is set, never in a normal start.
+// on the offscreen platform where no one can click. It lives only in
+// dover444-testable, the program built again for tests with this hook; the
+// program that is installed and packaged has none.
 //
 // Every question and message goes to the standard output ("asked: TEXT",
 // "told: TEXT", line breaks as blanks) and questions are answered from
@@ -32,8 +33,8 @@ class Application;
 
 class TestHook : public ProgramDialogs {
 public:
-    // The hook when DOVER444_TEST_HOOK is set; nothing otherwise.
-    static std::unique_ptr<TestHook> FromEnvironment();
+    // The answers taken from DOVER444_TEST_ANSWERS.
+    TestHook();
     ~TestHook() override;
 
     // Starts taking commands for `app`, which must outlive the hook's use.
@@ -46,7 +47,6 @@ public:
               QMessageBox::Icon icon) override;
 
 private:
-    TestHook() = default;
     void ReadCommands();
     void Run(const QString& command);
 

@@ -1,4 +1,4 @@
-#include "app/TestHook.h"
+#include "tests/testable/TestHook.h"
 
 #include "app/Application.h"
 
@@ -7,10 +7,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace dover {
+
+// The one door into the recovery writer that only test builds open: the
+// product never defines this class.
+struct RecoveryKeeperProbe {
+    static void PauseHalfway(RecoveryKeeper& keeper, std::function<void()> halfway) {
+        keeper.WriteHalfDone = std::move(halfway);
+    }
+};
 
 namespace {
 
@@ -23,14 +33,8 @@ void Say(const QString& line) {
 
 } // namespace
 
-std::unique_ptr<TestHook> TestHook::FromEnvironment() {
-    if (!qEnvironmentVariableIsSet("DOVER444_TEST_HOOK")) {
-        return nullptr;
-    }
-    std::unique_ptr<TestHook> hook(new TestHook);
-    hook->Answers = qEnvironmentVariable("DOVER444_TEST_ANSWERS").split(u',', Qt::SkipEmptyParts);
-    return hook;
-}
+TestHook::TestHook()
+    : Answers(qEnvironmentVariable("DOVER444_TEST_ANSWERS").split(u',', Qt::SkipEmptyParts)) {}
 
 TestHook::~TestHook() = default;
 
@@ -101,12 +105,12 @@ void TestHook::Run(const QString& command) {
     } else if (verb == QLatin1String("recovery-file")) {
         Say(QStringLiteral("recovery-file ") + App->Recovery.RecoveryPath());
     } else if (verb == QLatin1String("pause-writing")) {
-        App->Recovery.WriteHalfDone = [] {
+        RecoveryKeeperProbe::PauseHalfway(App->Recovery, [] {
             Say(QStringLiteral("paused"));
             for (;;) {
                 std::this_thread::sleep_for(std::chrono::hours(1));
             }
-        };
+        });
     }
 }
 
