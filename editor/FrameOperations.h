@@ -10,12 +10,11 @@
 #include <vector>
 
 class QUndoCommand;
-class QUndoStack;
 
 namespace dover {
 
 class Dialogs;
-class EditorDisplay;
+class Animation;
 class FrameStore;
 class Widgets;
 
@@ -26,8 +25,7 @@ class FrameOperations {
     Q_DECLARE_TR_FUNCTIONS(dover::FrameOperations)
 
 public:
-    FrameOperations(FrameStore& frames, EditorDisplay& display, QUndoStack& history,
-                    Widgets& widgets, Dialogs& dialogs);
+    FrameOperations(Animation& animation, Widgets& widgets, Dialogs& dialogs);
 
     // An empty frame after the current one, which it becomes.
     void InsertEmptyFrame();
@@ -71,9 +69,8 @@ public:
 private:
     void ChangeCurrentFrame(const QString& text, std::uint8_t (*change)(std::uint8_t byte));
 
-    FrameStore& Frames;
-    EditorDisplay& Display;
-    QUndoStack& History;
+    Animation& Doc;
+    const FrameStore& Frames;
     Widgets& Ui;
     Dialogs& Questions;
 };

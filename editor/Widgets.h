@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QStatusBar;
@@ -90,6 +91,15 @@ public:
     // The pointer in client area coordinates, read now; a coordinate is -1
     // when the pointer is outside the client area on that axis.
     QPoint PointerPosition() const;
+
+    // Runs before every read of the window: the display makes the show it
+    // was asked for, so that what is read is what the document holds.
+    std::function<void()> BeforeRead;
+    void Settle() const {
+        if (BeforeRead) {
+            BeforeRead();
+        }
+    }
 
 private:
     std::array<QWidget*, WidgetCount> Table{};
