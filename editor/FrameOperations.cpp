@@ -46,7 +46,16 @@ void FrameOperations::DuplicateFrame() {
                              {duration.begin(), duration.end()});
 }
 
+bool FrameOperations::CanDeleteFrame() const {
+    const Frame frame = Frames.FrameAt(Frames.CurrentIndex());
+    return Frames.FrameCount() > 1 || Frames.HasOwnDurations() ||
+           std::any_of(frame.begin(), frame.end(), [](std::uint8_t byte) { return byte != 0; });
+}
+
 void FrameOperations::DeleteFrame() {
+    if (!CanDeleteFrame()) {
+        return;
+    }
     const QString text = tr("Удалить кадр");
     if (Frames.FrameCount() == 1) {
         // The only frame is cleared instead, its own duration with it.
@@ -100,23 +109,32 @@ void FrameOperations::FillFrame() {
     ChangeCurrentFrame(tr("Заполнить кадр"), [](std::uint8_t) -> std::uint8_t { return 0xFF; });
 }
 
+void FrameOperations::TransformCurrentFrame(const TransformEntry& transform) {
+    const std::size_t current = Frames.CurrentIndex();
+    const Frame before = Frames.FrameAt(current);
+    const Frame after = FrameOfBits(transform.Apply(BitsOfFrame(before)));
+    if (after != before) {
+        Push(new SetFrameCommand(Doc, current, before, after,
+                                 QCoreApplication::translate(TransformContext, transform.Text)));
+    }
+}
+
+bool FrameOperations::CanTransformCurrentFrame(const TransformEntry& transform) const {
+    return (TransformsThatChange(Frames.FrameBlock(Frames.CurrentIndex(), 1)) &
+            TransformBit(transform.Id)) != 0;
+}
+
 void FrameOperations::InvertFrame() {
-    ChangeCurrentFrame(tr("Инвертировать кадр"),
-                       [](std::uint8_t byte) { return static_cast<std::uint8_t>(~byte); });
+    TransformCurrentFrame(TransformOf(TransformId::Invert));
+}
+
+const TransformEntry& FrameOperations::LayerTransform(int layer, bool lit) {
+    const int first = static_cast<int>(lit ? TransformId::FillLayerA : TransformId::ClearLayerA);
+    return TransformOf(static_cast<TransformId>(first + layer));
 }
 
 void FrameOperations::SetLayer(int layer, bool lit) {
-    const std::size_t current = Frames.CurrentIndex();
-    const Frame before = Frames.FrameAt(current);
-    Frame after = before;
-    // The layer's two bytes: rows 0-1, then rows 2-3.
-    const auto first = static_cast<std::size_t>(LedByte(LedNumber(layer, 0, 0)));
-    after[first] = lit ? 0xFF : 0;
-    after[first + 1] = lit ? 0xFF : 0;
-    const QString letter(QChar(u'A' + layer));
-    Push(new SetFrameCommand(Doc, current, before, after,
-                             lit ? tr("Включить слой %1").arg(letter)
-                                 : tr("Выключить слой %1").arg(letter)));
+    TransformCurrentFrame(LayerTransform(layer, lit));
 }
 
 void FrameOperations::CopyFrame() {

@@ -32,12 +32,7 @@ void Toolbox::Transform(const TransformEntry& item) {
     const TransformEntry& transform = Chosen(item);
     const QString name = QCoreApplication::translate(TransformContext, transform.Text);
     if (!AllFrames) {
-        const std::size_t current = Frames.CurrentIndex();
-        const Frame before = Frames.FrameAt(current);
-        const Frame after = FrameOfBits(transform.Apply(BitsOfFrame(before)));
-        if (after != before) {
-            Edits.Push(new SetFrameCommand(Doc, current, before, after, name));
-        }
+        Edits.TransformCurrentFrame(transform);
         return;
     }
     if (!CanTransform(item)) {

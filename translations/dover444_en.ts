@@ -998,6 +998,13 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
     </message>
 </context>
 <context>
+    <name>dover::FrameTimeInput</name>
+    <message>
+        <source>Время кадра</source>
+        <translation>Frame Time</translation>
+    </message>
+</context>
+<context>
     <name>dover::FrameOperations</name>
     <message>
         <source>Не хватает памяти для новых кадров. Анимация осталась прежней.</source>
@@ -1030,18 +1037,6 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
     <message>
         <source>Заполнить кадр</source>
         <translation>Fill Frame</translation>
-    </message>
-    <message>
-        <source>Инвертировать кадр</source>
-        <translation>Invert Frame</translation>
-    </message>
-    <message>
-        <source>Включить слой %1</source>
-        <translation>Light Layer %1</translation>
-    </message>
-    <message>
-        <source>Выключить слой %1</source>
-        <translation>Darken Layer %1</translation>
     </message>
     <message>
         <source>Буфер обмена не содержит кадров</source>
