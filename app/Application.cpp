@@ -21,14 +21,19 @@ const QString CubeViewPlaceKey = QStringLiteral("CubeView/Place");
 } // namespace
 
 Application::Application(Dialogs& dialogs, QSettings* settings, QString recoveryFolder)
-    : Questions(dialogs), Canvas(Frames, Images, Ui, Display, History), Display(Frames, Canvas, Ui),
-      Player(Frames, Display, Ui, dialogs, History), Edits(Frames, Display, History, Ui, dialogs),
-      Tools(Frames, Display, Edits, Ui, dialogs), Recent(settings),
-      Files(Frames, Display, Ui, dialogs, History), Exports(Frames, Files, Ui, dialogs),
-      Recovery(Frames, Files, Ui, dialogs, History), Cube(Display, Ui, dialogs, settings),
-      Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
+    : Questions(dialogs), Frames(Document.MutableFrames()), History(Document.History()),
+      Canvas(Document, Images, Ui), Display(Document, Canvas, Ui),
+      Player(Document, Display, Ui, dialogs), Edits(Document, Ui, dialogs),
+      Tools(Document, Edits, Ui, dialogs), Recent(settings), Files(Document, Ui, dialogs),
+      Exports(Frames, Files, Ui, dialogs), Recovery(Frames, Files, Ui, dialogs, History),
+      Cube(Display, Ui, dialogs, settings), TimeField(Document), Settings(settings),
+      RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
+    // Whatever reads the window, and every menu action before and after it
+    // runs, sees it in line with the document.
+    Ui.BeforeRead = [this] { Display.Flush(); };
+    Actions.Settle = [this] { Display.Flush(); };
     Actions.Add(FileActions(*this));
     Actions.Add(EditActions(*this));
     Actions.Add(FrameActions(*this));
@@ -89,16 +94,14 @@ bool Application::StartUp() {
     Window->FileDropped = [this](const QString& path) {
         if (Display.IsEditing()) {
             Files.OpenFromOutside(path);
+            Display.Flush();
         }
     };
-    // The undo stack moves after its command ran: the actions follow it, and
-    // the title's marker follows its clean state.
-    QObject::connect(&History, &QUndoStack::indexChanged, Window.get(),
-                     [this] { Display.ShowControls(); });
-    QObject::connect(&History, &QUndoStack::cleanChanged, Window.get(),
+    // The title's marker follows the clean state.
+    QObject::connect(&Document, &Animation::cleanChanged, Window.get(),
                      [this](bool clean) { Ui.SetModified(!clean); });
-    QObject::connect(qobject_cast<QLineEdit*>(Ui.Widget(FrameTimeField)), &QLineEdit::textChanged,
-                     Window.get(), [this] { Display.ShowControls(); });
+    TimeField.Attach(qobject_cast<QLineEdit*>(Ui.Widget(FrameTimeField)));
+    // The first show; from now on the display follows the document.
     Display.ShowFrame();
     QObject::connect(&Player.WindowTimer(), &QTimer::timeout, Window.get(),
                      [this] { Dispatch(EventKind::Timer, -1, SubKind::Other); });
@@ -133,6 +136,9 @@ int Application::EventLoop() {
 
 void Application::ShutDown() {
     Display.UpdateActions = nullptr; // the actions go with the window
+    Display.Detach();
+    Ui.BeforeRead = nullptr;
+    Actions.Settle = nullptr;
     if (Settings != nullptr && Window) {
         Settings->setValue(CubeViewOpenKey, IsCubeViewShown());
         if (CubeWindowMade) {
@@ -152,6 +158,13 @@ void Application::ShutDown() {
 }
 
 void Application::Dispatch(EventKind kind, int widget, SubKind sub) {
+    // The window shows the document before each event and after it.
+    Display.Flush();
+    Handle(kind, widget, sub);
+    Display.Flush();
+}
+
+void Application::Handle(EventKind kind, int widget, SubKind sub) {
     switch (kind) {
     case EventKind::CloseRequest:
         HandleCloseRequest();
@@ -236,12 +249,13 @@ void Application::ShowCubeView(bool shown) {
         QObject::connect(&window.View(), &CubeView::LedClicked, &window, [this](int led) {
             if (Display.IsEditing()) {
                 Canvas.ClickLed(led);
+                Display.Flush();
             }
         });
         CubeViewer = Display.AddFrameViewer(
             [this](const ShownFrame& frame) { CubeWindowMade->View().ShowFrame(frame.Bytes); });
         window.View().ShowFrame(Frames.FrameAt(Display.ShownIndex()));
-        window.ShownOrHidden = [this] { Display.ShowControls(); };
+        window.ShownOrHidden = [this] { Display.RefreshControls(); };
     }
     CubeWindowMade->Open(*Window);
 }
@@ -259,7 +273,7 @@ void Application::SetLanguage(Language language) {
     if (!Ui.CubeStatus().isEmpty()) {
         Ui.SetCubeStatus(Cube.StatusText());
     }
-    Display.ShowFrame();
+    Display.Refresh();
 }
 
 bool Application::IsCubeViewShown() const {

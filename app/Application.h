@@ -2,11 +2,13 @@
 
 #include "app/CubeWindow.h"
 #include "app/MainWindow.h"
+#include "document/Animation.h"
 #include "editor/ActionTable.h"
 #include "editor/AnimationExport.h"
 #include "editor/AnimationFiles.h"
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
+#include "editor/FrameTimeInput.h"
 #include "editor/LayerCanvas.h"
 #include "editor/LiveCube.h"
 #include "editor/Pictures.h"
@@ -35,10 +37,12 @@ class Dialogs;
 // through the dispatch table, ShutDown releases everything. A test makes a
 // fresh Application with scripted dialogs and drives it the same way.
 //
-// Every change to the animation is an undo command on History (editor/
-// EditCommands.h); the command changes Frames and then calls
-// Display.ShowFrame, which draws the window and tells the frame viewers. The
-// menu bar is built from Actions, to which each module adds its own rows.
+// The animation is Document (document/Animation.h): its frames, undo
+// history, frame time, file and settings. Every change to it is an undo
+// command on its History (document/EditCommands.h); the document tells of the
+// change, and Display, subscribed to it, draws the window and tells the frame
+// viewers. The menu bar is built from Actions, to which each module adds its
+// own rows.
 class Application {
 public:
     // `settings` keeps what the program remembers (the recent files, the
@@ -84,13 +88,15 @@ public:
     CubeWindow* CubeViewWindow() { return CubeWindowMade.get(); }
 
     Dialogs& Questions;
+    Animation Document;
     Translations Languages;
-    FrameStore Frames;
+    FrameStore& Frames; // Document's
+
     Pictures Images;
     Widgets Ui;
     EngineBinding Engine;
     std::unique_ptr<MainWindow> Window;
-    QUndoStack History;
+    QUndoStack& History; // Document's
     LayerEditor Canvas;
     EditorDisplay Display;
     Playback Player;
@@ -102,8 +108,10 @@ public:
     RecoveryKeeper Recovery;
     ActionTable Actions;
     LiveCube Cube;
+    FrameTimeInput TimeField;
 
 private:
+    void Handle(EventKind kind, int widget, SubKind sub);
     void HandleCloseRequest();
     // A canvas view event: a stroke's press, moves and release, or a click.
     void HandleCanvasView(SubKind sub);

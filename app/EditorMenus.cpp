@@ -29,8 +29,7 @@ bool CurrentBytesAre(const Application& app, std::uint8_t value, std::size_t fir
 // Deleting (or cutting) the only frame clears it and its own duration, which an
 // empty frame that follows the frame time does not need.
 bool MayDelete(const Application& app) {
-    return app.Display.IsEditing() && (app.Frames.FrameCount() > 1 || !CurrentBytesAre(app, 0) ||
-                                       app.Frames.HasOwnDurations());
+    return app.Display.IsEditing() && app.Edits.CanDeleteFrame();
 }
 
 // The shortcut list as a table of two columns, keys and action: with tab stops
@@ -162,7 +161,11 @@ std::vector<Action> EditActions(Application& app) {
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Инвертировать кадр"),
          .Run = [&app] { app.Edits.InvertFrame(); },
-         .Enabled = editing},
+         .Enabled =
+             [&app] {
+                 return app.Display.IsEditing() &&
+                        app.Edits.CanTransformCurrentFrame(TransformOf(TransformId::Invert));
+             }},
     };
     static constexpr const char* LayerTexts[LayerCount] = {
         QT_TRANSLATE_NOOP("dover::Menus", "Слой &A"), QT_TRANSLATE_NOOP("dover::Menus", "Слой &B"),
@@ -174,9 +177,9 @@ std::vector<Action> EditActions(Application& app) {
                             .Run = [&app, layer, lit] { app.Edits.SetLayer(layer, lit); },
                             .Enabled =
                                 [&app, layer, lit] {
-                                    const auto first = static_cast<std::size_t>(2 * layer);
                                     return app.Display.IsEditing() &&
-                                           !CurrentBytesAre(app, lit ? 0xFF : 0, first, first + 1);
+                                           app.Edits.CanTransformCurrentFrame(
+                                               FrameOperations::LayerTransform(layer, lit));
                                 }});
         }
     }

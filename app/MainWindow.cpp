@@ -2,6 +2,7 @@
 
 #include "app/WidgetTable.h"
 #include "editor/ActionTable.h"
+#include "editor/FrameTimeInput.h"
 #include "editor/Pictures.h"
 #include "editor/Widgets.h"
 
@@ -97,36 +98,13 @@ void PaintToolkitDefault(QWidget* widget) {
     widget->setAutoFillBackground(true);
 }
 
-// Keeps only the digits 0 to 9 of whatever reaches the field, typed or pasted.
-class DigitsOnly : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& pos) const override {
-        QString digits;
-        int newPos = 0;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-                digits.append(c);
-                if (i < pos) {
-                    ++newPos;
-                }
-            }
-        }
-        input = digits;
-        pos = newPos;
-        return Acceptable;
-    }
-};
-
 // A one-line text field with a one-pixel sunken edge, like the static fields.
 class DigitField : public QLineEdit {
 public:
     DigitField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
         setFrame(false);
         setTextMargins(1, 0, 1, 0);
-        setValidator(new DigitsOnly(this));
+        setValidator(new FrameTimeValidator(this));
     }
 
 protected:

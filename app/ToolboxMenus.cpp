@@ -16,7 +16,7 @@ Action TransformChoice(Application& app, const char* text, bool Toolbox::*choice
             .Run =
                 [&app, choice] {
                     app.Tools.*choice = !(app.Tools.*choice);
-                    app.Display.ShowControls();
+                    app.Display.RefreshControls();
                 },
             .On = [&app, choice] { return app.Tools.*choice; }};
 }
@@ -88,11 +88,7 @@ std::vector<Action> ViewActions(Application& app) {
         LanguageChoice(app, "&English", Language::English),
         {.In = &ViewMenu,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Предыдущий кадр (калька)"),
-         .Run =
-             [&app] {
-                 app.Display.SetShowsPreviousFrame(!app.Display.ShowsPreviousFrame());
-                 app.Display.ShowFrame();
-             },
+         .Run = [&app] { app.Display.SetShowsPreviousFrame(!app.Display.ShowsPreviousFrame()); },
          .On = [&app] { return app.Display.ShowsPreviousFrame(); }},
         {.In = &ViewMenu,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&3D-вид"),

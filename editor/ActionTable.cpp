@@ -92,11 +92,15 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
             const Action& row = Rows[list[i].Row];
             if (row.Choices) {
                 QMenu* choices = qmenu->addMenu(RowText(row, row.Text));
-                QObject::connect(choices, &QMenu::aboutToShow, choices, [choices, &row] {
+                QObject::connect(choices, &QMenu::aboutToShow, choices, [this, choices, &row] {
                     choices->clear();
                     for (const Choice& choice : row.Choices()) {
                         QObject::connect(choices->addAction(choice.Text), &QAction::triggered,
-                                         choices, choice.Run);
+                                         choices, [this, run = choice.Run] {
+                                             Settled();
+                                             run();
+                                             Settled();
+                                         });
                     }
                 });
                 Built[list[i].Row] = choices->menuAction();
@@ -112,7 +116,11 @@ void ActionTable::BuildMenus(QMenuBar* bar, QWidget* window) {
                 }
                 set->addAction(action);
             }
-            QObject::connect(action, &QAction::triggered, action, [&row] { row.Run(); });
+            QObject::connect(action, &QAction::triggered, action, [this, &row] {
+                Settled();
+                row.Run();
+                Settled();
+            });
             window->addAction(action);
             Built[list[i].Row] = action;
         }
@@ -169,6 +177,7 @@ QStringList ActionTable::ShortcutList() const {
 }
 
 QAction* ActionTable::Find(const char* text) const {
+    Settled();
     for (std::size_t row = 0; row < Rows.size() && row < Built.size(); ++row) {
         if (std::strcmp(Rows[row].Text, text) == 0) {
             return Built[row];

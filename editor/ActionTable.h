@@ -93,7 +93,18 @@ public:
     // The built action whose source text is `text` (null when there is none).
     QAction* Find(const char* text) const;
 
+    // Runs before and after each row's function, and before Find: the
+    // display brings the window in line with the document, so that every
+    // action starts from, and leaves, a window that shows it.
+    std::function<void()> Settle;
+
 private:
+    void Settled() const {
+        if (Settle) {
+            Settle();
+        }
+    }
+
     std::vector<Action> Rows;
     std::vector<QAction*> Built; // by row, once built
     std::vector<std::pair<const Menu*, QMenu*>> BuiltMenus;

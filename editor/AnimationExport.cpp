@@ -32,7 +32,7 @@ QList<ExportDialogOption> OfferedOptions(ExportOptions offers) {
     return options;
 }
 
-AnimationExport::AnimationExport(FrameStore& frames, AnimationFiles& files, Widgets& widgets,
+AnimationExport::AnimationExport(const FrameStore& frames, AnimationFiles& files, Widgets& widgets,
                                  Dialogs& dialogs)
     : Frames(frames), Files(files), Ui(widgets), Questions(dialogs) {}
 
@@ -118,8 +118,10 @@ void AnimationExport::ExportAnimation() {
     if (path.isEmpty()) {
         return;
     }
-    Files.Settings().ProfileId = QString::fromLatin1(profile.id);
-    Files.Settings().ProfileOptions = ExportOptions::fromInt(choice->Options) & profile.offers;
+    ProjectSettings settings = Files.Settings();
+    settings.ProfileId = QString::fromLatin1(profile.id);
+    settings.ProfileOptions = ExportOptions::fromInt(choice->Options) & profile.offers;
+    Files.SetSettings(settings);
     Report(path, SaveExportFile(profile, path, input(*choice, ExportTableName(path))));
 }
 

@@ -25,7 +25,8 @@ class AnimationExport {
     Q_DECLARE_TR_FUNCTIONS(dover::AnimationExport)
 
 public:
-    AnimationExport(FrameStore& frames, AnimationFiles& files, Widgets& widgets, Dialogs& dialogs);
+    AnimationExport(const FrameStore& frames, AnimationFiles& files, Widgets& widgets,
+                    Dialogs& dialogs);
 
     // Asks for a profile and its options (the project's choice offered, the
     // first lines of the output previewed), then for the file; writes it and
@@ -49,7 +50,7 @@ private:
     // the status bar.
     void Report(const QString& path, const QString& failure);
 
-    FrameStore& Frames;
+    const FrameStore& Frames;
     AnimationFiles& Files;
     Widgets& Ui;
     Dialogs& Questions;

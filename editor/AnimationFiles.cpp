@@ -2,7 +2,6 @@
 
 #include "dialogs/Dialogs.h"
 #include "editor/AnimationExport.h"
-#include "editor/EditorDisplay.h"
 #include "editor/Playback.h"
 #include "editor/RecentFiles.h"
 #include "editor/Widgets.h"
@@ -17,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QUndoStack>
 
 namespace dover {
 
@@ -48,9 +46,8 @@ QString OpenFailureText(const QString& path, const QString& why) {
 
 } // namespace
 
-AnimationFiles::AnimationFiles(FrameStore& frames, EditorDisplay& display, Widgets& widgets,
-                               Dialogs& dialogs, QUndoStack& history)
-    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs), History(history) {}
+AnimationFiles::AnimationFiles(Animation& animation, Widgets& widgets, Dialogs& dialogs)
+    : Doc(animation), Frames(animation.Frames()), Ui(widgets), Questions(dialogs) {}
 
 void AnimationFiles::SaveAnimation() {
     const QString chosen = Questions.SaveFileName(
@@ -64,19 +61,19 @@ void AnimationFiles::QuickSave() {
     // Only a file of ours is written without a question: any other (a .444
     // opened under another name, a recovered file) is asked a name for, so
     // that neither it nor the tables beside it are written over.
-    if (FilePath.isEmpty() || !IsAnimationSavePath(FilePath)) {
+    if (Doc.FilePath().isEmpty() || !IsAnimationSavePath(Doc.FilePath())) {
         SaveAnimationAs();
     } else {
-        SaveTo(FilePath, Format);
+        SaveTo(Doc.FilePath(), Doc.FileFormat());
     }
 }
 
 void AnimationFiles::SaveAnimationAs() {
     // The two formats' filters, by type: 0 the .444 file, 1 the project.
     const QStringList filters = {SaveFilter, ProjectFilter()};
-    int type = Format == SaveFormat::Project ? 1 : 0;
-    const QString chosen =
-        Questions.SaveFileNameOfType(Ui.Window(), tr("Сохранить как"), filters, FilePath, type);
+    int type = Doc.FileFormat() == SaveFormat::Project ? 1 : 0;
+    const QString chosen = Questions.SaveFileNameOfType(Ui.Window(), tr("Сохранить как"), filters,
+                                                        Doc.FilePath(), type);
     if (chosen.isEmpty()) {
         return;
     }
@@ -87,14 +84,6 @@ void AnimationFiles::SaveAnimationAs() {
     }
     SaveTo(format == SaveFormat::Project ? ProjectSavePath(chosen) : AnimationSavePath(chosen),
            format);
-}
-
-std::uint16_t AnimationFiles::PeriodNow() const {
-    return ClampedDuration(FramePeriod(Ui.Text(FrameTimeField)));
-}
-
-std::uint32_t AnimationFiles::FrameTimeNow() const {
-    return static_cast<std::uint32_t>(FramePeriod(Ui.Text(FrameTimeField)) - FramePeriodExtra);
 }
 
 bool AnimationFiles::MaySaveFramesAlone(const QString& path) {
@@ -126,9 +115,9 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
     if (format == SaveFormat::Project) {
         content.durations = Frames.AllDurations();
         content.frameTime = FrameTimeNow();
-        content.name = CurrentSettings.Name;
-        content.exportProfile = CurrentSettings.ProfileId;
-        content.exportOptions = CurrentSettings.ProfileOptions;
+        content.name = Doc.Settings().Name;
+        content.exportProfile = Doc.Settings().ProfileId;
+        content.exportOptions = Doc.Settings().ProfileOptions;
     }
     const Expected<void> saved = SaveAnimationIn(FormatOf(format), path, content);
     if (saved) {
@@ -150,8 +139,7 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
 }
 
 void AnimationFiles::TakeFile(const QString& path, SaveFormat format) {
-    FilePath = path;
-    Format = format;
+    Doc.SetFile(path, format);
     ShowTitle();
     if (Recent != nullptr) {
         Recent->Add(path);
@@ -159,8 +147,8 @@ void AnimationFiles::TakeFile(const QString& path, SaveFormat format) {
 }
 
 void AnimationFiles::ShowTitle() {
-    Ui.SetTitle(FilePath.isEmpty() ? QStringLiteral("Dover 4V4I4")
-                                   : tr(" Файл ") + FilePart(FilePath));
+    Ui.SetTitle(Doc.FilePath().isEmpty() ? QStringLiteral("Dover 4V4I4")
+                                         : tr(" Файл ") + FilePart(Doc.FilePath()));
 }
 
 void AnimationFiles::OpenAnimation(bool bothFormats) {
@@ -190,7 +178,7 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     }
     if (loaded) {
         const auto size = static_cast<qint64>(loaded->frames.size());
-        if (!Frames.ReplaceFrames(std::move(loaded->frames), std::move(loaded->durations))) {
+        if (!Doc.ReplaceFrames(std::move(loaded->frames), std::move(loaded->durations))) {
             loaded = Failure::Of(FileProblem::NoMemory, {size, 0, {}});
         }
     }
@@ -202,7 +190,7 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
         return false;
     }
     if (loaded->frameTime) {
-        Ui.SetText(FrameTimeField, QString::number(*loaded->frameTime));
+        Doc.SetFrameTime(*loaded->frameTime);
     }
     TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions});
     TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
@@ -222,34 +210,33 @@ bool AnimationFiles::OfferImport(const QString& path) {
 }
 
 void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings) {
-    History.clear();
+    Doc.History().clear();
     FramesAloneAgreed.clear();
-    CurrentSettings = settings;
-    Display.ShowFrame();
+    Doc.SetSettings(settings);
 }
 
 bool AnimationFiles::RestoreAnimation(Project&& project) {
     const ProjectRecovery recovery = project.recovery.value_or(ProjectRecovery{});
-    if (!Frames.ReplaceFrames(std::move(project.frames), std::move(project.durations))) {
+    if (!Doc.ReplaceFrames(std::move(project.frames), std::move(project.durations))) {
         TellFailure(tr("Не хватает памяти, чтобы восстановить несохранённую анимацию."));
         return false;
     }
     if (project.frameTime) {
-        Ui.SetText(FrameTimeField, QString::number(*project.frameTime));
+        Doc.SetFrameTime(*project.frameTime);
     }
-    Frames.SetCurrentIndex(static_cast<std::size_t>(recovery.currentFrame));
-    FilePath = recovery.originalPath;
-    const FileFormat* named = AnimationFormatOf(FilePath);
+    Doc.SetCurrentFrame(static_cast<std::size_t>(recovery.currentFrame));
+    const QString& path = recovery.originalPath;
+    const FileFormat* named = AnimationFormatOf(path);
     const bool isProject =
-        IsProjectFileAt(FilePath) ||
-        (!QFileInfo::exists(FilePath) && named != nullptr && named->kind == FormatKind::Project);
-    Format = isProject ? SaveFormat::Project : SaveFormat::Frames;
+        IsProjectFileAt(path) ||
+        (!QFileInfo::exists(path) && named != nullptr && named->kind == FormatKind::Project);
+    Doc.SetFile(path, isProject ? SaveFormat::Project : SaveFormat::Frames);
     ShowTitle();
     TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
     // Nothing of it is saved: the question comes before it would be lost.
-    History.resetClean();
+    Doc.MarkUnsaved();
     Ui.ShowMessage(tr("Восстановлена несохранённая анимация: %1")
-                       .arg(FilePath.isEmpty() ? tr("без имени") : FilePart(FilePath)));
+                       .arg(path.isEmpty() ? tr("без имени") : FilePart(path)));
     return true;
 }
 
@@ -257,9 +244,8 @@ void AnimationFiles::NewAnimation() {
     if (!ConfirmDiscard()) {
         return;
     }
-    Frames.InitFrameStore();
-    FilePath.clear();
-    Format = SaveFormat::Frames;
+    Doc.Clear();
+    Doc.SetFile(QString(), SaveFormat::Frames);
     ShowTitle();
     TakeNewAnimation({});
 }
@@ -316,20 +302,19 @@ bool AnimationFiles::ImportTableAt(const QString& path) {
             }
         }
     }
-    if (!read.problem.isEmpty() || !Frames.ReplaceFrames(std::move(read.animation.frames),
-                                                         std::move(read.animation.durations))) {
+    if (!read.problem.isEmpty() ||
+        !Doc.ReplaceFrames(std::move(read.animation.frames), std::move(read.animation.durations))) {
         TellFailure(tr("Не удалось импортировать файл\n%1\n\n%2\nАнимация осталась прежней.")
                         .arg(path, Sentence(read.problem)));
         return false;
     }
-    FilePath.clear();
-    Format = SaveFormat::Frames;
+    Doc.SetFile(QString(), SaveFormat::Frames);
     ShowTitle();
     QString name = FilePart(path);
     name.truncate(name.lastIndexOf(u'.') > 0 ? name.lastIndexOf(u'.') : name.size());
     TakeNewAnimation({name, QString::fromLatin1(read.profile->id), read.options});
     // Nothing of it is saved yet: the question before it would be lost.
-    History.resetClean();
+    Doc.MarkUnsaved();
     Ui.ShowMessage(tr("Импортировано: %1").arg(FilePart(path)));
     return true;
 }
@@ -360,11 +345,11 @@ void AnimationFiles::TellFailure(const QString& text) {
 }
 
 bool AnimationFiles::HasUnsavedChanges() const {
-    return !History.isClean();
+    return !Doc.IsClean();
 }
 
 void AnimationFiles::MarkSaved() {
-    History.setClean();
+    Doc.MarkClean();
 }
 
 bool AnimationFiles::ConfirmDiscard() {

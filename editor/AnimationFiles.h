@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Animation.h"
 #include "files/FrameLayout.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 
 #include <cstdint>
 
-class QUndoStack;
-
 namespace dover {
 struct Project;
 }
@@ -17,21 +16,9 @@ struct Project;
 namespace dover {
 
 class Dialogs;
-class EditorDisplay;
 class FrameStore;
 class RecentFiles;
 class Widgets;
-
-// The two formats an animation is saved in: the .444 file (frames only) and
-// the project file (.d444: frames, durations, frame time, name, export choice).
-enum class SaveFormat { Frames, Project };
-
-// What a project file keeps beside the frames and their durations.
-struct ProjectSettings {
-    QString Name;
-    QString ProfileId; // the export profile chosen last; empty: none yet
-    ExportOptions ProfileOptions;
-};
 
 // Saving (with the firmware tables that follow every save) and opening
 // animations in both formats, importing one from a firmware table, starting a
@@ -46,8 +33,7 @@ class AnimationFiles {
     Q_DECLARE_TR_FUNCTIONS(dover::AnimationFiles)
 
 public:
-    AnimationFiles(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs,
-                   QUndoStack& history);
+    AnimationFiles(Animation& animation, Widgets& widgets, Dialogs& dialogs);
 
     // The save button: asks for a path (no name offered; ".444" appended unless
     // its extension is "444"), writes the whole animation there as a .444 file
@@ -76,8 +62,7 @@ public:
     // animation (missing, a folder, empty, not whole frames, too large,
     // unreadable, a damaged project) is told and changes nothing.
     // Otherwise it becomes the animation, CurrentFrame its last frame, shown
-    // with title and label; a project's frame time goes into the frame-time
-    // field.
+    // with title and label; a project's frame time becomes the animation's.
     bool OpenAnimationFile(const QString& path);
     // Новая: after asking about unsaved work, one empty frame as at start.
     void NewAnimation();
@@ -111,19 +96,19 @@ public:
     bool ConfirmDiscard();
 
     // The file the animation was opened from or last saved to; empty for none.
-    const QString& CurrentFile() const { return FilePath; }
-    SaveFormat CurrentFormat() const { return Format; }
+    const QString& CurrentFile() const { return Doc.FilePath(); }
+    SaveFormat CurrentFormat() const { return Doc.FileFormat(); }
     // The window title: the program's name, or " Файл " and the file's name
     // once the animation belongs to a file.
     void ShowTitle();
-    // What a project save keeps beside the frames; the export dialog reads
-    // and sets the export choice here.
-    ProjectSettings& Settings() { return CurrentSettings; }
-    // The playback period of the frame-time field now, as a duration: what
-    // frames without their own duration last in tables and pictures.
-    std::uint16_t PeriodNow() const;
-    // The frame-time field's value now, as a project file keeps it.
-    std::uint32_t FrameTimeNow() const;
+    // What a project save keeps beside the frames.
+    const ProjectSettings& Settings() const { return Doc.Settings(); }
+    void SetSettings(const ProjectSettings& settings) { Doc.SetSettings(settings); }
+    // The playback period of the frame time now, as a duration: what frames
+    // without their own duration last in tables and pictures.
+    std::uint16_t PeriodNow() const { return Doc.PeriodAsDuration(); }
+    // The frame time now, as a project file keeps it.
+    std::uint32_t FrameTimeNow() const { return Doc.FrameTime(); }
     // Where opened and saved files are remembered; none by default.
     RecentFiles* Recent = nullptr;
 
@@ -147,14 +132,10 @@ private:
     bool ImportTableAt(const QString& path);
     void TellFailure(const QString& text);
 
-    FrameStore& Frames;
-    EditorDisplay& Display;
+    Animation& Doc;
+    const FrameStore& Frames;
     Widgets& Ui;
     Dialogs& Questions;
-    QUndoStack& History;
-    QString FilePath;
-    SaveFormat Format = SaveFormat::Frames;
-    ProjectSettings CurrentSettings;
     // The .444 file the user agreed to save without durations.
     QString FramesAloneAgreed;
 };

@@ -1,11 +1,13 @@
 #include "editor/EditorDisplay.h"
 
+#include "document/Animation.h"
 #include "editor/LayerCanvas.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
 
 #include <QCoreApplication>
+#include <QUndoStack>
 
 namespace dover {
 
@@ -13,8 +15,57 @@ QString FrameLabelText(std::size_t index) {
     return QCoreApplication::translate("dover::EditorDisplay", "Кадр - ") + QString::number(index);
 }
 
-EditorDisplay::EditorDisplay(FrameStore& frames, LayerEditor& canvas, Widgets& widgets)
-    : Store(frames), Canvas(canvas), Ui(widgets) {}
+EditorDisplay::EditorDisplay(Animation& animation, LayerEditor& canvas, Widgets& widgets)
+    : Doc(animation), Store(animation.Frames()), Canvas(canvas), Ui(widgets) {
+    QObject::connect(&Doc, &Animation::framesChanged, &Context, [this] { Refresh(); });
+    QObject::connect(&Doc, &Animation::currentFrameChanged, &Context, [this] { Refresh(); });
+    QObject::connect(&Doc, &Animation::frameTimeChanged, &Context, [this] { RefreshControls(); });
+    // An undo step is shown whole once it is done, undone or redone, however
+    // many changes it made.
+    QObject::connect(&Doc.History(), &QUndoStack::indexChanged, &Context, [this] {
+        RefreshControls();
+        Flush();
+    });
+}
+
+void EditorDisplay::Refresh() {
+    Asked = Pending::Whole;
+    Post();
+}
+
+void EditorDisplay::RefreshControls() {
+    if (Asked == Pending::Nothing) {
+        Asked = Pending::Controls;
+    }
+    Post();
+}
+
+void EditorDisplay::Post() {
+    if (Posted) {
+        return;
+    }
+    Posted = true;
+    QMetaObject::invokeMethod(
+        &Context,
+        [this] {
+            Posted = false;
+            Flush();
+        },
+        Qt::QueuedConnection);
+}
+
+void EditorDisplay::Flush() {
+    if (!Live) {
+        return;
+    }
+    const Pending asked = Asked;
+    Asked = Pending::Nothing;
+    if (asked == Pending::Whole) {
+        ShowFrame();
+    } else if (asked == Pending::Controls) {
+        ShowControls();
+    }
+}
 
 std::size_t EditorDisplay::ShownIndex() const {
     if (Now != EditorState::Editing && Played && *Played < Store.FrameCount()) {
@@ -24,6 +75,8 @@ std::size_t EditorDisplay::ShownIndex() const {
 }
 
 void EditorDisplay::ShowFrame() {
+    Asked = Pending::Nothing;
+    Live = true;
     const std::size_t index = ShownIndex();
     const Frame frame = Store.FrameAt(index);
     if (Now == EditorState::Playing && Played) {
@@ -55,6 +108,9 @@ void EditorDisplay::ShowPlayedFrame(std::size_t index) {
 }
 
 void EditorDisplay::ShowControls() {
+    if (Asked == Pending::Controls) {
+        Asked = Pending::Nothing;
+    }
     ShowEnabledStates();
     Ui.SetFramePlace(QCoreApplication::translate("dover::EditorDisplay", "Кадр %1 из %2")
                          .arg(ShownIndex() + 1)
@@ -65,8 +121,7 @@ void EditorDisplay::ShowControls() {
     Ui.SetFrameTime(
         own != FollowsFrameTime
             ? QCoreApplication::translate("dover::EditorDisplay", "%1 мс (задана)").arg(own)
-            : QCoreApplication::translate("dover::EditorDisplay", "%1 мс")
-                  .arg(FramePeriod(Ui.Text(FrameTimeField))));
+            : QCoreApplication::translate("dover::EditorDisplay", "%1 мс").arg(Doc.Period()));
     if (UpdateActions) {
         UpdateActions();
     }
@@ -86,6 +141,13 @@ void EditorDisplay::ShowEnabledStates() {
 void EditorDisplay::SetState(EditorState state) {
     if (state == Now) {
         return;
+    }
+    // Playback locks the controls; back to editing, the frame being edited
+    // is shown again (to the frame viewers too, after the 3D preview).
+    if (state == EditorState::Playing) {
+        RefreshControls();
+    } else if (state == EditorState::Editing) {
+        Refresh();
     }
     Now = state;
     Played.reset();

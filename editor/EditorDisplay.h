@@ -3,6 +3,7 @@
 #include "model/Frame.h"
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 namespace dover {
 
+class Animation;
 class FrameStore;
 class LayerEditor;
 class Widgets;
@@ -41,10 +43,18 @@ using FrameViewer = std::function<void(const ShownFrame&)>;
 QString FrameLabelText(std::size_t index);
 
 // The one presenter of the editor: brings the whole display in line with the
-// model and the editor state, and tells the frame viewers.
+// document and the editor state, and tells the frame viewers.
+//
+// It follows the document by its signals: a change asks for a show, and the
+// shows asked for are made at once (Flush) when an undo step is done, undone
+// or redone, or when the event loop next runs: at most one for each step and
+// each turn of the loop, however many changes they made. The window still
+// reflects each input before the next is handled: whoever hands an input to
+// its handler flushes before and after it, and every read of the window
+// (Widgets, the layer canvas, the menu actions) flushes first.
 class EditorDisplay {
 public:
-    EditorDisplay(FrameStore& frames, LayerEditor& canvas, Widgets& widgets);
+    EditorDisplay(Animation& animation, LayerEditor& canvas, Widgets& widgets);
 
     // Shows the frame the editor shows: while editing (and before the first
     // playback tick) CurrentFrame, drawn on the layer canvas with its hex fields
@@ -63,11 +73,22 @@ public:
     // leave the shown frame's bytes as they were.
     void ShowControls();
 
+    // Asks for ShowFrame (or only ShowControls) soon: once, however many are
+    // asked for, when the event loop next runs or at the next Flush.
+    void Refresh();
+    void RefreshControls();
+    // Makes the show asked for now, if any. Nothing is shown before the
+    // first ShowFrame (the window is being made) or after Detach.
+    void Flush();
+    // The window goes: no show is made any more.
+    void Detach() { Live = false; }
+
     EditorState State() const { return Now; }
     bool IsEditing() const { return Now == EditorState::Editing; }
     // Enters a state. Playing makes the playback canvas (picture 100) and
-    // forgets the played frame; leaving it releases the canvas. Shows nothing:
-    // the caller follows with ShowFrame or ShowControls.
+    // forgets the played frame; leaving it releases the canvas. The display
+    // follows: the controls on entering playback, the frame being edited on
+    // returning to editing.
     void SetState(EditorState state);
 
     // The frame the display shows now (see ShowFrame).
@@ -76,10 +97,12 @@ public:
     const QImage* PlaybackPicture() const { return PlaybackCanvas ? &*PlaybackCanvas : nullptr; }
 
     // The onion skin: while editing, the canvas shows the previous frame's lit
-    // LEDs dimmed under the current frame's. Off at start. Shows nothing: the
-    // caller follows with ShowFrame.
+    // LEDs dimmed under the current frame's. Off at start.
     bool ShowsPreviousFrame() const { return OnionSkin; }
-    void SetShowsPreviousFrame(bool shown) { OnionSkin = shown; }
+    void SetShowsPreviousFrame(bool shown) {
+        OnionSkin = shown;
+        Refresh();
+    }
 
     // Adds a viewer; returns the key that removes it again.
     int AddFrameViewer(FrameViewer viewer);
@@ -88,12 +111,14 @@ public:
     // Runs at the end of ShowControls: the menu actions' enabled states.
     std::function<void()> UpdateActions;
 
-    FrameStore& Frames() { return Store; }
+    const FrameStore& Frames() const { return Store; }
 
 private:
     void ShowEnabledStates();
+    void Post();
 
-    FrameStore& Store;
+    Animation& Doc;
+    const FrameStore& Store;
     LayerEditor& Canvas;
     Widgets& Ui;
     EditorState Now = EditorState::Editing;
@@ -102,6 +127,11 @@ private:
     std::optional<QImage> PlaybackCanvas;
     std::map<int, FrameViewer> Viewers;
     int NextViewerKey = 1;
+    enum class Pending { Nothing, Controls, Whole };
+    Pending Asked = Pending::Nothing;
+    bool Posted = false;
+    bool Live = false; // the window is there to show in
+    QObject Context;   // where the posted show runs
 };
 
 } // namespace dover

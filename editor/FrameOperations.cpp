@@ -1,8 +1,8 @@
 #include "editor/FrameOperations.h"
 
 #include "dialogs/Dialogs.h"
-#include "editor/EditCommands.h"
-#include "editor/EditorDisplay.h"
+#include "document/Animation.h"
+#include "document/EditCommands.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "files/FrameClipboard.h"
@@ -16,18 +16,17 @@
 
 namespace dover {
 
-FrameOperations::FrameOperations(FrameStore& frames, EditorDisplay& display, QUndoStack& history,
-                                 Widgets& widgets, Dialogs& dialogs)
-    : Frames(frames), Display(display), History(history), Ui(widgets), Questions(dialogs) {}
+FrameOperations::FrameOperations(Animation& animation, Widgets& widgets, Dialogs& dialogs)
+    : Doc(animation), Frames(animation.Frames()), Ui(widgets), Questions(dialogs) {}
 
 bool FrameOperations::Push(QUndoCommand* command) {
-    return PushEdit(History, Display, command);
+    return PushEdit(Doc, command);
 }
 
 void FrameOperations::InsertFramesAfterCurrent(std::vector<std::uint8_t> frames,
                                                const QString& text,
                                                std::vector<FrameDuration> durations) {
-    if (!Push(new InsertFramesCommand(Display, Frames.CurrentIndex() + 1, std::move(frames), text,
+    if (!Push(new InsertFramesCommand(Doc, Frames.CurrentIndex() + 1, std::move(frames), text,
                                       std::move(durations)))) {
         Questions.Tell(Ui.Window(), QString(),
                        tr("Не хватает памяти для новых кадров. Анимация осталась прежней."),
@@ -47,41 +46,48 @@ void FrameOperations::DuplicateFrame() {
                              {duration.begin(), duration.end()});
 }
 
+bool FrameOperations::CanDeleteFrame() const {
+    const Frame frame = Frames.FrameAt(Frames.CurrentIndex());
+    return Frames.FrameCount() > 1 || Frames.HasOwnDurations() ||
+           std::any_of(frame.begin(), frame.end(), [](std::uint8_t byte) { return byte != 0; });
+}
+
 void FrameOperations::DeleteFrame() {
+    if (!CanDeleteFrame()) {
+        return;
+    }
     const QString text = tr("Удалить кадр");
     if (Frames.FrameCount() == 1) {
         // The only frame is cleared instead, its own duration with it.
         auto* clear = new QUndoCommand(text);
-        new SetFrameCommand(Display, 0, Frames.FrameAt(0), Frame{}, text, 0, clear);
-        new SetDurationsCommand(Display, 0, 1, FollowsFrameTime, text, clear);
+        new SetFrameCommand(Doc, 0, Frames.FrameAt(0), Frame{}, text, 0, clear);
+        new SetDurationsCommand(Doc, 0, 1, FollowsFrameTime, text, clear);
         Push(clear);
         return;
     }
-    Push(new RemoveFramesCommand(Display, Frames.CurrentIndex(), 1, text));
+    Push(new RemoveFramesCommand(Doc, Frames.CurrentIndex(), 1, text));
 }
 
 void FrameOperations::MoveFrameEarlier() {
     const std::size_t current = Frames.CurrentIndex();
     if (current > 0) {
-        Push(new MoveFramesCommand(Display, current, 1, current - 1, tr("Переместить раньше")));
+        Push(new MoveFramesCommand(Doc, current, 1, current - 1, tr("Переместить раньше")));
     }
 }
 
 void FrameOperations::MoveFrameLater() {
     const std::size_t current = Frames.CurrentIndex();
     if (!Frames.IsLastFrame()) {
-        Push(new MoveFramesCommand(Display, current, 1, current + 1, tr("Переместить позже")));
+        Push(new MoveFramesCommand(Doc, current, 1, current + 1, tr("Переместить позже")));
     }
 }
 
 void FrameOperations::GoToFirstFrame() {
-    Frames.SetCurrentIndex(0);
-    Display.ShowFrame();
+    Doc.SetCurrentFrame(0);
 }
 
 void FrameOperations::GoToLastFrame() {
-    Frames.SetCurrentIndex(Frames.FrameCount() - 1);
-    Display.ShowFrame();
+    Doc.SetCurrentFrame(Frames.FrameCount() - 1);
 }
 
 void FrameOperations::ChangeCurrentFrame(const QString& text,
@@ -92,7 +98,7 @@ void FrameOperations::ChangeCurrentFrame(const QString& text,
     for (std::uint8_t& byte : after) {
         byte = change(byte);
     }
-    Push(new SetFrameCommand(Display, current, before, after, text));
+    Push(new SetFrameCommand(Doc, current, before, after, text));
 }
 
 void FrameOperations::ClearFrame() {
@@ -103,23 +109,32 @@ void FrameOperations::FillFrame() {
     ChangeCurrentFrame(tr("Заполнить кадр"), [](std::uint8_t) -> std::uint8_t { return 0xFF; });
 }
 
+void FrameOperations::TransformCurrentFrame(const TransformEntry& transform) {
+    const std::size_t current = Frames.CurrentIndex();
+    const Frame before = Frames.FrameAt(current);
+    const Frame after = FrameOfBits(transform.Apply(BitsOfFrame(before)));
+    if (after != before) {
+        Push(new SetFrameCommand(Doc, current, before, after,
+                                 QCoreApplication::translate(TransformContext, transform.Text)));
+    }
+}
+
+bool FrameOperations::CanTransformCurrentFrame(const TransformEntry& transform) const {
+    return (TransformsThatChange(Frames.FrameBlock(Frames.CurrentIndex(), 1)) &
+            TransformBit(transform.Id)) != 0;
+}
+
 void FrameOperations::InvertFrame() {
-    ChangeCurrentFrame(tr("Инвертировать кадр"),
-                       [](std::uint8_t byte) { return static_cast<std::uint8_t>(~byte); });
+    TransformCurrentFrame(TransformOf(TransformId::Invert));
+}
+
+const TransformEntry& FrameOperations::LayerTransform(int layer, bool lit) {
+    const int first = static_cast<int>(lit ? TransformId::FillLayerA : TransformId::ClearLayerA);
+    return TransformOf(static_cast<TransformId>(first + layer));
 }
 
 void FrameOperations::SetLayer(int layer, bool lit) {
-    const std::size_t current = Frames.CurrentIndex();
-    const Frame before = Frames.FrameAt(current);
-    Frame after = before;
-    // The layer's two bytes: rows 0-1, then rows 2-3.
-    const auto first = static_cast<std::size_t>(LedByte(LedNumber(layer, 0, 0)));
-    after[first] = lit ? 0xFF : 0;
-    after[first + 1] = lit ? 0xFF : 0;
-    const QString letter(QChar(u'A' + layer));
-    Push(new SetFrameCommand(Display, current, before, after,
-                             lit ? tr("Включить слой %1").arg(letter)
-                                 : tr("Выключить слой %1").arg(letter)));
+    TransformCurrentFrame(LayerTransform(layer, lit));
 }
 
 void FrameOperations::CopyFrame() {
@@ -179,9 +194,8 @@ void FrameOperations::SetFrameDuration() {
     const std::size_t current = Frames.CurrentIndex();
     const int frameCount = static_cast<int>(Frames.FrameCount());
     const int number = static_cast<int>(current) + 1;
-    const std::optional<FrameDurationChoice> choice =
-        Questions.AskFrameDuration(Ui.Window(), {number, number, Frames.DurationAt(current)},
-                                   frameCount, FramePeriod(Ui.Text(FrameTimeField)));
+    const std::optional<FrameDurationChoice> choice = Questions.AskFrameDuration(
+        Ui.Window(), {number, number, Frames.DurationAt(current)}, frameCount, Doc.Period());
     if (!choice || choice->First < 1 || choice->Last < choice->First || choice->Last > frameCount ||
         choice->Duration < 0 || choice->Duration > MaxFrameDuration) {
         return;
@@ -189,7 +203,7 @@ void FrameOperations::SetFrameDuration() {
     const auto first = static_cast<std::size_t>(choice->First - 1);
     const auto count = static_cast<std::size_t>(choice->Last - choice->First + 1);
     Push(
-        new SetDurationsCommand(Display, first, count, static_cast<FrameDuration>(choice->Duration),
+        new SetDurationsCommand(Doc, first, count, static_cast<FrameDuration>(choice->Duration),
                                 count == 1 ? tr("Длительность кадра") : tr("Длительность кадров")));
 }
 

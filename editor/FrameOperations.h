@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FrameTiming.h"
+#include "model/Transforms.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -10,12 +11,11 @@
 #include <vector>
 
 class QUndoCommand;
-class QUndoStack;
 
 namespace dover {
 
 class Dialogs;
-class EditorDisplay;
+class Animation;
 class FrameStore;
 class Widgets;
 
@@ -26,8 +26,7 @@ class FrameOperations {
     Q_DECLARE_TR_FUNCTIONS(dover::FrameOperations)
 
 public:
-    FrameOperations(FrameStore& frames, EditorDisplay& display, QUndoStack& history,
-                    Widgets& widgets, Dialogs& dialogs);
+    FrameOperations(Animation& animation, Widgets& widgets, Dialogs& dialogs);
 
     // An empty frame after the current one, which it becomes.
     void InsertEmptyFrame();
@@ -35,6 +34,9 @@ public:
     void DuplicateFrame();
     // Removes the current frame; the last remaining frame is cleared instead.
     void DeleteFrame();
+    // Whether DeleteFrame (and cut) has anything to do: more than one frame,
+    // or the only one not empty, or a duration of its own to drop.
+    bool CanDeleteFrame() const;
     // The current frame one place earlier or later, staying current.
     void MoveFrameEarlier();
     void MoveFrameLater();
@@ -43,9 +45,17 @@ public:
 
     void ClearFrame();
     void FillFrame();
+    // A transform of the registry (model/Transforms.h) on the current frame:
+    // one undo step named as the transform is; nothing when it would not
+    // change the frame. Inverting the frame and a layer on or off are these.
+    void TransformCurrentFrame(const TransformEntry& transform);
+    // Whether the transform would change the current frame.
+    bool CanTransformCurrentFrame(const TransformEntry& transform) const;
     void InvertFrame();
     // Every LED of layer `layer` (0 = A, the top) lit or dark.
     void SetLayer(int layer, bool lit);
+    // The transform that sets layer `layer` lit or dark.
+    static const TransformEntry& LayerTransform(int layer, bool lit);
 
     // The current frame to the clipboard in both forms; cut then deletes it.
     void CopyFrame();
@@ -71,9 +81,8 @@ public:
 private:
     void ChangeCurrentFrame(const QString& text, std::uint8_t (*change)(std::uint8_t byte));
 
-    FrameStore& Frames;
-    EditorDisplay& Display;
-    QUndoStack& History;
+    Animation& Doc;
+    const FrameStore& Frames;
     Widgets& Ui;
     Dialogs& Questions;
 };

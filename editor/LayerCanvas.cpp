@@ -1,7 +1,7 @@
 #include "editor/LayerCanvas.h"
 
-#include "editor/EditCommands.h"
-#include "editor/EditorDisplay.h"
+#include "document/Animation.h"
+#include "document/EditCommands.h"
 #include "editor/Pictures.h"
 #include "editor/Widgets.h"
 
@@ -157,9 +157,8 @@ CanvasMouse CanvasViewMouse::Reports(const QEvent& event) {
     }
 }
 
-LayerEditor::LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
-                         EditorDisplay& display, QUndoStack& history)
-    : Frames(frames), Images(pictures), Ui(widgets), Display(display), History(history),
+LayerEditor::LayerEditor(Animation& animation, const Pictures& pictures, Widgets& widgets)
+    : Doc(animation), Frames(animation.Frames()), Images(pictures), Ui(widgets),
       ToggleText(QCoreApplication::translate("dover::LayerEditor", "Переключить светодиод")) {}
 
 void LayerEditor::DrawLayerCanvas() {
@@ -260,6 +259,16 @@ void LayerEditor::HandleCanvasEvent() {
     }
 }
 
+const QImage& LayerEditor::LayerCanvas() const {
+    Ui.Settle();
+    return Canvas;
+}
+
+const CellList& LayerEditor::Cells() const {
+    Ui.Settle();
+    return CellsList;
+}
+
 void LayerEditor::ClickLed(int led) {
     BeginStroke();
     StrokeLed(led);
@@ -274,8 +283,7 @@ void LayerEditor::StrokeLed(int led) {
     }
     const Frame after = WithLed(before, led, *StrokeLit);
     if (after != before) {
-        PushEdit(History, Display,
-                 new SetFrameCommand(Display, index, before, after, ToggleText, StrokeNumber));
+        PushEdit(Doc, new SetFrameCommand(Doc, index, before, after, ToggleText, StrokeNumber));
     }
 }
 

@@ -14,11 +14,10 @@
 #include <vector>
 
 class QEvent;
-class QUndoStack;
 
 namespace dover {
 
-class EditorDisplay;
+class Animation;
 class Pictures;
 class Widgets;
 
@@ -104,8 +103,7 @@ private:
 // sprites (picture 10), the CellList of those sprites, and the LED clicks on it.
 class LayerEditor {
 public:
-    LayerEditor(FrameStore& frames, const Pictures& pictures, Widgets& widgets,
-                EditorDisplay& display, QUndoStack& history);
+    LayerEditor(Animation& animation, const Pictures& pictures, Widgets& widgets);
 
     // Builds the CellList (which must be empty) and draws the LayerCanvas:
     // every sprite dark, the bit digit under each sprite and the "L"/"H" byte
@@ -141,19 +139,19 @@ public:
     // `layerShift`. Transparent sprite pixels leave `target` as it was.
     void DrawSprites(QImage& target, std::span<const int, LayerCount> layerShift) const;
 
-    const QImage& LayerCanvas() const { return Canvas; }
+    // What the canvas shows now, with any show asked for made first.
+    const QImage& LayerCanvas() const;
     CellList& Cells() { return CellsList; }
-    const CellList& Cells() const { return CellsList; }
+    const CellList& Cells() const;
 
 private:
     // The LED's change within the stroke under way.
     void StrokeLed(int led);
 
-    FrameStore& Frames;
+    Animation& Doc;
+    const FrameStore& Frames;
     const Pictures& Images;
     Widgets& Ui;
-    EditorDisplay& Display;
-    QUndoStack& History;
     QImage Canvas;
     CellList CellsList;
     // Pictures 0 and 1, premultiplied once for fast drawing.

@@ -118,7 +118,7 @@ void LiveCube::SetShowOnCube(bool on) {
         StopTest();
         SendShownFrame();
     }
-    Display.ShowControls();
+    Display.RefreshControls();
 }
 
 void LiveCube::ShowOnCube(const ShownFrame& shown) {
@@ -173,7 +173,7 @@ QString LiveCube::StatusText() const {
 
 void LiveCube::ShowLinkState() {
     Ui.SetCubeStatus(StatusText());
-    Display.ShowControls();
+    Display.RefreshControls();
 }
 
 void LiveCube::LinkLost(const QString& reason) {

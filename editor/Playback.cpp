@@ -1,7 +1,8 @@
 #include "editor/Playback.h"
 
 #include "dialogs/Dialogs.h"
-#include "editor/EditCommands.h"
+#include "document/Animation.h"
+#include "document/EditCommands.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
 
@@ -13,21 +14,12 @@
 namespace dover {
 
 int FramePeriod(const QString& frameTimeText) {
-    // The field takes digits only; reading stops at anything else. The value is
-    // held at INT_MAX while it is read, so no amount of digits overflows it.
-    long long milliseconds = 0;
-    for (QChar ch : frameTimeText) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
-            break;
-        }
-        milliseconds = std::min<long long>(milliseconds * 10 + (ch.unicode() - u'0'), INT_MAX);
-    }
-    return static_cast<int>(std::min<long long>(milliseconds + FramePeriodExtra, INT_MAX));
+    return PeriodOfFrameTime(FrameTimeOfText(frameTimeText));
 }
 
-Playback::Playback(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs,
-                   QUndoStack& history)
-    : Frames(frames), Display(display), Ui(widgets), Questions(dialogs), History(history) {
+Playback::Playback(Animation& animation, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs)
+    : Doc(animation), Frames(animation.Frames()), Display(display), Ui(widgets),
+      Questions(dialogs) {
     Timer0.setTimerType(Qt::PreciseTimer);
 }
 
@@ -43,14 +35,12 @@ void Playback::StepBack() {
     if (Frames.IsFirstFrame()) {
         return;
     }
-    Frames.MoveCurrentBack();
-    Display.ShowFrame();
+    Doc.SetCurrentFrame(Frames.CurrentIndex() - 1);
 }
 
 void Playback::StepForward() {
     if (!Frames.IsLastFrame()) {
-        Frames.MoveCurrentForward();
-        Display.ShowFrame();
+        Doc.SetCurrentFrame(Frames.CurrentIndex() + 1);
         return;
     }
     const QMessageBox::StandardButton answer =
@@ -60,10 +50,10 @@ void Playback::StepForward() {
     if (answer != QMessageBox::Yes) {
         return;
     }
-    auto* append = new InsertFramesCommand(
-        Display, Frames.FrameCount(), std::vector<std::uint8_t>(FrameBytes, 0),
-        QCoreApplication::translate("dover::Playback", "Добавить кадр"));
-    if (!PushEdit(History, Display, append)) {
+    auto* append =
+        new InsertFramesCommand(Doc, Frames.FrameCount(), std::vector<std::uint8_t>(FrameBytes, 0),
+                                QCoreApplication::translate("dover::Playback", "Добавить кадр"));
+    if (!PushEdit(Doc, append)) {
         Questions.Tell(
             Ui.Window(), QString(),
             QCoreApplication::translate("dover::Playback",
@@ -78,14 +68,12 @@ void Playback::TogglePlay() {
     if (pressed && Ui.IsChecked(PreviewCheckBox)) {
         Display.SetState(EditorState::Previewing);
         if (RunPreview) {
-            RunPreview(Frames.AllBytes(), Frames.AllDurations(),
-                       FramePeriod(Ui.Text(FrameTimeField)));
+            RunPreview(Frames.AllBytes(), Frames.AllDurations(), Doc.Period());
         }
+        // The window is as it was, but the frame viewers showed the preview's
+        // frames: the display tells them the frame being edited is shown again.
         Display.SetState(EditorState::Editing);
         Ui.SetChecked(PlayButton, false);
-        // The window is as it was, but the frame viewers showed the preview's
-        // frames: they learn that the frame being edited is shown again.
-        Display.ShowFrame();
         return;
     }
     if (pressed && !IsPlaying()) {
@@ -97,16 +85,14 @@ void Playback::TogglePlay() {
 
 void Playback::StartPlayback() {
     Display.SetState(EditorState::Playing);
-    PlayPeriod = FramePeriod(Ui.Text(FrameTimeField));
+    PlayPeriod = Doc.Period();
     Timer0.start(PlayPeriod);
     PlayIndex = Frames.CurrentIndex();
-    Display.ShowControls();
 }
 
 void Playback::StopPlayback() {
     Timer0.stop();
     Display.SetState(EditorState::Editing);
-    Display.ShowFrame();
 }
 
 void Playback::PlaybackTick() {

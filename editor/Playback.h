@@ -13,11 +13,10 @@
 #include <functional>
 #include <span>
 
-class QUndoStack;
-
 namespace dover {
 
 class Dialogs;
+class Animation;
 class FrameStore;
 class EditorDisplay;
 class Widgets;
@@ -30,11 +29,10 @@ int FramePeriod(const QString& frameTimeText);
 
 // Frame navigation and in-window playback: the previous, play and next buttons
 // and window timer 0. Each handler changes CurrentFrame or the editor state and
-// leaves the rest to the display (EditorDisplay::ShowFrame).
+// leaves the rest to the display, which follows both.
 class Playback {
 public:
-    Playback(FrameStore& frames, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs,
-             QUndoStack& history);
+    Playback(Animation& animation, EditorDisplay& display, Widgets& widgets, Dialogs& dialogs);
 
     // Previous: one frame back.
     void StepBack();
@@ -72,11 +70,11 @@ private:
     void StartPlayback();
     void StopPlayback();
 
-    FrameStore& Frames;
+    Animation& Doc;
+    const FrameStore& Frames;
     EditorDisplay& Display;
     Widgets& Ui;
     Dialogs& Questions;
-    QUndoStack& History;
     QTimer Timer0;
     std::size_t PlayIndex = 0;
     std::size_t PlayFrameCount = 0;

@@ -1,8 +1,8 @@
 #include "editor/Toolbox.h"
 
 #include "dialogs/Dialogs.h"
-#include "editor/EditCommands.h"
-#include "editor/EditorDisplay.h"
+#include "document/Animation.h"
+#include "document/EditCommands.h"
 #include "editor/FrameOperations.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
@@ -10,9 +10,8 @@
 
 namespace dover {
 
-Toolbox::Toolbox(FrameStore& frames, EditorDisplay& display, FrameOperations& edits,
-                 Widgets& widgets, Dialogs& dialogs)
-    : Frames(frames), Display(display), Edits(edits), Ui(widgets), Questions(dialogs) {}
+Toolbox::Toolbox(Animation& animation, FrameOperations& edits, Widgets& widgets, Dialogs& dialogs)
+    : Doc(animation), Frames(animation.Frames()), Edits(edits), Ui(widgets), Questions(dialogs) {}
 
 const TransformEntry& Toolbox::Chosen(const TransformEntry& item) const {
     return WrapShifts ? TransformOf(item.Wrapped) : item;
@@ -33,19 +32,13 @@ void Toolbox::Transform(const TransformEntry& item) {
     const TransformEntry& transform = Chosen(item);
     const QString name = QCoreApplication::translate(TransformContext, transform.Text);
     if (!AllFrames) {
-        const std::size_t current = Frames.CurrentIndex();
-        const Frame before = Frames.FrameAt(current);
-        const Frame after = FrameOfBits(transform.Apply(BitsOfFrame(before)));
-        if (after != before) {
-            Edits.Push(new SetFrameCommand(Display, current, before, after, name));
-        }
+        Edits.TransformCurrentFrame(transform);
         return;
     }
     if (!CanTransform(item)) {
         return;
     }
-    if (!Edits.Push(
-            new TransformFramesCommand(Display, transform, tr("%1 (все кадры)").arg(name)))) {
+    if (!Edits.Push(new TransformFramesCommand(Doc, transform, tr("%1 (все кадры)").arg(name)))) {
         Questions.Tell(Ui.Window(), QString(),
                        tr("Не хватает памяти, чтобы это можно было отменить. Анимация осталась "
                           "прежней."),
@@ -58,7 +51,7 @@ void Toolbox::AddEffect(const GeneratorEntry& generator) {
     const ParameterValues start =
         last != LastValues.end() ? last->second : DefaultValues(generator);
     const std::optional<ParameterValues> chosen =
-        Questions.EffectValues(Ui.Window(), generator, start, FramePeriod(Ui.Text(FrameTimeField)));
+        Questions.EffectValues(Ui.Window(), generator, start, Doc.Period());
     if (!chosen) {
         return;
     }

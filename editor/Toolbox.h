@@ -12,7 +12,7 @@
 namespace dover {
 
 class Dialogs;
-class EditorDisplay;
+class Animation;
 class FrameOperations;
 class FrameStore;
 class Widgets;
@@ -25,8 +25,7 @@ class Toolbox {
     Q_DECLARE_TR_FUNCTIONS(dover::Toolbox)
 
 public:
-    Toolbox(FrameStore& frames, EditorDisplay& display, FrameOperations& edits, Widgets& widgets,
-            Dialogs& dialogs);
+    Toolbox(Animation& animation, FrameOperations& edits, Widgets& widgets, Dialogs& dialogs);
 
     // "С переносом": a shift brings the plane that leaves back on the other
     // side. Kept for the session.
@@ -54,8 +53,8 @@ public:
     void AddEffect(const GeneratorEntry& generator);
 
 private:
-    FrameStore& Frames;
-    EditorDisplay& Display;
+    Animation& Doc;
+    const FrameStore& Frames;
     FrameOperations& Edits;
     Widgets& Ui;
     Dialogs& Questions;

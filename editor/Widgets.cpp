@@ -17,11 +17,13 @@ void Widgets::Register(int id, QWidget* widget) {
 }
 
 QWidget* Widgets::Widget(int id) const {
+    Settle();
     assert(id >= 0 && id < WidgetCount);
     return Table[static_cast<std::size_t>(id)];
 }
 
 QString Widgets::Text(int id) const {
+    Settle();
     QWidget* w = Widget(id);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         return label->text();
@@ -47,6 +49,7 @@ void Widgets::SetText(int id, const QString& text) {
 }
 
 bool Widgets::IsEnabled(int id) const {
+    Settle();
     return Widget(id)->isEnabled();
 }
 
@@ -55,6 +58,7 @@ void Widgets::Enable(int id, bool enabled) {
 }
 
 bool Widgets::IsChecked(int id) const {
+    Settle();
     auto* button = qobject_cast<QAbstractButton*>(Widget(id));
     return button != nullptr && button->isChecked();
 }
@@ -72,6 +76,7 @@ void Widgets::SetCanvasPicture(const QImage& picture) {
 }
 
 QImage Widgets::CanvasPicture() const {
+    Settle();
     if (auto* view = qobject_cast<QLabel*>(Widget(CanvasView))) {
         return view->pixmap().toImage();
     }
@@ -79,6 +84,7 @@ QImage Widgets::CanvasPicture() const {
 }
 
 QString Widgets::Title() const {
+    Settle();
     if (MainWindow == nullptr) {
         return {};
     }
@@ -130,10 +136,12 @@ void Widgets::SetFrameTime(const QString& text) {
 }
 
 QString Widgets::FramePlace() const {
+    Settle();
     return PlaceLabel != nullptr ? PlaceLabel->text() : QString();
 }
 
 QString Widgets::FrameTime() const {
+    Settle();
     return TimeLabel != nullptr ? TimeLabel->text() : QString();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QStatusBar;
@@ -93,6 +94,15 @@ public:
     // (-1, -1) before the first.
     void SetPointerPosition(QPoint client) { Pointer = client; }
     QPoint PointerPosition() const { return Pointer; }
+
+    // Runs before every read of the window: the display makes the show it
+    // was asked for, so that what is read is what the document holds.
+    std::function<void()> BeforeRead;
+    void Settle() const {
+        if (BeforeRead) {
+            BeforeRead();
+        }
+    }
 
 private:
     std::array<QWidget*, WidgetCount> Table{};

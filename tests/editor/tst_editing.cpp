@@ -3,7 +3,7 @@
 // the shortcuts with the focus in different places, the status bar, and the
 // frame viewers that follow the shown frame.
 #include "EditorFixture.h"
-#include "editor/EditCommands.h"
+#include "document/EditCommands.h"
 #include "files/FrameClipboard.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/TestFiles.h"

@@ -26,7 +26,8 @@ namespace {
 // One run of the editor with its data and settings below `dataHome`.
 class Child {
 public:
-    Child(const QString& dataHome, const char* answers) {
+    Child(const QString& dataHome, const char* answers, const QStringList& arguments = {}) {
+        Process.setArguments(arguments);
         qputenv("DOVER444_TEST_ANSWERS", answers);
         Started = test::StartEditor(Process, QStringLiteral(DOVER444), dataHome, dataHome);
         qunsetenv("DOVER444_TEST_ANSWERS");
@@ -162,6 +163,7 @@ class CrashRecoveryTest : public QObject {
 private slots:
     void killedEditorsWorkComesBack();
     void killMidWriteLeavesThePreviousFile();
+    void frameTimeChangeComesBack();
 };
 
 void CrashRecoveryTest::killedEditorsWorkComesBack() {
@@ -222,6 +224,55 @@ void CrashRecoveryTest::killMidWriteLeavesThePreviousFile() {
     const std::optional<Shown> restored = ShownBy(second);
     QVERIFY(restored);
     QCOMPARE(restored->Frames, edited->Showed.Frames);
+}
+
+// A project whose only change is its frame time, typed into the field: the
+// change is unsaved work, kept in the recovery file and back after a kill.
+void CrashRecoveryTest::frameTimeChangeComesBack() {
+    QTemporaryDir data;
+    const QString project = data.filePath(QStringLiteral("wave.d444"));
+    const std::vector<std::uint8_t> frames(2 * FrameBytes, 0x42);
+    ProjectContent content;
+    content.frames = frames;
+    content.frameTime = 100;
+    QVERIFY(SaveProjectFile(project, content).isEmpty());
+    std::optional<Shown> edited;
+    QString kept;
+    {
+        Child first(data.path(), "", {project});
+        QVERIFY(first.Started);
+        const std::optional<Shown> opened = ShownBy(first);
+        QVERIFY(opened);
+        QVERIFY2(opened->Rest.contains(QLatin1String("modified 0")), qPrintable(opened->Rest));
+        QCOMPARE(first.Run(QStringLiteral("frame-time 40"), QStringLiteral("frame-time ")),
+                 QStringLiteral("frame-time 40"));
+        edited = ShownBy(first);
+        QVERIFY(edited);
+        QVERIFY2(edited->Rest.contains(QLatin1String("modified 1")), qPrintable(edited->Rest));
+        const std::optional<QString> path = RecoveryFileOf(first);
+        QVERIFY(path && !path->isEmpty());
+        kept = *path;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const ProjectRead read = ReadProjectFile(kept);
+                return read.problem.isEmpty() && read.project.frameTime == 40u;
+            },
+            10000));
+        first.Kill();
+    }
+    QCOMPARE(ReadProjectFile(project).project.frameTime, std::optional<std::uint32_t>(100));
+
+    Child second(data.path(), "yes");
+    QVERIFY(second.Started);
+    const std::optional<QString> asked = second.WaitFor(QStringLiteral("asked: "));
+    QVERIFY(asked);
+    QVERIFY2(asked->contains(QLatin1String("wave.d444")), qPrintable(*asked));
+    const std::optional<Shown> restored = ShownBy(second);
+    QVERIFY(restored);
+    QCOMPARE(restored->Frames, edited->Frames);
+    QCOMPARE(restored->Rest, edited->Rest);
+    QCOMPARE(second.Run(QStringLiteral("frame-time"), QStringLiteral("frame-time ")),
+             QStringLiteral("frame-time 40"));
 }
 
 QTEST_MAIN(CrashRecoveryTest)

@@ -2,7 +2,7 @@
 // and temporary folders: what the user sees after each, and that no failure
 // loses the animation or an existing file.
 #include "app/Application.h"
-#include "editor/EditCommands.h"
+#include "document/EditCommands.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QSocketNotifier>
 
 #include <chrono>
@@ -102,6 +103,15 @@ void TestHook::Run(const QString& command) {
                 .arg(App->Frames.CurrentIndex())
                 .arg(App->Window->isWindowModified() ? 1 : 0)
                 .arg(App->Ui.Title()));
+    } else if (verb == QLatin1String("frame-time")) {
+        // With a value: typed into the frame-time field, which is then left.
+        if (!rest.isEmpty()) {
+            auto* field = qobject_cast<QLineEdit*>(App->Ui.Widget(FrameTimeField));
+            field->selectAll();
+            field->insert(rest);
+            App->TimeField.Commit();
+        }
+        Say(QStringLiteral("frame-time %1").arg(App->Document.FrameTime()));
     } else if (verb == QLatin1String("recovery-file")) {
         Say(QStringLiteral("recovery-file ") + App->Recovery.RecoveryPath());
     } else if (verb == QLatin1String("pause-writing")) {

@@ -1,14 +1,15 @@
 #pragma once
 
-// The undo commands: one class per kind of change to the animation. Each keeps
-// only what it changes (the bytes of one frame before and after, the frames it
-// inserted or removed with their durations, the durations it set), never a
-// copy of the animation. Frames carry their durations through every command.
-// redo() and
-// undo() change the model, put CurrentFrame on the frame they changed, and
-// show it (EditorDisplay::ShowFrame). Push them on the application's
-// QUndoStack with PushEdit; pushing runs redo().
+// The undo commands: one class per kind of change to an animation document.
+// Each keeps only what it changes (the bytes of one frame before and after,
+// the frames it inserted or removed with their durations, the durations it
+// set, the frame time before and after), never a copy of the animation.
+// Frames carry their durations through every command. redo() and undo()
+// change the document through its functions and put CurrentFrame on the frame
+// they changed; the document tells its views. Push them on the document's
+// undo stack with PushEdit; pushing runs redo().
 
+#include "document/Animation.h"
 #include "model/Frame.h"
 #include "model/FrameStore.h"
 #include "model/FrameTiming.h"
@@ -21,16 +22,19 @@
 #include <cstdint>
 #include <vector>
 
-class QUndoStack;
-
 namespace dover {
 
-class EditorDisplay;
+// The ids by which QUndoStack tries to merge two commands, one for each kind
+// of command that merges.
+enum class CommandId : int {
+    Stroke = 1, // SetFrameCommand of one drag stroke
+};
 
-// Pushes `command` and tells whether it changed the animation: false when it
-// changed nothing, or could not (no memory for more frames); such a command is
-// dropped rather than kept as a step that does nothing.
-bool PushEdit(QUndoStack& history, EditorDisplay& display, QUndoCommand* command);
+// Pushes `command` on the document's undo stack and tells whether it changed
+// the animation: false when it changed nothing, or could not (no memory for
+// more frames); such a command is dropped rather than kept as a step that
+// does nothing.
+bool PushEdit(Animation& animation, QUndoCommand* command);
 
 // Frame `index` goes from `before` to `after`: an LED toggle, a drag stroke,
 // clearing, filling or inverting a frame, a layer turned on or off, any change
@@ -39,7 +43,7 @@ bool PushEdit(QUndoStack& history, EditorDisplay& display, QUndoCommand* command
 // With a `parent` it is one part of that command's step.
 class SetFrameCommand : public QUndoCommand {
 public:
-    SetFrameCommand(EditorDisplay& display, std::size_t index, const Frame& before,
+    SetFrameCommand(Animation& animation, std::size_t index, const Frame& before,
                     const Frame& after, const QString& text, int stroke = 0,
                     QUndoCommand* parent = nullptr);
 
@@ -51,7 +55,7 @@ public:
 private:
     void Show(const Frame& frame);
 
-    EditorDisplay& Display;
+    Animation& Doc;
     std::size_t Index;
     Frame Before;
     Frame After;
@@ -65,14 +69,14 @@ private:
 // leaves it on the frame before them.
 class InsertFramesCommand : public QUndoCommand {
 public:
-    InsertFramesCommand(EditorDisplay& display, std::size_t at, std::vector<std::uint8_t> frames,
+    InsertFramesCommand(Animation& animation, std::size_t at, std::vector<std::uint8_t> frames,
                         const QString& text, std::vector<FrameDuration> durations = {});
 
     void redo() override;
     void undo() override;
 
 private:
-    EditorDisplay& Display;
+    Animation& Doc;
     std::size_t At;
     std::vector<std::uint8_t> Frames;
     std::vector<FrameDuration> Durations;
@@ -84,14 +88,14 @@ private:
 // the new last one); undo puts them back and leaves it on the first of them.
 class RemoveFramesCommand : public QUndoCommand {
 public:
-    RemoveFramesCommand(EditorDisplay& display, std::size_t first, std::size_t count,
+    RemoveFramesCommand(Animation& animation, std::size_t first, std::size_t count,
                         const QString& text);
 
     void redo() override;
     void undo() override;
 
 private:
-    EditorDisplay& Display;
+    Animation& Doc;
     std::size_t First;
     std::vector<std::uint8_t> Removed;
     std::vector<FrameDuration> RemovedDurations;
@@ -103,7 +107,7 @@ private:
 // `first` on undo.
 class MoveFramesCommand : public QUndoCommand {
 public:
-    MoveFramesCommand(EditorDisplay& display, std::size_t first, std::size_t count, std::size_t to,
+    MoveFramesCommand(Animation& animation, std::size_t first, std::size_t count, std::size_t to,
                       const QString& text);
 
     void redo() override;
@@ -112,7 +116,7 @@ public:
 private:
     void Move(std::size_t from, std::size_t to);
 
-    EditorDisplay& Display;
+    Animation& Doc;
     std::size_t First;
     std::size_t Count;
     std::size_t To;
@@ -124,7 +128,7 @@ private:
 // part of that command's step.
 class SetDurationsCommand : public QUndoCommand {
 public:
-    SetDurationsCommand(EditorDisplay& display, std::size_t first, std::size_t count,
+    SetDurationsCommand(Animation& animation, std::size_t first, std::size_t count,
                         FrameDuration duration, const QString& text,
                         QUndoCommand* parent = nullptr);
 
@@ -134,7 +138,7 @@ public:
 private:
     void ShowRange();
 
-    EditorDisplay& Display;
+    Animation& Doc;
     std::size_t First;
     std::size_t Count;
     FrameDuration Duration;
@@ -148,17 +152,33 @@ private:
 // with its index, while it is done. CurrentFrame stays where it is.
 class TransformFramesCommand : public QUndoCommand {
 public:
-    TransformFramesCommand(EditorDisplay& display, const TransformEntry& transform,
+    TransformFramesCommand(Animation& animation, const TransformEntry& transform,
                            const QString& text);
 
     void redo() override;
     void undo() override;
 
 private:
-    EditorDisplay& Display;
+    Animation& Doc;
     const TransformEntry& Transform;
     std::vector<FormerFrame> Former;
     bool Done = false;
+};
+
+// The frame time goes from `before` to `after` (see Animation::FrameTime).
+// CurrentFrame stays where it is.
+class SetFrameTimeCommand : public QUndoCommand {
+public:
+    SetFrameTimeCommand(Animation& animation, std::uint32_t before, std::uint32_t after,
+                        const QString& text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    Animation& Doc;
+    std::uint32_t Before;
+    std::uint32_t After;
 };
 
 } // namespace dover

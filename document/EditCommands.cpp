@@ -1,0 +1,182 @@
+#include "document/EditCommands.h"
+
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace dover {
+
+bool PushEdit(Animation& animation, QUndoCommand* command) {
+    const std::uint64_t revision = animation.Frames().Revision();
+    const std::uint32_t frameTime = animation.FrameTime();
+    animation.History().push(command);
+    return animation.Frames().Revision() != revision || animation.FrameTime() != frameTime;
+}
+
+SetFrameCommand::SetFrameCommand(Animation& animation, std::size_t index, const Frame& before,
+                                 const Frame& after, const QString& text, int stroke,
+                                 QUndoCommand* parent)
+    : QUndoCommand(text, parent), Doc(animation), Index(index), Before(before), After(after),
+      Stroke(stroke) {}
+
+void SetFrameCommand::Show(const Frame& frame) {
+    Doc.SetFrame(Index, frame);
+    Doc.SetCurrentFrame(Index);
+}
+
+void SetFrameCommand::redo() {
+    setObsolete(Before == After);
+    Show(After);
+}
+
+void SetFrameCommand::undo() {
+    Show(Before);
+}
+
+int SetFrameCommand::id() const {
+    return Stroke != 0 ? static_cast<int>(CommandId::Stroke) : -1;
+}
+
+bool SetFrameCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const SetFrameCommand*>(other);
+    if (next->Stroke != Stroke || next->Index != Index) {
+        return false;
+    }
+    After = next->After;
+    return true;
+}
+
+InsertFramesCommand::InsertFramesCommand(Animation& animation, std::size_t at,
+                                         std::vector<std::uint8_t> frames, const QString& text,
+                                         std::vector<FrameDuration> durations)
+    : QUndoCommand(text), Doc(animation), At(at), Frames(std::move(frames)),
+      Durations(std::move(durations)) {}
+
+void InsertFramesCommand::redo() {
+    Inserted = Doc.InsertFrames(At, Frames, Durations);
+    // Without the memory nothing changed: the step is dropped.
+    setObsolete(!Inserted);
+}
+
+void InsertFramesCommand::undo() {
+    if (!Inserted) {
+        return;
+    }
+    Doc.RemoveFrames(At, Frames.size() / FrameBytes);
+    Doc.SetCurrentFrame(At > 0 ? At - 1 : 0);
+    Inserted = false;
+}
+
+RemoveFramesCommand::RemoveFramesCommand(Animation& animation, std::size_t first, std::size_t count,
+                                         const QString& text)
+    : QUndoCommand(text), Doc(animation), First(first) {
+    const auto block = animation.Frames().FrameBlock(first, count);
+    Removed.assign(block.begin(), block.end());
+    const auto durations = animation.Frames().DurationBlock(first, count);
+    RemovedDurations.assign(durations.begin(), durations.end());
+}
+
+void RemoveFramesCommand::redo() {
+    IsRemoved = Doc.RemoveFrames(First, Removed.size() / FrameBytes);
+    setObsolete(!IsRemoved);
+    Doc.SetCurrentFrame(First);
+}
+
+void RemoveFramesCommand::undo() {
+    if (!IsRemoved) {
+        return;
+    }
+    // The store gave the memory back when the frames went; only the same
+    // amount is asked for again.
+    IsRemoved = !Doc.InsertFrames(First, Removed, RemovedDurations);
+    Doc.SetCurrentFrame(First);
+}
+
+MoveFramesCommand::MoveFramesCommand(Animation& animation, std::size_t first, std::size_t count,
+                                     std::size_t to, const QString& text)
+    : QUndoCommand(text), Doc(animation), First(first), Count(count), To(to) {}
+
+void MoveFramesCommand::Move(std::size_t from, std::size_t to) {
+    Doc.MoveFrames(from, Count, to);
+    Doc.SetCurrentFrame(to);
+}
+
+void MoveFramesCommand::redo() {
+    setObsolete(First == To);
+    Move(First, To);
+}
+
+void MoveFramesCommand::undo() {
+    Move(To, First);
+}
+
+SetDurationsCommand::SetDurationsCommand(Animation& animation, std::size_t first, std::size_t count,
+                                         FrameDuration duration, const QString& text,
+                                         QUndoCommand* parent)
+    : QUndoCommand(text, parent), Doc(animation), First(first), Count(count), Duration(duration) {
+    const auto before = animation.Frames().DurationBlock(first, count);
+    Before.assign(before.begin(), before.end());
+}
+
+void SetDurationsCommand::ShowRange() {
+    const std::size_t current = Doc.CurrentFrame();
+    Doc.SetCurrentFrame(current < First || current - First >= Count ? First : current);
+}
+
+void SetDurationsCommand::redo() {
+    // A step that changes nothing (the durations were already so, or there is
+    // no memory for them) is dropped.
+    const std::uint64_t revision = Doc.Frames().Revision();
+    IsSet = Doc.SetDurations(First, Count, Duration);
+    setObsolete(!IsSet || Doc.Frames().Revision() == revision);
+    ShowRange();
+}
+
+void SetDurationsCommand::undo() {
+    if (IsSet) {
+        Doc.PutDurations(First, Count, Before);
+    }
+    ShowRange();
+}
+
+TransformFramesCommand::TransformFramesCommand(Animation& animation,
+                                               const TransformEntry& transform, const QString& text)
+    : QUndoCommand(text), Doc(animation), Transform(transform) {}
+
+void TransformFramesCommand::redo() {
+    const std::optional<std::size_t> changed =
+        Doc.TransformFrames(Transform.Apply, Transform.Inverse ? nullptr : &Former);
+    // A step that changes nothing, or lacked the memory to record the frames,
+    // is dropped.
+    Done = changed.value_or(0) > 0;
+    setObsolete(!Done);
+}
+
+void TransformFramesCommand::undo() {
+    if (!Done) {
+        return;
+    }
+    if (Transform.Inverse) {
+        Doc.TransformFrames(TransformOf(*Transform.Inverse).Apply);
+    } else {
+        Doc.RestoreFrames(Former);
+        // Redo records them afresh.
+        Former = {};
+    }
+    Done = false;
+}
+
+SetFrameTimeCommand::SetFrameTimeCommand(Animation& animation, std::uint32_t before,
+                                         std::uint32_t after, const QString& text)
+    : QUndoCommand(text), Doc(animation), Before(before), After(after) {}
+
+void SetFrameTimeCommand::redo() {
+    setObsolete(Before == After);
+    Doc.SetFrameTime(After);
+}
+
+void SetFrameTimeCommand::undo() {
+    Doc.SetFrameTime(Before);
+}
+
+} // namespace dover
