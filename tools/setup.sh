@@ -25,7 +25,7 @@ case "${1:-}" in
     # builds the exported tables with avr-gcc, avr-as and gpasm, makes the
     # package, and checks the installed files with the desktop's own tools and
     # the package with Debian's (lintian).
-    packages+=(clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev gputils
+    packages+=(ccache clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev gputils
         "${packaging[@]}" desktop-file-utils appstream shared-mime-info lintian)
     ;;
 esac

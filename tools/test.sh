@@ -11,6 +11,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh --tests
 jobs=$(nproc)
+# ccache makes a run over sources an earlier run already compiled quick; what is
+# built is the same. CMake takes the launcher from the environment for every
+# build below (the fuzz targets' too), and paths below this folder are kept
+# relative so that another clone of the tree finds the same entries.
+if command -v ccache >/dev/null; then
+    export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
 # -noreset: by default Xvfb resets itself whenever its last client leaves, and a
 # test that connects at that moment is turned away; tests come and go in parallel.
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
