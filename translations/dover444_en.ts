@@ -1065,6 +1065,13 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
     </message>
 </context>
 <context>
+    <name>dover::FrameStrip</name>
+    <message>
+        <source>%1 мс</source>
+        <translation>%1 ms</translation>
+    </message>
+</context>
+<context>
     <name>dover::GifExport</name>
     <message>
         <source>картинка светодиода не читается: %1</source>
