@@ -998,6 +998,13 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
     </message>
 </context>
 <context>
+    <name>dover::FlatLayersView</name>
+    <message>
+        <source>Светодиод %1 (слой %2)</source>
+        <translation>LED %1 (layer %2)</translation>
+    </message>
+</context>
+<context>
     <name>dover::FrameOperations</name>
     <message>
         <source>Не хватает памяти для новых кадров. Анимация осталась прежней.</source>
