@@ -72,6 +72,15 @@ std::size_t FrameStrip::Count() const {
     return Source.FrameCount();
 }
 
+QString FrameStrip::SelectionSummary(const FrameSelection& selection) {
+    const std::size_t count = selection.SelectedCount();
+    if (count < 2) {
+        return {};
+    }
+    // The number follows a colon, so it agrees with no noun.
+    return tr("Выделено кадров: %1").arg(count);
+}
+
 QSize FrameStrip::CellSize() const {
     const QFontMetrics metrics = fontMetrics();
     const int textWidth = metrics.horizontalAdvance(QStringLiteral("0000000"));

@@ -56,6 +56,10 @@ public:
     // Where frame `frame` is drawn in the viewport (outside it when not in view).
     QRect FrameRect(std::size_t frame) const;
 
+    // What the status bar says of `selection`: "Выделено кадров: N" when more
+    // than one frame is selected, nothing otherwise.
+    static QString SelectionSummary(const FrameSelection& selection);
+
     // The size of one frame's place, for the owner's layout.
     QSize CellSize() const;
     QSize sizeHint() const override;

@@ -1077,6 +1077,10 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
         <source>%1 мс</source>
         <translation>%1 ms</translation>
     </message>
+    <message>
+        <source>Выделено кадров: %1</source>
+        <translation>Frames selected: %1</translation>
+    </message>
 </context>
 <context>
     <name>dover::GifExport</name>

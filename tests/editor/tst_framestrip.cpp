@@ -200,6 +200,16 @@ private slots:
         QCOMPARE(moves.at(0).at(2).value<std::size_t>(), std::size_t{1});
     }
 
+    // The status bar's words for the selection: none for one frame.
+    void selectionSummary() {
+        FrameSelection selection(1'000'000);
+        QCOMPARE(FrameStrip::SelectionSummary(selection), QString());
+        selection.ExtendTo(1);
+        QCOMPARE(FrameStrip::SelectionSummary(selection), QStringLiteral("Выделено кадров: 2"));
+        selection.SelectAll();
+        QVERIFY(FrameStrip::SelectionSummary(selection).endsWith(QStringLiteral(": 1000000")));
+    }
+
     // The context menu selects the frame under the pointer unless it is
     // already selected, then asks for the menu.
     void contextMenu() {
