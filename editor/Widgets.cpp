@@ -1,15 +1,105 @@
 #include "editor/Widgets.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cassert>
+#include <initializer_list>
+#include <vector>
 
 namespace dover {
+
+namespace {
+
+constexpr int MessageShownFor = 5000; // ms
+
+// The status bar's message, fitted to the room left of the frame's place and
+// time: a message too long for it is shown elided, whole in the bar's tool
+// tip, and fitted again whenever the bar or those labels change size or place.
+class FittedMessage : public QObject {
+public:
+    FittedMessage(QStatusBar* bar, std::initializer_list<QLabel*> rightOfIt)
+        : QObject(bar), Bar(bar) {
+        setObjectName(QStringLiteral("FittedMessage"));
+        bar->installEventFilter(this);
+        for (QLabel* label : rightOfIt) {
+            if (label != nullptr) {
+                Right.push_back(label);
+                label->installEventFilter(this);
+            }
+        }
+        connect(bar, &QStatusBar::messageChanged, this, [this](const QString& shown) {
+            if (shown.isEmpty()) {
+                Whole.clear();
+                Bar->setToolTip({});
+            }
+        });
+    }
+
+    void Show(const QString& text) {
+        Whole = text;
+        Until = QDeadlineTimer(MessageShownFor);
+        Fit();
+    }
+    QString Text() const { return Bar->currentMessage().isEmpty() ? QString() : Whole; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show) &&
+            !Whole.isEmpty()) {
+            Fit();
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        const auto left = static_cast<int>(Until.remainingTime());
+        if (left <= 0) {
+            return;
+        }
+        QString shown = Whole;
+        if (Bar->isVisible()) {
+            // Where the status bar draws its message: from 6 pixels in, up to
+            // 2 before the first permanent widget.
+            int right = Bar->width() - 12;
+            for (const QLabel* label : Right) {
+                if (label->isVisible()) {
+                    right = std::min(right, label->x() - 2);
+                }
+            }
+            const int room = right - 6 - Bar->fontMetrics().horizontalAdvance(u' ');
+            shown = Bar->fontMetrics().elidedText(Whole, Qt::ElideRight, std::max(0, room));
+            if (shown.isEmpty()) {
+                shown = QString(QChar(0x2026)); // no room at all: still a message
+            }
+        }
+        Bar->setToolTip(shown == Whole ? QString() : Whole);
+        Bar->showMessage(shown, left);
+    }
+
+    QStatusBar* Bar;
+    std::vector<QLabel*> Right;
+    QString Whole;
+    QDeadlineTimer Until;
+};
+
+FittedMessage* MessageOf(const QStatusBar* bar) {
+    return bar != nullptr ? dynamic_cast<FittedMessage*>(bar->findChild<QObject*>(
+                                QStringLiteral("FittedMessage"), Qt::FindDirectChildrenOnly))
+                          : nullptr;
+}
+
+} // namespace
 
 void Widgets::Register(int id, QWidget* widget) {
     assert(id >= 0 && id < WidgetCount);
@@ -110,16 +200,23 @@ void Widgets::SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTim
     PlaceLabel = framePlace;
     TimeLabel = frameTime;
     CubeLabel = cubeLink;
+    if (bar != nullptr && MessageOf(bar) == nullptr) {
+        new FittedMessage(bar, {framePlace, frameTime});
+    }
 }
 
 void Widgets::ShowMessage(const QString& text) {
-    if (Status != nullptr) {
-        constexpr int ShownFor = 5000; // ms
-        Status->showMessage(text, ShownFor);
+    if (FittedMessage* message = MessageOf(Status)) {
+        message->Show(text);
+    } else if (Status != nullptr) {
+        Status->showMessage(text, MessageShownFor);
     }
 }
 
 QString Widgets::Message() const {
+    if (const FittedMessage* message = MessageOf(Status)) {
+        return message->Text();
+    }
     return Status != nullptr ? Status->currentMessage() : QString();
 }
 

@@ -75,7 +75,9 @@ public:
 
     // The status bar below the client area: a message for a few seconds at
     // its left, over the cube link's state, and the frame's place ("Кадр N из
-    // M") and the frame time at its right.
+    // M") and the frame time at its right. A message never runs into those:
+    // one too long for its room is elided, whole in the bar's tool tip, and
+    // fitted again as the window changes width. Message() is the whole text.
     void SetStatusBar(QStatusBar* bar, QLabel* framePlace, QLabel* frameTime, QLabel* cubeLink);
     void ShowMessage(const QString& text);
     QString Message() const;

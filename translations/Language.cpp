@@ -39,7 +39,31 @@ Language SavedLanguage(const QSettings& settings) {
             return language;
         }
     }
-    return Language::Russian;
+    return SystemLanguage();
+}
+
+Language LanguageOfLocale(const QString& localeName) {
+    // The language part: what comes before the territory, the code set and
+    // the modifier ("ru" of "ru_RU.UTF-8").
+    const QString language =
+        localeName.section(u'_', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0).toLower();
+    const bool none =
+        language.isEmpty() || language == QLatin1String("c") || language == QLatin1String("posix");
+    return none || language == QLatin1String("ru") ? Language::Russian : Language::English;
+}
+
+QString MessagesLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty()) {
+            return value;
+        }
+    }
+    return {};
+}
+
+Language SystemLanguage() {
+    return LanguageOfLocale(MessagesLocaleName());
 }
 
 void SaveLanguage(QSettings& settings, Language language) {

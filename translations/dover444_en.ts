@@ -1975,4 +1975,22 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
             <translation>Frame Time</translation>
         </message>
     </context>
+    <context>
+        <name>dover::FlatLayersView</name>
+        <message>
+            <source>Светодиод %1 (слой %2)</source>
+            <translation>LED %1 (layer %2)</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::FrameStrip</name>
+        <message>
+            <source>%1 мс</source>
+            <translation>%1 ms</translation>
+        </message>
+        <message>
+            <source>Выделено кадров: %1</source>
+            <translation>Frames selected: %1</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,377 @@
+#include "editor/FrameStrip.h"
+
+#include "model/LedAddressing.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+
+namespace dover {
+
+namespace {
+
+// A thumbnail: the four layers A to D left to right, each 4×4 dots seen from
+// above, the back row at the top.
+constexpr int DotSize = 2;
+constexpr int DotPitch = 3;
+constexpr int LayerSide = 3 * DotPitch + DotSize;
+constexpr int LayerGap = 2;
+constexpr int ThumbWidth = LayerCount * LayerSide + (LayerCount - 1) * LayerGap;
+constexpr int Padding = 4; // around the thumbnail and the texts, in a cell
+
+const QColor Background(0, 0, 0);
+const QColor SelectedFill(38, 64, 122);
+const QColor DarkDot(52, 52, 52);
+const QColor TextColour(200, 200, 200);
+const QColor CurrentFrame(255, 255, 255);
+const QColor PlayedMark(80, 220, 80);
+const QColor DropMark(255, 200, 40);
+
+QColor ColourOf(Rgb rgb) {
+    return {rgb.r, rgb.g, rgb.b};
+}
+
+bool IsNavigationKey(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+// The keys the strip takes for itself while it has the focus, before any
+// shortcut of the window does.
+bool IsStripKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int key = event.key();
+    if (IsNavigationKey(key)) {
+        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
+               (modifiers == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right));
+    }
+    return (key == Qt::Key_A && modifiers == Qt::ControlModifier) ||
+           (key == Qt::Key_Escape && modifiers == Qt::NoModifier);
+}
+
+} // namespace
+
+FrameStrip::FrameStrip(const FrameSource& source, FrameSelection& selection, QWidget* parent)
+    : QAbstractScrollArea(parent), Source(source), Selection(selection) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(false);
+    UpdateScrollRange();
+}
+
+std::size_t FrameStrip::Count() const {
+    return Source.FrameCount();
+}
+
+QString FrameStrip::SelectionSummary(const FrameSelection& selection) {
+    const std::size_t count = selection.SelectedCount();
+    if (count < 2) {
+        return {};
+    }
+    // The number follows a colon, so it agrees with no noun.
+    return tr("Выделено кадров: %1").arg(count);
+}
+
+QSize FrameStrip::CellSize() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int textWidth = metrics.horizontalAdvance(QStringLiteral("0000000"));
+    return {std::max(ThumbWidth, textWidth) + 2 * Padding,
+            Padding + LayerSide + Padding + 2 * metrics.height() + Padding};
+}
+
+QSize FrameStrip::sizeHint() const {
+    const QSize cell = CellSize();
+    const int frame = 2 * frameWidth();
+    return {cell.width() * 6 + frame,
+            cell.height() + horizontalScrollBar()->sizeHint().height() + frame};
+}
+
+QSize FrameStrip::minimumSizeHint() const {
+    const QSize hint = sizeHint();
+    return {CellSize().width() + 2 * frameWidth(), hint.height()};
+}
+
+std::size_t FrameStrip::WholeCellsInView() const {
+    return static_cast<std::size_t>(std::max(1, viewport()->width() / CellSize().width()));
+}
+
+void FrameStrip::UpdateScrollRange() {
+    // The scroll bar counts frames, not pixels, so any length fits its range.
+    const std::size_t whole = WholeCellsInView();
+    const std::size_t last = Count() > whole ? Count() - whole : 0;
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setRange(0, static_cast<int>(std::min<std::size_t>(last, INT_MAX)));
+    bar->setPageStep(static_cast<int>(std::min<std::size_t>(whole, INT_MAX)));
+    bar->setSingleStep(1);
+}
+
+FrameRange FrameStrip::VisibleFrames() const {
+    const auto first = static_cast<std::size_t>(horizontalScrollBar()->value());
+    if (first >= Count()) {
+        return {first, 0};
+    }
+    const int cellWidth = CellSize().width();
+    const auto inView = static_cast<std::size_t>((viewport()->width() + cellWidth - 1) / cellWidth);
+    return {first, std::min(inView, Count() - first)};
+}
+
+QRect FrameStrip::FrameRect(std::size_t frame) const {
+    const QSize cell = CellSize();
+    const auto first = static_cast<long long>(horizontalScrollBar()->value());
+    const long long x = (static_cast<long long>(frame) - first) * cell.width();
+    const long long clamped = std::clamp<long long>(x, INT_MIN / 2, INT_MAX / 2);
+    return {static_cast<int>(clamped), 0, cell.width(), cell.height()};
+}
+
+std::optional<std::size_t> FrameStrip::FrameAtPoint(QPoint point) const {
+    if (point.x() < 0 || point.y() < 0 || point.y() >= CellSize().height() ||
+        point.x() >= viewport()->width()) {
+        return std::nullopt;
+    }
+    const std::size_t frame = static_cast<std::size_t>(horizontalScrollBar()->value()) +
+                              static_cast<std::size_t>(point.x() / CellSize().width());
+    if (frame >= Count()) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+std::size_t FrameStrip::GapAt(int x) const {
+    const int cellWidth = CellSize().width();
+    const long long gap = static_cast<long long>(horizontalScrollBar()->value()) +
+                          (std::max(0, x) + cellWidth / 2) / cellWidth;
+    return std::min(static_cast<std::size_t>(gap), Count());
+}
+
+void FrameStrip::ScrollToFrame(std::size_t frame) {
+    QScrollBar* bar = horizontalScrollBar();
+    const auto first = static_cast<std::size_t>(bar->value());
+    const std::size_t whole = WholeCellsInView();
+    if (frame < first) {
+        bar->setValue(static_cast<int>(std::min<std::size_t>(frame, INT_MAX)));
+    } else if (frame >= first + whole) {
+        bar->setValue(static_cast<int>(std::min<std::size_t>(frame - whole + 1, INT_MAX)));
+    }
+}
+
+void FrameStrip::FramesChanged() {
+    UpdateScrollRange();
+    ScrollToFrame(Selection.Current());
+    viewport()->update();
+}
+
+void FrameStrip::SetPlayedFrame(std::optional<std::size_t> frame) {
+    Played = frame;
+    if (frame) {
+        ScrollToFrame(*frame);
+    }
+    viewport()->update();
+}
+
+void FrameStrip::Changed() {
+    ScrollToFrame(Selection.Current());
+    viewport()->update();
+    emit SelectionChanged();
+}
+
+void FrameStrip::PaintCell(QPainter& painter, std::size_t frame, const QRect& cell) const {
+    const bool selected = Selection.Contains(frame);
+    if (selected) {
+        painter.fillRect(cell.adjusted(1, 1, -1, -1), SelectedFill);
+    }
+    const Frame bytes = Source.FrameAt(frame);
+    const int left = cell.left() + (cell.width() - ThumbWidth) / 2;
+    const int top = cell.top() + Padding;
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        const QColor lit = ColourOf(LayerColour[static_cast<std::size_t>(layer)]);
+        const int layerLeft = left + layer * (LayerSide + LayerGap);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const bool on = LedLit(bytes, LedNumber(layer, row, column));
+                painter.fillRect(layerLeft + column * DotPitch, top + row * DotPitch, DotSize,
+                                 DotSize, on ? lit : DarkDot);
+            }
+        }
+    }
+    const int lineHeight = painter.fontMetrics().height();
+    QRect text(cell.left(), top + LayerSide + Padding, cell.width(), lineHeight);
+    painter.setPen(selected ? Qt::white : TextColour);
+    painter.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(frame));
+    text.translate(0, lineHeight);
+    painter.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter,
+                     tr("%1 мс").arg(Source.EffectiveDuration(frame)));
+    if (Played == frame) {
+        painter.fillRect(cell.left() + 2, cell.top(), cell.width() - 4, 2, PlayedMark);
+    }
+    if (frame == Selection.Current()) {
+        painter.setPen(QPen(CurrentFrame, 1));
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    }
+}
+
+void FrameStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), Background);
+    const FrameRange visible = VisibleFrames();
+    for (std::size_t frame = visible.First; frame < visible.End(); ++frame) {
+        PaintCell(painter, frame, FrameRect(frame));
+    }
+    if (Dragging && DropGap) {
+        const int x = FrameRect(*DropGap).left();
+        painter.fillRect(x - 1, 0, 3, CellSize().height(), DropMark);
+    }
+}
+
+void FrameStrip::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+bool FrameStrip::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && IsStripKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::FontChange) {
+        UpdateScrollRange();
+        updateGeometry();
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void FrameStrip::mousePressEvent(QMouseEvent* event) {
+    Pressed.reset();
+    PendingClick = false;
+    Dragging = false;
+    const std::optional<std::size_t> frame = FrameAtPoint(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !frame) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier) {
+        Selection.ExtendTo(*frame);
+    } else if (modifiers & Qt::ControlModifier) {
+        Selection.Toggle(*frame);
+    } else {
+        Pressed = frame;
+        PressPoint = event->position().toPoint();
+        // A press on a selected frame may start dragging the selection: it
+        // becomes the only one selected at the release.
+        PendingClick = Selection.Contains(*frame) && Selection.SelectedCount() > 1;
+        if (PendingClick) {
+            return;
+        }
+        Selection.Click(*frame);
+    }
+    Changed();
+}
+
+void FrameStrip::mouseMoveEvent(QMouseEvent* event) {
+    if (!Pressed || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    if (!Dragging) {
+        if ((point - PressPoint).manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        Dragging = true;
+        Dragged = {*Pressed, 1};
+        for (const FrameRange& run : Selection.Ranges()) {
+            if (run.First <= *Pressed && *Pressed < run.End()) {
+                Dragged = run;
+            }
+        }
+    }
+    DropGap = GapAt(point.x());
+    viewport()->update();
+}
+
+void FrameStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !Pressed) {
+        return;
+    }
+    const std::size_t pressed = *Pressed;
+    Pressed.reset();
+    if (Dragging) {
+        Dragging = false;
+        const std::size_t gap = GapAt(event->position().toPoint().x());
+        DropGap.reset();
+        viewport()->update();
+        PendingClick = false;
+        if (gap < Dragged.First) {
+            emit MoveRequested(Dragged.First, Dragged.Count, gap);
+        } else if (gap > Dragged.End()) {
+            emit MoveRequested(Dragged.First, Dragged.Count, gap - Dragged.Count);
+        }
+        return;
+    }
+    if (PendingClick) {
+        PendingClick = false;
+        Selection.Click(pressed);
+        Changed();
+    }
+}
+
+void FrameStrip::contextMenuEvent(QContextMenuEvent* event) {
+    const std::optional<std::size_t> frame = FrameAtPoint(event->pos());
+    if (frame && !Selection.Contains(*frame)) {
+        Selection.Click(*frame);
+        Changed();
+    }
+    emit ContextMenuRequested(event->globalPos());
+}
+
+void FrameStrip::keyPressEvent(QKeyEvent* event) {
+    if (!IsStripKey(*event)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::AltModifier) {
+        // The selection one frame earlier or later, while it is one run.
+        if (Selection.Ranges().size() == 1) {
+            const FrameRange run = Selection.Ranges().front();
+            if (key == Qt::Key_Left && run.First > 0) {
+                emit MoveRequested(run.First, run.Count, run.First - 1);
+            } else if (key == Qt::Key_Right && run.End() < Count()) {
+                emit MoveRequested(run.First, run.Count, run.First + 1);
+            }
+        }
+        return;
+    }
+    if (IsNavigationKey(key)) {
+        const FrameKey frameKey = key == Qt::Key_Left    ? FrameKey::Left
+                                  : key == Qt::Key_Right ? FrameKey::Right
+                                  : key == Qt::Key_Home  ? FrameKey::Home
+                                                         : FrameKey::End;
+        Selection.Navigate(frameKey, modifiers == Qt::ShiftModifier);
+    } else if (key == Qt::Key_A) {
+        Selection.SelectAll();
+    } else {
+        Selection.Collapse();
+    }
+    Changed();
+}
+
+void FrameStrip::wheelEvent(QWheelEvent* event) {
+    // The strip scrolls sideways whichever way the wheel turns.
+    QScrollBar* bar = horizontalScrollBar();
+    const QPoint delta = event->angleDelta();
+    const int steps = (std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y()) / 40;
+    bar->setValue(bar->value() - steps);
+    event->accept();
+}
+
+} // namespace dover

@@ -1,0 +1,280 @@
+// The frame strip under offscreen Qt: clicks with and without Shift and Ctrl,
+// the keys, dragging to reorder, and a million frames of which only those in
+// view are read.
+#include "editor/FrameStrip.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace dover;
+
+namespace {
+
+// Frames made up from their index; counts the frames it is asked for.
+class CountingSource : public FrameSource {
+public:
+    explicit CountingSource(std::size_t count) : Frames(count) {}
+    std::size_t FrameCount() const override { return Frames; }
+    Frame FrameAt(std::size_t index) const override {
+        ++Reads;
+        Frame frame{};
+        frame[0] = static_cast<std::uint8_t>(index);
+        return frame;
+    }
+    FrameDuration EffectiveDuration(std::size_t index) const override {
+        return static_cast<FrameDuration>(100 + index % 7);
+    }
+
+    std::size_t Frames;
+    mutable std::size_t Reads = 0;
+};
+
+QString Runs(const FrameSelection& selection) {
+    QStringList runs;
+    for (const FrameRange& range : selection.Ranges()) {
+        runs << (range.Count == 1 ? QString::number(range.First)
+                                  : QStringLiteral("%1-%2").arg(range.First).arg(range.Last()));
+    }
+    return runs.join(u',') + QStringLiteral(" @%1").arg(selection.Current());
+}
+
+struct Strip {
+    explicit Strip(std::size_t count) : Source(count), Selection(count), View(Source, Selection) {
+        View.resize(View.CellSize().width() * 8, View.sizeHint().height());
+        View.show();
+        View.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&View));
+    }
+    void Click(std::size_t frame, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(View.viewport(), Qt::LeftButton, modifiers,
+                          View.FrameRect(frame).center());
+    }
+
+    CountingSource Source;
+    FrameSelection Selection;
+    FrameStrip View;
+};
+
+} // namespace
+
+class FrameStripTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clicksAndKeys_data() {
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("selected");
+        // "c3" click, "s3" Shift+click, "t3" Ctrl+click; keys by name, "S"
+        // before one holds Shift.
+        QTest::addRow("click") << "c3"
+                               << "3 @3";
+        QTest::addRow("shift click") << "c2 s5"
+                                     << "2-5 @5";
+        QTest::addRow("shift click back") << "c5 s1"
+                                          << "1-5 @1";
+        QTest::addRow("ctrl click gaps") << "c1 t3 t6"
+                                         << "1,3,6 @6";
+        QTest::addRow("ctrl click out") << "c1 s4 t2"
+                                        << "1,3-4 @2";
+        QTest::addRow("click in a selection") << "c1 s4 c3"
+                                              << "3 @3";
+        QTest::addRow("keys") << "c3 Right Right Left"
+                              << "4 @4";
+        QTest::addRow("shift keys") << "c3 SRight SRight"
+                                    << "3-5 @5";
+        QTest::addRow("home end") << "c3 End"
+                                  << "19 @19";
+        QTest::addRow("shift home") << "c3 SHome"
+                                    << "0-3 @0";
+        QTest::addRow("select all") << "c3 CtrlA"
+                                    << "0-19 @3";
+        QTest::addRow("escape") << "c3 CtrlA Escape"
+                                << "3 @3";
+    }
+    void clicksAndKeys() {
+        QFETCH(QString, actions);
+        QFETCH(QString, selected);
+        Strip strip(20);
+        QSignalSpy changed(&strip.View, &FrameStrip::SelectionChanged);
+        const QMap<QString, Qt::Key> keys = {{"Left", Qt::Key_Left},
+                                             {"Right", Qt::Key_Right},
+                                             {"Home", Qt::Key_Home},
+                                             {"End", Qt::Key_End},
+                                             {"Escape", Qt::Key_Escape}};
+        int steps = 0;
+        for (QString action : actions.split(u' ')) {
+            const QChar kind = action.at(0);
+            const auto frame = static_cast<std::size_t>(action.mid(1).toUInt());
+            if (action == u"CtrlA") {
+                QTest::keyClick(&strip.View, Qt::Key_A, Qt::ControlModifier);
+            } else if (keys.contains(action)) {
+                QTest::keyClick(&strip.View, keys[action]);
+            } else if (kind == u'S' && keys.contains(action.mid(1))) {
+                QTest::keyClick(&strip.View, keys[action.mid(1)], Qt::ShiftModifier);
+            } else if (kind == u'c') {
+                strip.Click(frame);
+            } else if (kind == u's') {
+                strip.Click(frame, Qt::ShiftModifier);
+            } else if (kind == u't') {
+                strip.Click(frame, Qt::ControlModifier);
+            } else {
+                QFAIL(qPrintable(action));
+            }
+            ++steps;
+        }
+        QCOMPARE(Runs(strip.Selection), selected);
+        QCOMPARE(changed.count(), steps);
+        // The current frame is in view.
+        const FrameRange visible = strip.View.VisibleFrames();
+        QVERIFY(strip.Selection.Current() >= visible.First);
+        QVERIFY(strip.Selection.Current() < visible.End());
+    }
+
+    // Dragging asks for the move and changes nothing itself; dropping the
+    // frames where they are asks for nothing.
+    void dragToReorder_data() {
+        QTest::addColumn<QString>("select"); // frames clicked, Shift+click on the second
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("dropGap");          // before this frame
+        QTest::addColumn<QList<int>>("requested"); // first, count, to; none when empty
+        QTest::addRow("one frame later") << "1" << 1 << 4 << QList<int>{1, 1, 3};
+        QTest::addRow("one frame earlier") << "5" << 5 << 2 << QList<int>{5, 1, 2};
+        QTest::addRow("to the start") << "5" << 5 << 0 << QList<int>{5, 1, 0};
+        QTest::addRow("a run later") << "1 3" << 2 << 6 << QList<int>{1, 3, 3};
+        QTest::addRow("a run earlier") << "4 6" << 5 << 1 << QList<int>{4, 3, 1};
+        QTest::addRow("onto itself") << "2 4" << 3 << 4 << QList<int>{};
+        QTest::addRow("next to itself") << "2 4" << 2 << 5 << QList<int>{};
+        QTest::addRow("unselected frame") << "6" << 1 << 4 << QList<int>{1, 1, 3};
+    }
+    void dragToReorder() {
+        QFETCH(QString, select);
+        QFETCH(int, from);
+        QFETCH(int, dropGap);
+        QFETCH(QList<int>, requested);
+        Strip strip(8);
+        const QStringList clicked = select.split(u' ');
+        strip.Click(clicked[0].toUInt());
+        if (clicked.size() > 1) {
+            strip.Click(clicked[1].toUInt(), Qt::ShiftModifier);
+        }
+        const FrameSelection before = strip.Selection;
+        QSignalSpy moves(&strip.View, &FrameStrip::MoveRequested);
+        QWidget* area = strip.View.viewport();
+        const QPoint start = strip.View.FrameRect(static_cast<std::size_t>(from)).center();
+        const QPoint end(strip.View.FrameRect(static_cast<std::size_t>(dropGap)).left() + 2,
+                         start.y());
+        QTest::mousePress(area, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF((start + end) / 2),
+                         area->mapToGlobal(QPointF((start + end) / 2)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QMouseEvent moveEnd(QEvent::MouseMove, QPointF(end), area->mapToGlobal(QPointF(end)),
+                            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &moveEnd);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, end);
+        if (requested.isEmpty()) {
+            QCOMPARE(moves.count(), 0);
+        } else {
+            QCOMPARE(moves.count(), 1);
+            const QList<QVariant> args = moves.takeFirst();
+            QCOMPARE((QList<int>{args[0].value<int>(), args[1].value<int>(), args[2].value<int>()}),
+                     requested);
+        }
+        // The frames are the owner's to move; a dragged selection stays.
+        if (before.Contains(static_cast<std::size_t>(from))) {
+            QCOMPARE(Runs(strip.Selection), Runs(before));
+        }
+    }
+
+    // Alt+Left/Right ask to move the selected run by one frame, not past the ends.
+    void altKeysMove() {
+        Strip strip(10);
+        strip.Click(0);
+        strip.Click(2, Qt::ShiftModifier);
+        QSignalSpy moves(&strip.View, &FrameStrip::MoveRequested);
+        QTest::keyClick(&strip.View, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(moves.count(), 0);
+        QTest::keyClick(&strip.View, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(moves.count(), 1);
+        QCOMPARE(moves.at(0).at(2).value<std::size_t>(), std::size_t{1});
+    }
+
+    // The status bar's words for the selection: none for one frame.
+    void selectionSummary() {
+        FrameSelection selection(1'000'000);
+        QCOMPARE(FrameStrip::SelectionSummary(selection), QString());
+        selection.ExtendTo(1);
+        QCOMPARE(FrameStrip::SelectionSummary(selection), QStringLiteral("Выделено кадров: 2"));
+        selection.SelectAll();
+        QVERIFY(FrameStrip::SelectionSummary(selection).endsWith(QStringLiteral(": 1000000")));
+    }
+
+    // The context menu selects the frame under the pointer unless it is
+    // already selected, then asks for the menu.
+    void contextMenu() {
+        Strip strip(10);
+        strip.Click(1);
+        strip.Click(3, Qt::ShiftModifier);
+        QSignalSpy asked(&strip.View, &FrameStrip::ContextMenuRequested);
+        const QPoint on2 = strip.View.FrameRect(2).center();
+        QContextMenuEvent inside(QContextMenuEvent::Mouse, on2,
+                                 strip.View.viewport()->mapToGlobal(on2));
+        QApplication::sendEvent(strip.View.viewport(), &inside);
+        QCOMPARE(Runs(strip.Selection), QStringLiteral("1-3 @3"));
+        const QPoint on6 = strip.View.FrameRect(6).center();
+        QContextMenuEvent outside(QContextMenuEvent::Mouse, on6,
+                                  strip.View.viewport()->mapToGlobal(on6));
+        QApplication::sendEvent(strip.View.viewport(), &outside);
+        QCOMPARE(Runs(strip.Selection), QStringLiteral("6 @6"));
+        QCOMPARE(asked.count(), 2);
+    }
+
+    // A million frames: End, Home, the scroll bar and a played frame far
+    // away each show the right frames, reading only those in view.
+    void millionFrames() {
+        constexpr std::size_t Million = 1'000'000;
+        Strip strip(Million);
+        const auto readsOfOnePaint = [&] {
+            strip.Source.Reads = 0;
+            strip.View.viewport()->repaint();
+            return strip.Source.Reads;
+        };
+        const std::size_t inView = strip.View.VisibleFrames().Count;
+        QVERIFY(inView >= 8 && inView <= 9);
+        QCOMPARE(readsOfOnePaint(), inView);
+
+        QTest::keyClick(&strip.View, Qt::Key_End);
+        QCOMPARE(strip.Selection.Current(), Million - 1);
+        QCOMPARE(strip.View.VisibleFrames().End(), Million);
+        QCOMPARE(strip.View.FrameAtPoint(strip.View.FrameRect(Million - 1).center()),
+                 std::optional<std::size_t>(Million - 1));
+        QVERIFY(readsOfOnePaint() <= inView);
+
+        QTest::keyClick(&strip.View, Qt::Key_Home);
+        QCOMPARE(strip.View.VisibleFrames().First, std::size_t{0});
+
+        QScrollBar* bar = strip.View.horizontalScrollBar();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(strip.View.VisibleFrames().First, static_cast<std::size_t>(bar->pageStep()));
+        bar->setValue(bar->maximum() / 2);
+        QCOMPARE(readsOfOnePaint(), inView);
+
+        strip.View.SetPlayedFrame(765'432);
+        const FrameRange visible = strip.View.VisibleFrames();
+        QVERIFY(visible.First <= 765'432 && 765'432 < visible.End());
+        QCOMPARE(readsOfOnePaint(), inView);
+        strip.View.SetPlayedFrame(std::nullopt);
+
+        // The frames go down to a few: the strip's range follows.
+        strip.Source.Frames = 3;
+        strip.Selection.FramesRemoved(3, Million - 3);
+        strip.View.FramesChanged();
+        QCOMPARE(strip.View.VisibleFrames().First, std::size_t{0});
+        QCOMPARE(strip.View.VisibleFrames().Count, std::size_t{3});
+        QCOMPARE(bar->maximum(), 0);
+    }
+};
+
+QTEST_MAIN(FrameStripTest)
+#include "tst_framestrip.moc"
