@@ -113,7 +113,7 @@ class TestAnimationFiles : public QObject {
         const std::size_t index = App->Frames.CurrentIndex();
         Frame after = App->Frames.FrameAt(index);
         after[byte] = value;
-        App->Edits.Push(new SetFrameCommand(App->Display, index, App->Frames.FrameAt(index), after,
+        App->Edits.Push(new SetFrameCommand(App->Document, index, App->Frames.FrameAt(index), after,
                                             QStringLiteral("edit")));
     }
     QByteArray Animation() const {
@@ -775,7 +775,7 @@ private slots:
     // Yes saves the frames, and is not asked again for that file.
     void framesAloneAsksFirst() {
         Load(Frames(2, 1));
-        App->Edits.Push(new SetDurationsCommand(App->Display, 0, 2, 500, QStringLiteral("d")));
+        App->Edits.Push(new SetDurationsCommand(App->Document, 0, 2, 500, QStringLiteral("d")));
         Script->Answers = {QMessageBox::No};
         Save(At("w.444"));
         QCOMPARE(Script->Asked.size(), 1);
@@ -801,7 +801,7 @@ private slots:
         QCOMPARE(Script->Asked.size(), asked);
         QCOMPARE(ReadFile(At("w.444")).at(8), '\x11'); // the current frame, the last
         // Without durations of their own nothing is asked.
-        App->Edits.Push(new SetDurationsCommand(App->Display, 0, 2, 0, QStringLiteral("d")));
+        App->Edits.Push(new SetDurationsCommand(App->Document, 0, 2, 0, QStringLiteral("d")));
         Save(At("v.444"));
         QCOMPARE(Script->Asked.size(), asked);
     }
