@@ -1648,6 +1648,61 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     </message>
 </context>
 <context>
+    <name>dover::Upload</name>
+    <message>
+        <source>Не найдена программа avrdude, которая записывает прошивку в плату. Установите пакет %1 (sudo apt install %1).</source>
+        <translation>avrdude, the program that writes firmware into the board, is not found. Install the %1 package (sudo apt install %1).</translation>
+    </message>
+    <message>
+        <source>Плата на порту %1 не ответила загрузчику (%2 бод). Проверьте, что это порт платы и что она выбрана верно: у старых Nano старый загрузчик, им нужна плата nano-old (57600 бод). Порт может быть занят другой программой — закройте её.</source>
+        <translation>The board on port %1 did not answer as a bootloader (%2 baud). Check that this is the board's port and that the right board is chosen: old Nanos have the old bootloader and need the nano-old board (57600 baud). Another program may be holding the port: close it.</translation>
+    </message>
+    <message>
+        <source>Порт %1 не найден: плата не подключена или имя неверное.</source>
+        <translation>Port %1 not found: the board is not plugged in, or the name is wrong.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой (монитор порта, живая связь с кубом?). Закройте её и запишите снова.</source>
+        <translation>Port %1 is in use by another program (a serial monitor, the live link to the cube?). Close it and write again.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1. Добавьте себя в группу dialout (sudo usermod -aG dialout $USER) и войдите в систему заново.</source>
+        <translation>No access to port %1. Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 пропал во время записи (кабель отключён?). Подключите плату и запишите снова: загрузчик в ней цел.</source>
+        <translation>Port %1 went away during the write (cable unplugged?). Plug the board in and write again: its bootloader is intact.</translation>
+    </message>
+    <message>
+        <source>Прошивка в плате не совпала с записанной при проверке. Запишите снова.</source>
+        <translation>The check found the firmware in the board different from what was written. Write again.</translation>
+    </message>
+    <message>
+        <source>avrdude завершился с ошибкой.</source>
+        <translation>avrdude failed.</translation>
+    </message>
+    <message>
+        <source>avrdude завершился с ошибкой: %1</source>
+        <translation>avrdude failed: %1</translation>
+    </message>
+    <message>
+        <source>Запись уже идёт.</source>
+        <translation>A write is already under way.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать образ для avrdude во временный файл: %1</source>
+        <translation>Could not write the image for avrdude to a temporary file: %1</translation>
+    </message>
+    <message>
+        <source>Запись отменена. Загрузчик в плате цел: её можно записать снова.</source>
+        <translation>Write cancelled. The board's bootloader is intact: it can be written again.</translation>
+    </message>
+    <message>
+        <source>avrdude завершился аварийно.</source>
+        <translation>avrdude crashed.</translation>
+    </message>
+</context>
+<context>
     <name>dover::WholeFile</name>
     <message>
         <source>такого файла нет</source>
