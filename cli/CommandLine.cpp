@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "cli/UploadCommands.h"
 #include "files/AnimationFormat.h"
 #include "files/Counted.h"
 #include "files/ExportProfiles.h"
@@ -62,6 +63,8 @@ struct CommandEntry {
     const char* name;
     unsigned accepts;
     CommandRun run;
+    // A command that reads its own words (those after its name).
+    int (*ownWords)(const QStringList& words) = nullptr;
 };
 
 void Print(std::FILE* stream, const QString& text) {
@@ -451,6 +454,7 @@ constexpr CommandEntry Commands[] = {
      OutputOption | ProfileOption | LayoutOption | ForceOption | FrameTimeOption | TableOption,
      RunImport},
     {"info", 0, RunInfo},
+    {"upload", 0, nullptr, RunUploadCommand},
 };
 
 const CommandEntry* FindCommand(const QString& name) {
@@ -510,6 +514,7 @@ QString HelpText() {
             QStringLiteral("  %1 %2\n")
                 .arg(QString::fromLatin1(option.id).leftJustified(11), OptionDisplayName(option));
     }
+    text += u'\n' + UploadCommandsHelp();
     text += Texts::tr("\nКоды выхода: 0 — готово, 1 — ошибка (файл и причина в stderr), "
                       "2 — неверный вызов.\n");
     return text;
@@ -654,6 +659,9 @@ int RunCommand(int& argc, char** argv, const CommandLineHooks& hooks) {
     const CommandEntry* command = FindCommand(first);
     if (command == nullptr) {
         return Usage(Texts::tr("нет такой команды: %1").arg(first));
+    }
+    if (command->ownWords != nullptr) {
+        return command->ownWords(words.mid(1));
     }
     int status = WrongUsage;
     const std::optional<Arguments> arguments =

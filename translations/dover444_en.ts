@@ -772,6 +772,66 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
         <source>нет такой команды: %1</source>
         <translation>no such command: %1</translation>
     </message>
+    <message>
+        <source>--kind: нужно player или receiver, а не «%1»</source>
+        <translation>--kind: player or receiver, not “%1”</translation>
+    </message>
+    <message>
+        <source>--baud: нужна скорость от %1 до %2 бод, а не «%3»</source>
+        <translation>--baud: a rate of %1 to %2 baud, not “%3”</translation>
+    </message>
+    <message>
+        <source>не указан профиль куба: --hardware ПРОФИЛЬ.cube.json</source>
+        <translation>no cube profile given: --hardware PROFILE.cube.json</translation>
+    </message>
+    <message>
+        <source>не указан порт платы: --port ПОРТ</source>
+        <translation>no board port given: --port PORT</translation>
+    </message>
+    <message>
+        <source>приёмнику (--kind receiver) входной файл не нужен: %1</source>
+        <translation>the receiver (--kind receiver) takes no input file: %1</translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>прошивки для профиля куба эта сборка не делает; укажите готовый образ .hex</source>
+        <translation>this build makes no firmware for a cube profile; give a finished .hex image</translation>
+    </message>
+    <message>
+        <source>это не образ прошивки в формате Intel HEX</source>
+        <translation>this is not a firmware image in Intel HEX format</translation>
+    </message>
+    <message>
+        <source>Записано в плату на порту %1 за %2 с.
+</source>
+        <translation>Written to the board on port %1 in %2 s.
+</translation>
+    </message>
+    <message>
+        <source>Запись в куб:
+  dover444 upload [ВХОД] --hardware ПРОФИЛЬ.cube.json --port ПОРТ
+                  [--kind player|receiver] [--baud N]
+      Записывает прошивку в Arduino куба (avrdude, пакет avrdude): проигрыватель
+      анимации ВХОД (player; готовый образ .hex пишется как есть) или приёмник
+      живой связи (receiver, без ВХОДА). Скорость — загрузчика платы (uno и nano —
+      115200, nano-old — 57600), --baud задаёт её.
+</source>
+        <translation>Writing to the cube:
+  dover444 upload [IN] --hardware PROFILE.cube.json --port PORT
+                  [--kind player|receiver] [--baud N]
+      Writes firmware into the cube's Arduino (avrdude, package avrdude): the player
+      of the animation IN (player; a finished .hex image is written as it is) or the
+      receiver of the live link (receiver, no IN). The rate is the board's bootloader's
+      (uno and nano 115200, nano-old 57600); --baud sets it.
+</translation>
+    </message>
+    <message>
+        <source>Запись: %1 %</source>
+        <translation>Writing: %1 %</translation>
+    </message>
 </context>
 <context>
     <name>dover::CubeLink</name>
@@ -1655,7 +1715,7 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     </message>
     <message>
         <source>Плата на порту %1 не ответила загрузчику (%2 бод). Проверьте, что это порт платы и что она выбрана верно: у старых Nano старый загрузчик, им нужна плата nano-old (57600 бод). Порт может быть занят другой программой — закройте её.</source>
-        <translation>The board on port %1 did not answer as a bootloader (%2 baud). Check that this is the board's port and that the right board is chosen: old Nanos have the old bootloader and need the nano-old board (57600 baud). Another program may be holding the port: close it.</translation>
+        <translation>The board on port %1 did not answer as a bootloader (%2 baud). Check that this is the board&apos;s port and that the right board is chosen: old Nanos have the old bootloader and need the nano-old board (57600 baud). Another program may be holding the port: close it.</translation>
     </message>
     <message>
         <source>Порт %1 не найден: плата не подключена или имя неверное.</source>
@@ -1695,7 +1755,7 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     </message>
     <message>
         <source>Запись отменена. Загрузчик в плате цел: её можно записать снова.</source>
-        <translation>Write cancelled. The board's bootloader is intact: it can be written again.</translation>
+        <translation>Write cancelled. The board&apos;s bootloader is intact: it can be written again.</translation>
     </message>
     <message>
         <source>avrdude завершился аварийно.</source>
