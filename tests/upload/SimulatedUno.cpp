@@ -68,7 +68,9 @@ SimulatedUno::SimulatedUno(const QString& bootloaderHex) {
                             OnInputFree, this);
     for (const char port : {'B', 'C', 'D'}) {
         avr_irq_register_notify(
-            avr_io_getirq(Avr, AVR_IOCTL_IOPORT_GETIRQ(port), IOPORT_IRQ_PIN_ALL), OnPins, this);
+            avr_io_getirq(Avr, static_cast<std::uint32_t>(AVR_IOCTL_IOPORT_GETIRQ(port)),
+                          IOPORT_IRQ_PIN_ALL),
+            OnPins, this);
     }
 
     Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
