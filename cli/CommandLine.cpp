@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "cli/UploadCommands.h"
 #include "device/CubeProtocol.h"
 #include "files/AnimationFormat.h"
 #include "files/AnimationLoad.h"
@@ -400,6 +401,7 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
 }
 
 int RunHelp(const Arguments&, const CommandLineHooks&);
+int RunUpload(const Arguments&, const CommandLineHooks&);
 int RunVersion(const Arguments&, const CommandLineHooks&);
 
 // ---------------------------------------------------------------------------
@@ -470,7 +472,8 @@ constexpr OptionRow Options[] = {
      }},
     {"--baud", nullptr, "N", false,
      [] {
-         return Texts::tr("Скорость порта --cube: от %1 до %2, без --baud — %3.")
+         return Texts::tr("Скорость порта --cube: от %1 до %2, без --baud — %3. У upload — "
+                          "скорость загрузчика платы, без --baud — та, что в профиле куба.")
              .arg(MinBaudRate)
              .arg(MaxBaudRate)
              .arg(DefaultBaudRate);
@@ -485,6 +488,22 @@ constexpr OptionRow Options[] = {
                           .arg(MaxBaudRate)
                           .arg(value);
      }},
+    {"--hardware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПРОФИЛЬ.cube.json"), false,
+     [] { return Texts::tr("Профиль куба: плата и подключение светодиодов."); },
+     [](const QString& value) {
+         return value.isEmpty() ? Texts::tr("--hardware: нужен файл профиля куба") : QString();
+     }},
+    {"--port", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПОРТ"), false,
+     [] { return Texts::tr("Порт платы, в которую пишется прошивка (например /dev/ttyACM0)."); },
+     [](const QString& value) {
+         return value.isEmpty() ? Texts::tr("--port: нужен порт") : QString();
+     }},
+    {"--kind", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВИД"), false,
+     [] {
+         return Texts::tr("Какая прошивка: player — проигрыватель анимации (без --kind), "
+                          "receiver — приёмник живой связи.");
+     },
+     CheckUploadKind},
 };
 
 struct CommandEntry {
@@ -530,6 +549,8 @@ constexpr CommandEntry Commands[] = {
          return Texts::tr("Число кадров, длительность и краткая сводка файла .444 или проекта.");
      },
      RunInfo},
+    {"upload", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
+     "--hardware --port --kind --baud", UploadCommandHelp, RunUpload},
     {"--help", "-h", nullptr, false, "", [] { return Texts::tr("Эта справка."); }, RunHelp},
     {"--version", nullptr, nullptr, false, "", [] { return Texts::tr("Версия программы."); },
      RunVersion},
@@ -886,6 +907,11 @@ QString Roff(const QString& text) {
         out.prepend(QStringLiteral("\\&"));
     }
     return out;
+}
+
+int RunUpload(const Arguments& arguments, const CommandLineHooks&) {
+    return RunUploadCommand(arguments.input, arguments.given,
+                            Synopsis(*FindCommand(QStringLiteral("upload"))));
 }
 
 int RunHelp(const Arguments&, const CommandLineHooks&) {

@@ -24,8 +24,11 @@ case "${1:-}" in
     # clang, the cube firmware (avr-gcc) with its tests in the simavr simulator,
     # builds the exported tables with avr-gcc, avr-as and gpasm, makes the
     # package, and checks the installed files with the desktop's own tools and
-    # the package with Debian's (lintian).
+    # the package with Debian's (lintian). Uploads go through the real avrdude
+    # to a simulated Uno running optiboot, built from the source
+    # arduino-core-avr ships.
     packages+=(clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev gputils
+        avrdude arduino-core-avr
         "${packaging[@]}" desktop-file-utils appstream shared-mime-info lintian)
     ;;
 esac
