@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace dover {
 
@@ -66,6 +67,14 @@ struct FirmwareBytes {
 FirmwareBytes MakeFirmwareBytes(FirmwareKind kind, const HardwareProfile& profile,
                                 std::span<const std::uint8_t> frames,
                                 std::span<const FrameDuration> durations);
+
+// The player's animation tables: plain (per frame its duration, 2 bytes low
+// first, then its 8 bytes) and packed (device/FramePacking.h). The image
+// carries whichever is smaller.
+std::vector<std::uint8_t> PlainFrameTable(std::span<const std::uint8_t> frames,
+                                          std::span<const FrameDuration> durations);
+std::vector<std::uint8_t> PackedFrameTable(std::span<const std::uint8_t> frames,
+                                           std::span<const FrameDuration> durations);
 
 // Intel HEX of `bytes` placed from `address`: data records of 16 bytes
 // (extended segment address records past 64 KiB), then the end record.

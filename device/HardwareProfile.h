@@ -36,8 +36,8 @@ std::optional<ArduinoPin> PinFromName(const QString& name);
 
 // Every board is an ATmega328P at 16 MHz; they differ in the bootloader's rate.
 enum class Board : std::uint8_t { Uno, Nano, NanoOld };
-QString BoardId(Board board);     // "uno", "nano", "nano-old"
-int BootloaderBaud(Board board);  // 115200, or 57600 for nano-old
+QString BoardId(Board board);    // "uno", "nano", "nano-old"
+int BootloaderBaud(Board board); // 115200, or 57600 for nano-old
 
 // The level of an output that lights: a layer's switch, or a column's LED.
 enum class ActiveLevel : std::uint8_t { High, Low };
