@@ -77,8 +77,11 @@ static void SetLayerOn(uint8_t layer) {
     }
 }
 
-/* Columns on pins: every column pin to its level at once, port by port. */
-static void SetColumnPins(uint16_t lit) {
+/* Columns on pins: the levels of each port's column pins for a layer's
+ * columns, worked out ahead; then written port by port at once. */
+static uint8_t ColumnLevels[Ports];
+
+static void PrepareColumnPins(uint16_t lit) {
     uint8_t bits[Ports] = {0, 0, 0};
     for (uint8_t k = 0; k < 16; ++k) {
         if (lit & 1u) {
@@ -87,10 +90,15 @@ static void SetColumnPins(uint16_t lit) {
         lit >>= 1;
     }
     for (uint8_t p = 0; p < Ports; ++p) {
+        ColumnLevels[p] = ColumnOnHigh ? bits[p] : (uint8_t)(ColumnMask[p] & ~bits[p]);
+    }
+}
+
+static void SetColumnPins(void) {
+    for (uint8_t p = 0; p < Ports; ++p) {
         if (ColumnMask[p]) {
             volatile uint8_t* port = PortRegister(p);
-            const uint8_t levels = ColumnOnHigh ? bits[p] : (uint8_t)(ColumnMask[p] & ~bits[p]);
-            *port = (uint8_t)((*port & ~ColumnMask[p]) | levels);
+            *port = (uint8_t)((*port & ~ColumnMask[p]) | ColumnLevels[p]);
         }
     }
 }
@@ -116,10 +124,11 @@ static void Latch(void) {
     *LatchPort &= (uint8_t)~LatchBit;
 }
 
-/* One layer's turn. The columns change only while every layer is off, so no
- * LED of one layer lights with another layer's columns. */
-ISR(TIMER2_COMPA_vect) {
-    const uint8_t next = (uint8_t)((Layer + 1) & 3);
+/* Works out the columns of the layer after `layer`, taking a new frame first
+ * when that is layer A: into the chain (its outputs hold until the latch), or
+ * the pins' levels. */
+static void PrepareAfter(uint8_t layer) {
+    const uint8_t next = (uint8_t)((layer + 1) & 3);
     if (next == 0) {
         if (PendingNew) {
             for (uint8_t b = 0; b < 8; ++b) {
@@ -131,15 +140,28 @@ ISR(TIMER2_COMPA_vect) {
     }
     const uint16_t lit = (uint16_t)(Shown[2 * next] | (uint16_t)Shown[2 * next + 1] << 8);
     if (Outputs) {
-        ShiftColumns(lit); /* while the last layer is still on: its outputs hold until the latch */
-        SetLayersOff();
+        ShiftColumns(lit);
+    } else {
+        PrepareColumnPins(lit);
+    }
+}
+
+/* One layer's turn: the columns worked out in the last turn are switched
+ * while every layer is off, so no LED of one layer lights with another
+ * layer's columns; then the next layer's columns are worked out while this
+ * one shows. The same few instructions run before each switch, so every
+ * layer is on equally long. */
+ISR(TIMER2_COMPA_vect) {
+    const uint8_t layer = (uint8_t)((Layer + 1) & 3);
+    SetLayersOff();
+    if (Outputs) {
         Latch();
     } else {
-        SetLayersOff();
-        SetColumnPins(lit);
+        SetColumnPins();
     }
-    SetLayerOn(next);
-    Layer = next;
+    SetLayerOn(layer);
+    Layer = layer;
+    PrepareAfter(layer);
 }
 
 static void MakeOutput(uint8_t pin, uint8_t high) {
@@ -202,7 +224,9 @@ void DisplayStart(void) {
             MakeOutput(pin, !ColumnOnHigh);
         }
     }
-    Layer = 3; /* the first interrupt shows layer A */
+    Layer = 3;
+    Millis = 0xFFFF;     /* 0 from the first refresh */
+    PrepareAfter(Layer); /* the first interrupt shows layer A */
 
     TCCR2A = 1 << WGM21;                /* clear on compare match */
     TCCR2B = (1 << CS21) | (1 << CS20); /* 16 MHz / 32: 2 us steps */
