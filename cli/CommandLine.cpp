@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "cli/FirmwareCommands.h"
 #include "files/AnimationFormat.h"
 #include "files/Counted.h"
 #include "files/ExportProfiles.h"
@@ -45,6 +46,8 @@ enum Accepted : unsigned {
     FrameTimeOption = 0x10,
     TableOption = 0x20,
 };
+// The command reads the words after its name itself.
+constexpr unsigned OwnWords = 0x40;
 
 struct Arguments {
     QString input;
@@ -54,6 +57,7 @@ struct Arguments {
     std::optional<QString> table;
     std::optional<std::uint32_t> frameTime; // ms, as the frame-time field
     bool force = false;
+    QStringList words; // all the words after the command, for OwnWords
 };
 
 using CommandRun = int (*)(const Arguments& arguments, const CommandLineHooks& hooks);
@@ -451,6 +455,10 @@ constexpr CommandEntry Commands[] = {
      OutputOption | ProfileOption | LayoutOption | ForceOption | FrameTimeOption | TableOption,
      RunImport},
     {"info", 0, RunInfo},
+    {"firmware", OwnWords,
+     [](const Arguments& a, const CommandLineHooks&) { return RunFirmwareCommand(a.words); }},
+    {"hardware", OwnWords,
+     [](const Arguments& a, const CommandLineHooks&) { return RunHardwareCommand(a.words); }},
 };
 
 const CommandEntry* FindCommand(const QString& name) {
@@ -480,6 +488,12 @@ QString HelpText() {
         "      если массивов несколько, --table выбирает один.\n"
         "  dover444 info ВХОД\n"
         "      Число кадров, длительность и краткая сводка файла .444 или проекта.\n"
+        "  dover444 firmware ВХОД --hardware ФАЙЛ.cube.json [--kind player|receiver] -o ВЫХОД.hex\n"
+        "      Прошивка для куба, подключённого как сказано в профиле, в формате Intel HEX\n"
+        "      для avrdude: проигрыватель анимации ВХОД (player, сразу) или приёмник живой\n"
+        "      связи (receiver, без ВХОДА). Сообщает, сколько памяти платы она займёт.\n"
+        "  dover444 hardware ФАЙЛ.cube.json\n"
+        "      Проверяет профиль подключения куба и печатает таблицу выводов.\n"
         "  dover444 --help | --version\n"
         "\n"
         "Кадр показывается столько, сколько длится: своя длительность кадра (её хранит\n"
@@ -518,6 +532,10 @@ QString HelpText() {
 // Reads the options after the command; the usage status on a wrong one.
 std::optional<Arguments> ParseArguments(const QStringList& words, unsigned accepts, int& status) {
     Arguments arguments;
+    if ((accepts & OwnWords) != 0) {
+        arguments.words = words;
+        return arguments;
+    }
     QStringList inputs;
     bool optionsEnd = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
