@@ -102,8 +102,7 @@ void WriteWiring(std::uint8_t* table, const HardwareProfile& profile) {
 } // namespace
 
 QString FlashUseText(const FlashUse& use) {
-    return Texts::tr("Анимация займёт %n байт из %1", nullptr, static_cast<int>(use.bytes))
-        .arg(use.capacity);
+    return Texts::tr("Анимация займёт %1 байт из %2").arg(use.bytes).arg(use.capacity);
 }
 
 bool FirmwareImagesCarried() {

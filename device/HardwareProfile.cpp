@@ -172,11 +172,9 @@ ProfileRead CheckHardwareProfile(const HardwareProfile& profile) {
         if (profile.shift) {
             const int outputs = 8 * profile.shift->registers;
             if (entry >= outputs) {
-                return Wrong(ColumnField(column),
-                             Texts::tr("выхода %1 нет: у цепочки из %n регистров выходы 0–%2",
-                                       nullptr, profile.shift->registers)
-                                 .arg(entry)
-                                 .arg(outputs - 1));
+                return Wrong(
+                    ColumnField(column),
+                    Texts::tr("выхода %1 нет: у цепочки выходы 0–%2").arg(entry).arg(outputs - 1));
             }
             int& held = outputHolder[static_cast<std::size_t>(entry)];
             if (held >= 0) {
@@ -416,11 +414,10 @@ QStringList PinTableLines(const HardwareProfile& profile) {
                      .arg(PinName(profile.layers[static_cast<std::size_t>(layer)]));
     }
     if (profile.shift) {
-        lines << Texts::tr(
-                     "Цепочка 74HC595 из %n регистров: данные %1, тактирование %2, защёлка %3",
-                     nullptr, profile.shift->registers)
-                     .arg(PinName(profile.shift->data), PinName(profile.shift->clock),
-                          PinName(profile.shift->latch));
+        lines << Texts::tr("Цепочка 74HC595 (регистров: %1): данные %2, тактирование %3, "
+                           "защёлка %4")
+                     .arg(QString::number(profile.shift->registers), PinName(profile.shift->data),
+                          PinName(profile.shift->clock), PinName(profile.shift->latch));
     }
     lines << Texts::tr("Столбцы (зажигает %1 уровень), ряд 0 — задний, столбец 0 — левый:")
                  .arg(profile.columnActive == ActiveLevel::High ? high : low);

@@ -79,7 +79,7 @@ private slots:
         QTest::addColumn<QString>("err"); // a piece of stderr
         const bool carried = FirmwareImagesCarried();
         QTest::addRow("pin table")
-            << QStringList{"hardware", "turned.cube.json"} << 0 << "Цепочка 74HC595"
+            << QStringList{"hardware", "turned.cube.json"} << 0 << "Цепочка 74HC595 (регистров: 2)"
             << "";
         QTest::addRow("player only")
             << QStringList{"hardware", "scrambled.cube.json"} << 0 << "columns[5]"
