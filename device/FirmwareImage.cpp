@@ -46,19 +46,30 @@ int ChangeBytes(const Bytes8& frame, const Bytes8& reference) {
     return changed == 0 ? 0 : changed + 1;
 }
 
+// A frame moved down a layer, the top layer dark.
+Bytes8 Down(const Bytes8& frame) {
+    Bytes8 moved{};
+    std::copy_n(frame.begin(), 6, moved.begin() + 2);
+    return moved;
+}
+
 struct Single {
     int back = 1;
+    bool down = false;
     int cost = 0; // bytes past the record byte
 };
 
 Single BestSingle(std::span<const std::uint8_t> frames, std::span<const FrameDuration> durations,
                   std::ptrdiff_t i) {
     const Bytes8 frame = FrameAt(frames, i);
-    Single best{1, 9};
+    Single best{1, false, 9};
     for (int back = 1; back <= CubeReferenceFrames; ++back) {
-        const int cost = ChangeBytes(frame, FrameAt(frames, i - back));
-        if (cost < best.cost) {
-            best = {back, cost};
+        for (bool down : {false, true}) {
+            const Bytes8 reference = FrameAt(frames, i - back);
+            const int cost = ChangeBytes(frame, down ? Down(reference) : reference);
+            if (cost < best.cost) {
+                best = {back, down, cost};
+            }
         }
     }
     best.cost += DurationAt(durations, i) != DurationAt(durations, i - 1) ? 2 : 0;
@@ -155,15 +166,16 @@ std::vector<std::uint8_t> PackedFrameTable(std::span<const std::uint8_t> frames,
             continue;
         }
         const Bytes8 frame = FrameAt(frames, i);
-        const Bytes8 reference = FrameAt(frames, i - single.back);
+        const Bytes8 reference =
+            single.down ? Down(FrameAt(frames, i - single.back)) : FrameAt(frames, i - single.back);
         const bool newDuration = DurationAt(durations, i) != DurationAt(durations, i - 1);
         std::uint8_t mask = 0;
         for (std::size_t b = 0; b < 8; ++b) {
             mask = static_cast<std::uint8_t>(mask | (frame[b] != reference[b] ? 1u << b : 0u));
         }
-        table.push_back(static_cast<std::uint8_t>((single.back - 1) |
-                                                  (newDuration ? CubeRecordDuration : 0) |
-                                                  (mask != 0 ? CubeRecordChanges : 0)));
+        table.push_back(static_cast<std::uint8_t>(
+            (single.back - 1) | (single.down ? CubeRecordDown : 0) |
+            (newDuration ? CubeRecordDuration : 0) | (mask != 0 ? CubeRecordChanges : 0)));
         if (newDuration) {
             table.push_back(
                 static_cast<std::uint8_t>(durations[static_cast<std::size_t>(i)] & 0xFF));

@@ -29,13 +29,20 @@ void CubeUnpackNext(CubeUnpacker* unpacker, CubeByteReader read, uint8_t frame[8
         from = SlotBack(unpacker, unpacker->runBack);
         time = unpacker->durations[from];
     } else {
-        from = SlotBack(unpacker, (uint8_t)((record & 0x1F) + 1));
+        from = SlotBack(unpacker, (uint8_t)((record & 0x0F) + 1));
         time = unpacker->durations[unpacker->newest];
     }
     for (uint8_t b = 0; b < 8; ++b) {
         frame[b] = unpacker->frames[from][b];
     }
     if (!(record & CubeRecordRun)) {
+        if (record & CubeRecordDown) {
+            for (uint8_t b = 7; b >= 2; --b) {
+                frame[b] = frame[b - 2];
+            }
+            frame[0] = 0;
+            frame[1] = 0;
+        }
         if (record & CubeRecordDuration) {
             time = read(unpacker->at++);
             time = (uint16_t)(time | (uint16_t)read(unpacker->at++) << 8);

@@ -7,7 +7,9 @@
  * durations. The decoder keeps the last CubeHistoryFrames frames; before the
  * first frame they are all dark with duration 0.
  *
- *   0xxxxxxx  one frame: the frame d = (bits 0-4) + 1 back (1 = the previous),
+ *   0xxxxxxx  one frame: the frame d = (bits 0-3) + 1 back (1 = the previous),
+ *             when bit 4 is set moved down a layer (each layer's two bytes
+ *             into the layer below, the top layer dark: rain, falling text);
  *             then, when bit 6 is set, its new duration (2 bytes, low first),
  *             else the previous frame's; then, when bit 5 is set, a mask byte
  *             and for each of its set bits b (from bit 0 up) a byte XORed into
@@ -26,11 +28,12 @@ extern "C" {
 
 enum {
     CubeHistoryFrames = 64, /* a power of two */
-    CubeReferenceFrames = 32,
+    CubeReferenceFrames = 16,
     CubeLongestRun = 129,
     CubeRecordRun = 0x80,
     CubeRecordDuration = 0x40,
     CubeRecordChanges = 0x20,
+    CubeRecordDown = 0x10,
 };
 
 typedef uint8_t (*CubeByteReader)(uint16_t address);

@@ -30,11 +30,16 @@ private slots:
     void playsInOrder_data() {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("example");
+        QTest::addColumn<bool>("everyMs"); // every frame of it, each for 1 ms, packed
         for (const char* profile : {"scrambled", "chain-low", "turned"}) {
             for (const char* example : {"cube", "rain", "spiral", "wave"}) {
                 QTest::addRow("%s %s", profile, example)
-                    << QString::fromLatin1(profile) << QString::fromLatin1(example);
+                    << QString::fromLatin1(profile) << QString::fromLatin1(example) << false;
             }
+        }
+        for (const char* example : {"rain", "spiral"}) {
+            QTest::addRow("chain-low %s, a frame a millisecond", example)
+                << QStringLiteral("chain-low") << QString::fromLatin1(example) << true;
         }
     }
     // From the first refresh that shows frame 0, refresh r (1 ms each) shows
@@ -42,14 +47,22 @@ private slots:
     void playsInOrder() {
         QFETCH(QString, profile);
         QFETCH(QString, example);
+        QFETCH(bool, everyMs);
         const AnimationRead read =
             ReadAnimationFile(QStringLiteral(DOVER_EXAMPLES_DIR "/") + example + ".444");
         QCOMPARE(read.problem, AnimationProblem::None);
-        const std::size_t count = std::min(FramesPlayed, read.bytes.size() / FrameBytes);
+        const std::size_t count = everyMs ? read.bytes.size() / FrameBytes
+                                          : std::min(FramesPlayed, read.bytes.size() / FrameBytes);
         const std::vector<std::uint8_t> bytes(read.bytes.begin(),
                                               read.bytes.begin() + std::ptrdiff_t(8 * count));
-        const std::vector<FrameDuration> durations(std::begin(Durations),
-                                                   std::begin(Durations) + std::ptrdiff_t(count));
+        const std::vector<FrameDuration> durations =
+            everyMs ? std::vector<FrameDuration>(count, 1)
+                    : std::vector<FrameDuration>(std::begin(Durations),
+                                                 std::begin(Durations) + std::ptrdiff_t(count));
+        if (everyMs) { // the player decodes the packed table as it goes
+            QVERIFY(PackedFrameTable(bytes, durations).size() <
+                    PlainFrameTable(bytes, durations).size());
+        }
         const FirmwareHex image =
             MakeFirmwareHex(FirmwareKind::Player, TestProfile(profile), bytes, durations);
         QVERIFY2(image.Ok(), qPrintable(image.problem));
