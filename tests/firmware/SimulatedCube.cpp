@@ -151,15 +151,18 @@ void SimulatedCube::Start() {
 
     for (int pin = 0; pin < ArduinoPinCount; ++pin) {
         Hooks[static_cast<std::size_t>(pin)] = {this, pin};
-        const char port = pin < 8 ? 'D' : pin < 14 ? 'B' : 'C';
+        const std::uint32_t port = pin < 8    ? AVR_IOCTL_IOPORT_GETIRQ('D')
+                                   : pin < 14 ? AVR_IOCTL_IOPORT_GETIRQ('B')
+                                              : AVR_IOCTL_IOPORT_GETIRQ('C');
         const int bit = pin < 8 ? pin : pin < 14 ? pin - 8 : pin - 14;
-        avr_irq_register_notify(avr_io_getirq(Avr, AVR_IOCTL_IOPORT_GETIRQ(port), bit), OnPin,
+        avr_irq_register_notify(avr_io_getirq(Avr, port, bit), OnPin,
                                 &Hooks[static_cast<std::size_t>(pin)]);
     }
-    for (char port : {'B', 'C', 'D'}) {
-        avr_irq_register_notify(
-            avr_io_getirq(Avr, AVR_IOCTL_IOPORT_GETIRQ(port), IOPORT_IRQ_DIRECTION_ALL),
-            OnDirection, this);
+    const std::uint32_t ports[] = {AVR_IOCTL_IOPORT_GETIRQ('B'), AVR_IOCTL_IOPORT_GETIRQ('C'),
+                                   AVR_IOCTL_IOPORT_GETIRQ('D')};
+    for (std::uint32_t port : ports) {
+        avr_irq_register_notify(avr_io_getirq(Avr, port, IOPORT_IRQ_DIRECTION_ALL), OnDirection,
+                                this);
     }
     avr_irq_register_notify(avr_io_getirq(Avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT), OnSent,
                             this);

@@ -344,9 +344,10 @@ private slots:
         QCOMPARE(table.columnOn, 0);
         QCOMPARE(table.registers, 2);
         QCOMPARE(table.frames[0], 3);
-        const std::size_t animation = table.animation[0] | table.animation[1] << 8;
-        QCOMPARE(std::size_t(made.flash.size()),
-                 animation + (table.packedBytes[0] | table.packedBytes[1] << 8));
+        const auto word = [](const std::uint8_t* bytes) {
+            return std::size_t{bytes[0]} | std::size_t{bytes[1]} << 8;
+        };
+        QCOMPARE(std::size_t(made.flash.size()), word(table.animation) + word(table.packedBytes));
         QCOMPARE(made.use.bytes, std::size_t(made.flash.size()));
 
         // The HEX holds the same bytes, and the receiver refuses D0/D1.
