@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "cli/FirmwareCommands.h"
 #include "cli/UploadCommands.h"
 #include "device/CubeProtocol.h"
 #include "files/AnimationFormat.h"
@@ -402,6 +403,7 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
 
 int RunHelp(const Arguments&, const CommandLineHooks&);
 int RunUpload(const Arguments&, const CommandLineHooks&);
+int RunFirmware(const Arguments&, const CommandLineHooks&);
 int RunVersion(const Arguments&, const CommandLineHooks&);
 
 // ---------------------------------------------------------------------------
@@ -549,6 +551,13 @@ constexpr CommandEntry Commands[] = {
          return Texts::tr("Число кадров, длительность и краткая сводка файла .444 или проекта.");
      },
      RunInfo},
+    {"firmware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
+     "--hardware --kind --output", FirmwareCommandHelp, RunFirmware},
+    {"hardware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПРОФИЛЬ.cube.json"), false, "",
+     HardwareCommandHelp,
+     [](const Arguments& arguments, const CommandLineHooks&) {
+         return RunHardwareCommand(arguments.input);
+     }},
     {"upload", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
      "--hardware --port --kind --baud", UploadCommandHelp, RunUpload},
     {"--help", "-h", nullptr, false, "", [] { return Texts::tr("Эта справка."); }, RunHelp},
@@ -912,6 +921,11 @@ QString Roff(const QString& text) {
 int RunUpload(const Arguments& arguments, const CommandLineHooks&) {
     return RunUploadCommand(arguments.input, arguments.given,
                             Synopsis(*FindCommand(QStringLiteral("upload"))));
+}
+
+int RunFirmware(const Arguments& arguments, const CommandLineHooks&) {
+    return RunFirmwareCommand(arguments.input, arguments.given,
+                              Synopsis(*FindCommand(QStringLiteral("firmware"))));
 }
 
 int RunHelp(const Arguments&, const CommandLineHooks&) {

@@ -1,5 +1,7 @@
 #include "cli/UploadCommands.h"
 
+#include "cli/FirmwareCommands.h"
+#include "device/HardwareProfile.h"
 #include "device/Upload.h"
 
 #include <QCoreApplication>
@@ -115,36 +117,44 @@ bool LooksLikeIntelHex(const QByteArray& text) {
     return !lines.isEmpty() && lines.back().trimmed().toUpper() == ":00000001FF";
 }
 
-// The image to write, or (with status set) nothing.
-std::optional<QByteArray> ImageToWrite(const UploadArguments& arguments, int& status) {
-    // TODO(lead): with the hardware profiles merged, read --hardware with
-    // ReadHardwareProfile (its message on failure, exit 1) and make the image
-    // with MakeFirmwareHex(kind, profile, frames, durations) for an animation
-    // (.444, .d444) and for the receiver; the board's BootloaderBaud is then
-    // the rate when --baud is not given.
+// What is written: the image and the rate of the board's bootloader.
+struct Image {
+    QByteArray hex;
+    int baud = OptibootBaud;
+};
+
+// The image to write, or (with status set) nothing: a finished .hex as it
+// is, else the player of the animation IN or the receiver, made for the
+// profile; refused when the profile or the animation is wrong or the image
+// does not fit the flash, before the board is touched.
+std::optional<Image> ImageToWrite(const UploadArguments& arguments, int& status) {
+    status = Failed;
     const QString hardware = *arguments.hardware;
-    if (!QFileInfo(hardware).isFile()) {
-        status = Failure(hardware, Texts::tr("нет такого файла"));
+    if (arguments.input && arguments.input->endsWith(QLatin1String(".hex"), Qt::CaseInsensitive)) {
+        const std::optional<HardwareProfile> profile = LoadHardwareProfile(hardware);
+        if (!profile) {
+            return std::nullopt;
+        }
+        QFile file(*arguments.input);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Failure(*arguments.input, file.errorString());
+            return std::nullopt;
+        }
+        const QByteArray hex = file.readAll();
+        if (!LooksLikeIntelHex(hex)) {
+            Failure(*arguments.input, Texts::tr("это не образ прошивки в формате Intel HEX"));
+            return std::nullopt;
+        }
+        return Image{hex, BootloaderBaud(profile->board)};
+    }
+    const FirmwareKind kind =
+        arguments.kind == Kind::Receiver ? FirmwareKind::Receiver : FirmwareKind::Player;
+    const std::optional<MadeFirmware> made =
+        MakeFirmwareFor(kind, hardware, arguments.input.value_or(QString()));
+    if (!made) {
         return std::nullopt;
     }
-    if (!arguments.input ||
-        !arguments.input->endsWith(QLatin1String(".hex"), Qt::CaseInsensitive)) {
-        status = Failure(arguments.input.value_or(hardware),
-                         Texts::tr("прошивки для профиля куба эта сборка не делает; укажите "
-                                   "готовый образ .hex"));
-        return std::nullopt;
-    }
-    QFile file(*arguments.input);
-    if (!file.open(QIODevice::ReadOnly)) {
-        status = Failure(*arguments.input, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray hex = file.readAll();
-    if (!LooksLikeIntelHex(hex)) {
-        status = Failure(*arguments.input, Texts::tr("это не образ прошивки в формате Intel HEX"));
-        return std::nullopt;
-    }
-    return hex;
+    return Image{made->image.hex, BootloaderBaud(made->profile.board)};
 }
 
 } // namespace
@@ -162,11 +172,11 @@ int RunUploadCommand(const QString& input, const QMap<QString, QStringList>& giv
     if (!arguments) {
         return status;
     }
-    const std::optional<QByteArray> hex = ImageToWrite(*arguments, status);
-    if (!hex) {
+    const std::optional<Image> image = ImageToWrite(*arguments, status);
+    if (!image) {
         return status;
     }
-    const int baud = arguments->baud.value_or(OptibootBaud);
+    const int baud = arguments->baud.value_or(image->baud);
     const bool showProgress = isatty(fileno(stdout)) != 0;
 
     Upload upload;
@@ -183,7 +193,7 @@ int RunUploadCommand(const QString& input, const QMap<QString, QStringList>& giv
     });
     QElapsedTimer clock;
     clock.start();
-    upload.Start({*hex, *arguments->port, baud});
+    upload.Start({image->hex, *arguments->port, baud});
     loop.exec();
     if (showProgress) {
         Print(stdout, QStringLiteral("\n"));

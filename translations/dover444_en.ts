@@ -1028,6 +1028,101 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
             <source>Запись: %1 %</source>
             <translation>Writing: %1 %</translation>
         </message>
+        <message>
+            <source>dover444 — редактор анимаций для светодиодного куба 4×4×4.
+
+Без аргументов открывает редактор. Команды работают без окна и без дисплея:
+
+  dover444 export ВХОД [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... [-o ВЫХОД]
+                       [--force] [--frame-time МС]
+      Таблица для прошивки из файла .444 или проекта .d444. Без --profile —
+      таблицы C и ассемблера, те же, что пишет сохранение анимации как ВЫХОД.444
+      (-o dir/wave даёт dir/wave.c и dir/wave.asm с именем effect_wave; без -o —
+      рядом с ВХОДОМ). С профилем ВЫХОД — файл, который пишется (без -o — рядом
+      с ВХОДОМ, с расширением профиля; папка — в неё).
+  dover444 import ВХОД [-o ВЫХОД.444|ВЫХОД.d444] [--profile ПРОФИЛЬ]
+                       [--option ПАРАМЕТР]... [--table ИМЯ] [--force] [--frame-time МС]
+      Анимация из таблицы (.c, .h, .asm, .s, .bin), из .444 или из проекта.
+      Массивы C из байтов (0x.., десятичные, 0b.., B01010101) — по 8 байт на кадр;
+      если массивов несколько, --table выбирает один.
+  dover444 info ВХОД
+      Число кадров, длительность и краткая сводка файла .444 или проекта.
+  dover444 firmware ВХОД --hardware ФАЙЛ.cube.json [--kind player|receiver] -o ВЫХОД.hex
+      Прошивка для куба, подключённого как сказано в профиле, в формате Intel HEX
+      для avrdude: проигрыватель анимации ВХОД (player, сразу) или приёмник живой
+      связи (receiver, без ВХОДА). Сообщает, сколько памяти платы она займёт.
+  dover444 hardware ФАЙЛ.cube.json
+      Проверяет профиль подключения куба и печатает таблицу выводов.
+  dover444 --help | --version
+
+Кадр показывается столько, сколько длится: своя длительность кадра (её хранит
+проект), а у остальных кадров — время кадра + 5 мс, как в редакторе. Время
+кадра — из проекта, а для .444 — 100 мс (то есть 105 мс на кадр); --frame-time МС
+задаёт его. Файл, который записала не эта программа, заменяется только
+с --force.
+
+Профили (--profile):
+</source>
+            <translation>dover444 — an animation editor for 4×4×4 LED cubes.
+
+Without arguments it opens the editor. The commands work without a window or a display:
+
+  dover444 export IN [--profile PROFILE] [--option OPTION]... [-o OUT]
+                       [--force] [--frame-time MS]
+      A firmware table from a .444 file or a .d444 project. Without --profile,
+      the C and assembler tables that saving the animation as OUT.444 writes
+      (-o dir/wave gives dir/wave.c and dir/wave.asm named effect_wave; without
+      -o, beside IN). With a profile OUT is the file written (without -o, beside
+      IN with the profile's extension; a folder: into it).
+  dover444 import IN [-o OUT.444|OUT.d444] [--profile PROFILE]
+                       [--option OPTION]... [--table NAME] [--force] [--frame-time MS]
+      An animation from a table (.c, .h, .asm, .s, .bin), a .444 or a project.
+      C arrays of bytes (0x.., decimal, 0b.., B01010101), 8 bytes to a frame;
+      where there are several arrays, --table chooses one.
+  dover444 info IN
+      The number of frames, the duration and a short summary of a .444 file or
+      a project.
+  dover444 firmware IN --hardware FILE.cube.json [--kind player|receiver] -o OUT.hex
+      Firmware for a cube wired as the profile says, as Intel HEX for avrdude:
+      the player of the animation IN (player, the default) or the live link's
+      receiver (receiver, no IN). Tells how much of the board's memory it takes.
+  dover444 hardware FILE.cube.json
+      Checks a cube wiring profile and prints its pin table.
+  dover444 --help | --version
+
+A frame is shown for as long as it lasts: its own duration (a project keeps
+it), or else the frame time + 5 ms, as in the editor. The frame time comes
+from the project, and for a .444 it is 100 ms (that is 105 ms a frame);
+--frame-time MS sets it. A file this program did not write is replaced only
+with --force.
+
+Profiles (--profile):
+</translation>
+        </message>
+        <message>
+            <source>это не файл анимации .444</source>
+            <translation>this is not a .444 animation file</translation>
+        </message>
+        <message>
+            <source>не указан профиль подключения куба: --hardware ФАЙЛ.cube.json</source>
+            <translation>no cube wiring profile given: --hardware FILE.cube.json</translation>
+        </message>
+        <message>
+            <source>не указан выходной файл: -o ФАЙЛ.hex</source>
+            <translation>no output file given: -o FILE.hex</translation>
+        </message>
+        <message>
+            <source>не указан профиль подключения куба</source>
+            <translation>no cube wiring profile given</translation>
+        </message>
+        <message>
+            <source>Годится для приёмника и проигрывателя.</source>
+            <translation>Fit for the receiver and the player.</translation>
+        </message>
+        <message>
+            <source>Только для проигрывателя: %1</source>
+            <translation>For the player only: %1</translation>
+        </message>
     </context>
     <context>
         <name>dover::CubeLink</name>
@@ -2081,6 +2176,164 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <message>
             <source>avrdude завершился аварийно.</source>
             <translation>avrdude crashed.</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::FirmwareImage</name>
+        <message>
+            <source>прошивок для куба нет в этой сборке программы (она собрана без avr-gcc)</source>
+            <translation>this build of the program carries no cube firmware (it was built without avr-gcc)</translation>
+        </message>
+        <message>
+            <source>профиль подключения: %1</source>
+            <translation>wiring profile: %1</translation>
+        </message>
+        <message>
+            <source>в анимации нет целых кадров</source>
+            <translation>the animation holds no whole frames</translation>
+        </message>
+        <message>
+            <source>у каждого кадра должна быть длительность от 1 до 65535 мс</source>
+            <translation>every frame needs a duration from 1 to 65535 ms</translation>
+        </message>
+        <message>
+            <source>в анимации %1 кадров: проигрыватель берёт не больше 65535</source>
+            <translation>the animation has %1 frames: the player takes no more than 65535</translation>
+        </message>
+        <message>
+            <source>анимация не помещается в память платы: займёт %1 байт из %2</source>
+            <translation>the animation does not fit in the board's memory: it would take %1 bytes of %2</translation>
+        </message>
+        <message>
+            <source>в прошивке нет таблицы подключения: сборка программы испорчена</source>
+            <translation>the firmware has no wiring table: this build of the program is broken</translation>
+        </message>
+        <message>
+            <source>Анимация займёт %1 байт из %2</source>
+            <translation>The animation will take %1 bytes of %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::HardwareProfile</name>
+        <message>
+            <source>нужно имя вывода Arduino в кавычках (D0–D13, A0–A5)</source>
+            <translation>an Arduino pin name in quotes is needed (D0–D13, A0–A5)</translation>
+        </message>
+        <message>
+            <source>неизвестный вывод «%1»: бывают D0–D13 и A0–A5</source>
+            <translation>unknown pin “%1”: there are D0–D13 and A0–A5</translation>
+        </message>
+        <message>
+            <source>неизвестный вывод %1: бывают D0–D13 и A0–A5</source>
+            <translation>unknown pin %1: there are D0–D13 and A0–A5</translation>
+        </message>
+        <message>
+            <source>вывод %1 уже занят: %2</source>
+            <translation>pin %1 is taken already: %2</translation>
+        </message>
+        <message>
+            <source>в цепочке бывает от 1 до %1 регистров 74HC595, а не %2</source>
+            <translation>a chain has 1 to %1 74HC595 registers, not %2</translation>
+        </message>
+        <message>
+            <source>вывод %1 уже ведёт цепочку 74HC595 (%2)</source>
+            <translation>pin %1 drives the 74HC595 chain already (%2)</translation>
+        </message>
+        <message>
+            <source>выход %1 цепочки уже занят: %2</source>
+            <translation>output %1 of the chain is taken already: %2</translation>
+        </message>
+        <message>
+            <source>вывод %1 нужен приёмнику для последовательного порта (D0 и D1 — RX и TX); проигрыватель с таким подключением работает</source>
+            <translation>the receiver needs pin %1 for the serial port (D0 and D1 are RX and TX); the player works with this wiring</translation>
+        </message>
+        <message>
+            <source>не читается как JSON (%1, символ %2)</source>
+            <translation>cannot be read as JSON (%1, character %2)</translation>
+        </message>
+        <message>
+            <source>профиль подключения — объект JSON { … }</source>
+            <translation>a wiring profile is a JSON object { … }</translation>
+        </message>
+        <message>
+            <source>нужно "%1": это не профиль подключения куба</source>
+            <translation>"%1" is needed: this is not a cube wiring profile</translation>
+        </message>
+        <message>
+            <source>версия %1 не поддерживается: программа читает версию %2</source>
+            <translation>version %1 is not supported: the program reads version %2</translation>
+        </message>
+        <message>
+            <source>нужен номер версии, %1</source>
+            <translation>a version number is needed, %1</translation>
+        </message>
+        <message>
+            <source>нужно "uno", "nano" или "nano-old"</source>
+            <translation>"uno", "nano" or "nano-old" is needed</translation>
+        </message>
+        <message>
+            <source>нужен список из 4 выводов: слои A (верхний) — D (нижний)</source>
+            <translation>a list of 4 pins is needed: layers A (top) to D (bottom)</translation>
+        </message>
+        <message>
+            <source>нужно "high" или "low"</source>
+            <translation>"high" or "low" is needed</translation>
+        </message>
+        <message>
+            <source>нужен объект {"data", "clock", "latch", "registers"}</source>
+            <translation>an object {"data", "clock", "latch", "registers"} is needed</translation>
+        </message>
+        <message>
+            <source>нужно число регистров 74HC595 в цепочке, от 1 до %1</source>
+            <translation>the number of 74HC595 registers in the chain is needed, 1 to %1</translation>
+        </message>
+        <message>
+            <source>нужен список из 16 столбцов: вывод Arduino или выход цепочки 74HC595 для каждого</source>
+            <translation>a list of 16 columns is needed: an Arduino pin or a 74HC595 chain output for each</translation>
+        </message>
+        <message>
+            <source>с цепочкой 74HC595 (shift) столбец — номер её выхода, а не вывод Arduino</source>
+            <translation>with a 74HC595 chain (shift) a column is the number of its output, not an Arduino pin</translation>
+        </message>
+        <message>
+            <source>нужен номер выхода цепочки 74HC595, от 0 до %1</source>
+            <translation>the number of a 74HC595 chain output is needed, 0 to %1</translation>
+        </message>
+        <message>
+            <source>номер выхода 74HC595 требует цепочки: добавьте "shift"</source>
+            <translation>a 74HC595 output number needs a chain: add "shift"</translation>
+        </message>
+        <message>
+            <source>Плата: %1 (ATmega328P, 16 МГц, загрузчик на %2 бод)</source>
+            <translation>Board: %1 (ATmega328P, 16 MHz, bootloader at %2 baud)</translation>
+        </message>
+        <message>
+            <source>высокий</source>
+            <translation>high</translation>
+        </message>
+        <message>
+            <source>низкий</source>
+            <translation>low</translation>
+        </message>
+        <message>
+            <source>Слои (включает %1 уровень):</source>
+            <translation>Layers (switched on by a %1 level):</translation>
+        </message>
+        <message>
+            <source>Столбцы (зажигает %1 уровень), ряд 0 — задний, столбец 0 — левый:</source>
+            <translation>Columns (lit by a %1 level), row 0 at the back, column 0 on the left:</translation>
+        </message>
+        <message>
+            <source>выход %1</source>
+            <translation>output %1</translation>
+        </message>
+        <message>
+            <source>выхода %1 нет: у цепочки выходы 0–%2</source>
+            <translation>there is no output %1: the chain has outputs 0–%2</translation>
+        </message>
+        <message>
+            <source>Цепочка 74HC595 (регистров: %1): данные %2, тактирование %3, защёлка %4</source>
+            <translation>A 74HC595 chain (%1 registers): data %2, clock %3, latch %4</translation>
         </message>
     </context>
 </TS>

@@ -233,7 +233,7 @@ private slots:
         QTest::addColumn<QString>("said");
         const QString general =
             QStringLiteral("Вызов: dover444 [--cube ПОРТ] [--baud N] [ФАЙЛ] | dover444 КОМАНДА ... "
-                           "(export, import, info, upload)\n");
+                           "(export, import, info, firmware, hardware, upload)\n");
         QTest::addRow("unknown command")
             << QStringList{"help"} << 2
             << "dover444: нет такой команды: help\nСправка: dover444 --help\n" + general;

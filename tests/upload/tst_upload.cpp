@@ -71,28 +71,40 @@ private slots:
 };
 
 void TestUpload::WritesAndRuns_data() {
-    QTest::addColumn<QString>("image");
+    // What is uploaded: an animation, whose player the command makes for the
+    // profile (the image expected is what `dover444 firmware` writes for
+    // it), or a finished .hex, written as it is.
+    QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("banner"); // what it sends on starting, if anything
-    QTest::newRow("player") << QStringLiteral(DOVER_FIRMWARE_DIR "/player_wave.hex")
-                            << QStringList() << QString();
-    QTest::newRow("receiver") << QStringLiteral(DOVER_FIRMWARE_DIR "/receiver.hex")
-                              << QStringList{QStringLiteral("--baud"), QStringLiteral("115200")}
-                              << QStringLiteral("D444 1 receiver");
+    QTest::newRow("player of an animation")
+        << QStringLiteral(DOVER_EXAMPLES_DIR "/wave.444") << QStringList() << QString();
+    QTest::newRow("receiver, a finished image")
+        << QStringLiteral(DOVER_FIRMWARE_DIR "/receiver.hex")
+        << QStringList{QStringLiteral("--baud"), QStringLiteral("115200")}
+        << QStringLiteral("D444 1 receiver");
 }
 
 void TestUpload::WritesAndRuns() {
-    QFETCH(QString, image);
+    QFETCH(QString, input);
     QFETCH(QStringList, options);
     QFETCH(QString, banner);
     QTemporaryDir dir;
+    const QString hardware = WriteProfile(dir);
+    QString image = input;
+    if (!input.endsWith(QLatin1String(".hex"))) {
+        image = dir.filePath(QStringLiteral("player.hex"));
+        const Run made = Dover444({QStringLiteral("firmware"), input, QStringLiteral("--hardware"),
+                                   hardware, QStringLiteral("-o"), image});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    }
     SimulatedUno uno(QStringLiteral(DOVER_OPTIBOOT_HEX));
     QVERIFY2(uno.Error().isEmpty(), qPrintable(uno.Error()));
     uno.Start();
 
     const Run run =
-        Dover444(QStringList{QStringLiteral("upload"), image, QStringLiteral("--hardware"),
-                             WriteProfile(dir), QStringLiteral("--port"), uno.PortName()} +
+        Dover444(QStringList{QStringLiteral("upload"), input, QStringLiteral("--hardware"),
+                             hardware, QStringLiteral("--port"), uno.PortName()} +
                  options);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(run.out.contains(uno.PortName()));
