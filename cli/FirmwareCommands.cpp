@@ -44,7 +44,7 @@ int Usage(const QString& what, const QString& usage) {
     return WrongUsage;
 }
 
-int Failure(const QString& path, const QString& reason) {
+int FailAt(const QString& path, const QString& reason) {
     Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
     return Failed;
 }
@@ -54,12 +54,12 @@ int Failure(const QString& path, const QString& reason) {
 std::optional<HardwareProfile> LoadHardwareProfile(const QString& path) {
     const WholeFile file = ReadWholeFile(path, MaxProfileFileSize);
     if (!file.problem.isEmpty()) {
-        Failure(path, file.problem);
+        FailAt(path, file.problem);
         return std::nullopt;
     }
     const ProfileRead read = ReadHardwareProfile(file.bytes);
     if (!read.profile) {
-        Failure(path, read.Message());
+        FailAt(path, read.Message());
         return std::nullopt;
     }
     return read.profile;
@@ -77,14 +77,14 @@ struct Animation {
 std::optional<Animation> LoadAnimation(const QString& path) {
     if (const QString problem = RegularFileProblem(QFileInfo(path), MaxProjectFileSize);
         !problem.isEmpty()) {
-        Failure(path, problem);
+        FailAt(path, problem);
         return std::nullopt;
     }
     Animation animation;
     if (IsProjectFileAt(path)) {
         ProjectRead read = ReadProjectFile(path);
         if (!read.problem.isEmpty()) {
-            Failure(path, read.problem);
+            FailAt(path, read.problem);
             return std::nullopt;
         }
         animation.durations =
@@ -95,9 +95,9 @@ std::optional<Animation> LoadAnimation(const QString& path) {
     }
     AnimationRead read = ReadAnimationFile(path);
     if (read.problem != AnimationProblem::None) {
-        Failure(path, read.problem == AnimationProblem::Unreadable
-                          ? Texts::tr("файл не читается: %1").arg(read.reason)
-                          : Texts::tr("это не файл анимации .444"));
+        FailAt(path, read.problem == AnimationProblem::Unreadable
+                         ? Texts::tr("файл не читается: %1").arg(read.reason)
+                         : Texts::tr("это не файл анимации .444"));
         return std::nullopt;
     }
     animation.durations =
@@ -128,7 +128,7 @@ std::optional<MadeFirmware> MakeFirmwareFor(FirmwareKind kind, const QString& ha
     }
     FirmwareHex image = MakeFirmwareHex(kind, *profile, animation->frames, animation->durations);
     if (!image.Ok()) {
-        Failure(kind == FirmwareKind::Player ? input : hardware, image.problem);
+        FailAt(kind == FirmwareKind::Player ? input : hardware, image.problem);
         return std::nullopt;
     }
     return MadeFirmware{std::move(image), *profile};
@@ -164,7 +164,7 @@ int RunFirmwareCommand(const QString& input, const QMap<QString, QStringList>& g
     if (const QString problem = ReplaceFile(
             *output, [&](QIODevice& device) { return WriteAll(device, made->image.hex); });
         !problem.isEmpty()) {
-        return Failure(*output, problem);
+        return FailAt(*output, problem);
     }
     return Done;
 }

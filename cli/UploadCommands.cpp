@@ -43,7 +43,7 @@ int Usage(const QString& what, const QString& usage) {
     return WrongUsage;
 }
 
-int Failure(const QString& path, const QString& reason) {
+int FailAt(const QString& path, const QString& reason) {
     Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
     return Failed;
 }
@@ -137,12 +137,12 @@ std::optional<Image> ImageToWrite(const UploadArguments& arguments, int& status)
         }
         QFile file(*arguments.input);
         if (!file.open(QIODevice::ReadOnly)) {
-            Failure(*arguments.input, file.errorString());
+            FailAt(*arguments.input, file.errorString());
             return std::nullopt;
         }
         const QByteArray hex = file.readAll();
         if (!LooksLikeIntelHex(hex)) {
-            Failure(*arguments.input, Texts::tr("это не образ прошивки в формате Intel HEX"));
+            FailAt(*arguments.input, Texts::tr("это не образ прошивки в формате Intel HEX"));
             return std::nullopt;
         }
         return Image{hex, BootloaderBaud(profile->board)};
@@ -199,7 +199,7 @@ int RunUploadCommand(const QString& input, const QMap<QString, QStringList>& giv
         Print(stdout, QStringLiteral("\n"));
     }
     if (!result.ok) {
-        return Failure(*arguments->port, result.message);
+        return FailAt(*arguments->port, result.message);
     }
     Print(stdout, Texts::tr("Записано в плату на порту %1 за %2 с.\n")
                       .arg(*arguments->port)

@@ -244,6 +244,16 @@ private slots:
             << QStringList{"info"} << 2
             << QStringLiteral("dover444: не указан входной файл\nСправка: dover444 --help\n"
                               "Вызов: dover444 info ВХОД\n");
+        QTest::addRow("upload without its port")
+            << QStringList{"upload", "wave.444", "--hardware", "cube.cube.json"} << 2
+            << QStringLiteral("dover444: не указан порт платы: --port ПОРТ\nСправка: dover444 "
+                              "--help\nВызов: dover444 upload [--hardware ПРОФИЛЬ.cube.json] "
+                              "[--port ПОРТ] [--kind ВИД] [--baud N] [ВХОД]\n");
+        QTest::addRow("firmware of a wrong kind")
+            << QStringList{"firmware", "--kind", "tv"} << 2
+            << QStringLiteral("dover444: --kind: нужно player или receiver, а не «tv»\nСправка: "
+                              "dover444 --help\nВызов: dover444 firmware [--hardware "
+                              "ПРОФИЛЬ.cube.json] [--kind ВИД] [-o ВЫХОД] [ВХОД]\n");
         QTest::addRow("version and more")
             << QStringList{"--version", "1"} << 2
             << QStringLiteral("dover444: лишние аргументы: 1\nСправка: dover444 --help\n"
@@ -273,7 +283,12 @@ private slots:
               "dover444 --version",
               "dover444 import ВХОД [-o ВЫХОД] [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... "
               "[--table ИМЯ]",
-              "-o ВЫХОД, --output ВЫХОД", "--frame-time МС", "--baud N", "Коды выхода:"}) {
+              "-o ВЫХОД, --output ВЫХОД", "--frame-time МС", "--baud N", "Коды выхода:",
+              "dover444 firmware [--hardware ПРОФИЛЬ.cube.json] [--kind ВИД] [-o ВЫХОД] [ВХОД]",
+              "dover444 hardware ПРОФИЛЬ.cube.json",
+              "dover444 upload [--hardware ПРОФИЛЬ.cube.json] [--port ПОРТ] [--kind ВИД] "
+              "[--baud N] [ВХОД]",
+              "--port ПОРТ", "--kind ВИД"}) {
             QVERIFY2(QString(run.out)
                          .replace(QStringLiteral("\n      "), QStringLiteral(" "))
                          .contains(QString::fromUtf8(text)),
@@ -295,6 +310,9 @@ private slots:
                    "dover444 import ВХОД [-o ВЫХОД] [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... "
                    "[--table ИМЯ] [--force] [--frame-time МС]",
                    "dover444 info ВХОД",
+                   "dover444 hardware ПРОФИЛЬ.cube.json",
+                   "dover444 upload [--hardware ПРОФИЛЬ.cube.json] [--port ПОРТ] [--kind ВИД] "
+                   "[--baud N] [ВХОД]",
                    "dover444 --version",
                    "-o ВЫХОД, --output ВЫХОД",
                    "--baud N Скорость порта --cube: от 9600 до 2000000, без --baud — 115200.",
@@ -349,10 +367,11 @@ private slots:
         QTest::addRow("wrong usage") << QStringList{"info", "wave.444", "--force"} << 2
                                      << "unknown option: --force\nHelp: dover444 --help";
         QTest::addRow("no display") << QStringList{} << 1 << "dover444: no display";
-        QTest::addRow("unknown command") << QStringList{"halp"} << 2
-                                         << "no such command: halp\nHelp: dover444 --help\n"
-                                            "Usage: dover444 [--cube PORT] [--baud N] [FILE] | "
-                                            "dover444 COMMAND ... (export, import, info)";
+        QTest::addRow("unknown command")
+            << QStringList{"halp"} << 2
+            << "no such command: halp\nHelp: dover444 --help\n"
+               "Usage: dover444 [--cube PORT] [--baud N] [FILE] | "
+               "dover444 COMMAND ... (export, import, info, firmware, hardware, upload)";
         QTest::addRow("numbers with nouns")
             << QStringList{"import", "two.c", "-o", "x.444"} << 1
             << "the file holds 2 arrays: choose which one to read\n  --table a    line 1: 1 frame";
