@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "cli/ScriptCommand.h"
 #include "files/AnimationFormat.h"
 #include "files/Counted.h"
 #include "files/ExportProfiles.h"
@@ -45,6 +46,8 @@ enum Accepted : unsigned {
     FrameTimeOption = 0x10,
     TableOption = 0x20,
 };
+// A command that reads the words after its name itself.
+constexpr unsigned OwnOptions = 0x40;
 
 struct Arguments {
     QString input;
@@ -54,6 +57,7 @@ struct Arguments {
     std::optional<QString> table;
     std::optional<std::uint32_t> frameTime; // ms, as the frame-time field
     bool force = false;
+    QStringList words; // a command with OwnOptions: the words after its name
 };
 
 using CommandRun = int (*)(const Arguments& arguments, const CommandLineHooks& hooks);
@@ -451,6 +455,10 @@ constexpr CommandEntry Commands[] = {
      OutputOption | ProfileOption | LayoutOption | ForceOption | FrameTimeOption | TableOption,
      RunImport},
     {"info", 0, RunInfo},
+    {"script", OwnOptions,
+     [](const Arguments& arguments, const CommandLineHooks&) {
+         return RunScriptCommand(arguments.words);
+     }},
 };
 
 const CommandEntry* FindCommand(const QString& name) {
@@ -480,6 +488,10 @@ QString HelpText() {
         "      если массивов несколько, --table выбирает один.\n"
         "  dover444 info ВХОД\n"
         "      Число кадров, длительность и краткая сводка файла .444 или проекта.\n"
+        "  dover444 script ЭФФЕКТ.js [--frames N] [--seed S] -o ВЫХОД.444|ВЫХОД.d444 [--force]\n"
+        "      Кадры из скрипта эффекта на JavaScript (led(x, y, z, t) или frame(t)); в\n"
+        "      проект — с длительностями duration(t) и самим скриптом. Тот же скрипт и\n"
+        "      то же S дают тот же файл; ошибка скрипта — код 1, строка и столбец в stderr.\n"
         "  dover444 --help | --version\n"
         "\n"
         "Кадр показывается столько, сколько длится: своя длительность кадра (её хранит\n"
@@ -654,6 +666,11 @@ int RunCommand(int& argc, char** argv, const CommandLineHooks& hooks) {
     const CommandEntry* command = FindCommand(first);
     if (command == nullptr) {
         return Usage(Texts::tr("нет такой команды: %1").arg(first));
+    }
+    if ((command->accepts & OwnOptions) != 0) {
+        Arguments own;
+        own.words = words.mid(1);
+        return command->run(own, hooks);
     }
     int status = WrongUsage;
     const std::optional<Arguments> arguments =
