@@ -1,7 +1,9 @@
 #include "script/EffectScript.h"
 #include "script/ScriptRules.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +65,8 @@ private slots:
     void memoryLimits();
     void nothingOutside_data();
     void nothingOutside();
+    void examples_data();
+    void examples();
 };
 
 void ScriptTest::frameRules_data() {
@@ -360,6 +364,32 @@ void ScriptTest::nothingOutside() {
         QCOMPARE(refused.error.stop, ScriptStop::Error);
         QCOMPARE(refused.error.line, 1);
     }
+}
+
+// Every example of the script window's Примеры menu runs without an error and
+// makes the frames committed beside it (examples/scripts/NAME.444, seed 0).
+void ScriptTest::examples_data() {
+    QTest::addColumn<QString>("script");
+    const QDir folder(QStringLiteral(DOVER_EXAMPLE_SCRIPTS));
+    const QStringList scripts = folder.entryList({QStringLiteral("*.js")}, QDir::Files);
+    QCOMPARE(scripts, (QStringList{"plane.js", "rain.js", "sand.js", "scroller.js", "sine.js",
+                                   "snake.js", "sparkle.js", "sphere.js", "wave.js"}));
+    for (const QString& name : scripts) {
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+    }
+}
+
+void ScriptTest::examples() {
+    QFETCH(QString, script);
+    QFile code(script);
+    QVERIFY(code.open(QIODevice::ReadOnly));
+    QFile golden(script.chopped(3) + QStringLiteral(".444"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const ScriptOutput output = RunEffectScript(QString::fromUtf8(code.readAll()), {});
+    QVERIFY2(output.Ok(), qPrintable(output.error.Text()));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(output.frames.data()),
+                        static_cast<qsizetype>(output.frames.size())),
+             golden.readAll());
 }
 
 QTEST_GUILESS_MAIN(ScriptTest)
