@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
     std::printf("led_script_per_call: %.2f us\n", ms * 1000 / (Frames * LedCount));
 
     const double preview = MedianMs(runs, [&] { script = RunEffectScript(code, {64, 0}); });
-    std::printf("preview_run_64_frames: %.1f ms (%.1f vs baseline)\n", preview,
-                preview / baseline);
+    std::printf("preview_run_64_frames: %.1f ms (%.1f vs baseline)\n", preview, preview / baseline);
     return 0;
 }
