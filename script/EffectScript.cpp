@@ -278,7 +278,8 @@ private:
                 return;
             }
             std::copy(made.frame.begin(), made.frame.end(),
-                      Output.frames.begin() + static_cast<std::ptrdiff_t>(t) * FrameBytes);
+                      Output.frames.begin() +
+                          static_cast<std::ptrdiff_t>(static_cast<std::size_t>(t) * FrameBytes));
             QJSValue bytes = Engine->newArray(FrameBytes);
             for (std::size_t b = 0; b < FrameBytes; ++b) {
                 bytes.setProperty(static_cast<quint32>(b), made.frame[b]);

@@ -50,7 +50,8 @@ FrameBuffer WaveInCpp(int frames) {
             }
         }
         std::copy(frame.begin(), frame.end(),
-                  out.begin() + static_cast<std::ptrdiff_t>(t) * FrameBytes);
+                  out.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<std::size_t>(t) * FrameBytes));
     }
     return out;
 }
