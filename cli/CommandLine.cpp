@@ -2,6 +2,7 @@
 
 #include "ProgramVersion.h"
 #include "cli/FirmwareCommands.h"
+#include "cli/ScriptCommand.h"
 #include "cli/UploadCommands.h"
 #include "device/CubeProtocol.h"
 #include "files/AnimationFormat.h"
@@ -404,6 +405,7 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
 int RunHelp(const Arguments&, const CommandLineHooks&);
 int RunUpload(const Arguments&, const CommandLineHooks&);
 int RunFirmware(const Arguments&, const CommandLineHooks&);
+int RunScript(const Arguments&, const CommandLineHooks&);
 int RunVersion(const Arguments&, const CommandLineHooks&);
 
 // ---------------------------------------------------------------------------
@@ -506,6 +508,12 @@ constexpr OptionRow Options[] = {
                           "receiver — приёмник живой связи.");
      },
      CheckUploadKind},
+    {"--frames", nullptr, "N", false,
+     [] { return Texts::tr("Сколько кадров делает скрипт (вместо его var frames)."); },
+     CheckScriptFrames},
+    {"--seed", nullptr, "S", false,
+     [] { return Texts::tr("Начало случайных чисел скрипта (random()), без --seed — 0."); },
+     CheckScriptSeed},
 };
 
 struct CommandEntry {
@@ -551,6 +559,8 @@ constexpr CommandEntry Commands[] = {
          return Texts::tr("Число кадров, длительность и краткая сводка файла .444 или проекта.");
      },
      RunInfo},
+    {"script", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ЭФФЕКТ.js"), false,
+     "--frames --seed --output --force", ScriptCommandHelp, RunScript},
     {"firmware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
      "--hardware --kind --output", FirmwareCommandHelp, RunFirmware},
     {"hardware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПРОФИЛЬ.cube.json"), false, "",
@@ -926,6 +936,11 @@ int RunUpload(const Arguments& arguments, const CommandLineHooks&) {
 int RunFirmware(const Arguments& arguments, const CommandLineHooks&) {
     return RunFirmwareCommand(arguments.input, arguments.given,
                               Synopsis(*FindCommand(QStringLiteral("firmware"))));
+}
+
+int RunScript(const Arguments& arguments, const CommandLineHooks&) {
+    return RunScriptCommand(arguments.input, arguments.given,
+                            Synopsis(*FindCommand(QStringLiteral("script"))));
 }
 
 int RunHelp(const Arguments&, const CommandLineHooks&) {

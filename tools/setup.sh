@@ -10,6 +10,8 @@ packages=(
     # Qt's LinguistTools for CMake, and lupdate and lrelease that it runs.
     qt6-tools-dev qt6-l10n-tools
     libpng-dev zlib1g-dev libgif-dev
+    # The engine effect scripts run in (QJSEngine).
+    qt6-declarative-dev
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2
 )

@@ -1123,6 +1123,94 @@ Profiles (--profile):
             <source>Только для проигрывателя: %1</source>
             <translation>For the player only: %1</translation>
         </message>
+        <message>
+            <source>dover444 — редактор анимаций для светодиодного куба 4×4×4.
+
+Без аргументов открывает редактор. Команды работают без окна и без дисплея:
+
+  dover444 export ВХОД [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... [-o ВЫХОД]
+                       [--force] [--frame-time МС]
+      Таблица для прошивки из файла .444 или проекта .d444. Без --profile —
+      таблицы C и ассемблера, те же, что пишет сохранение анимации как ВЫХОД.444
+      (-o dir/wave даёт dir/wave.c и dir/wave.asm с именем effect_wave; без -o —
+      рядом с ВХОДОМ). С профилем ВЫХОД — файл, который пишется (без -o — рядом
+      с ВХОДОМ, с расширением профиля; папка — в неё).
+  dover444 import ВХОД [-o ВЫХОД.444|ВЫХОД.d444] [--profile ПРОФИЛЬ]
+                       [--option ПАРАМЕТР]... [--table ИМЯ] [--force] [--frame-time МС]
+      Анимация из таблицы (.c, .h, .asm, .s, .bin), из .444 или из проекта.
+      Массивы C из байтов (0x.., десятичные, 0b.., B01010101) — по 8 байт на кадр;
+      если массивов несколько, --table выбирает один.
+  dover444 info ВХОД
+      Число кадров, длительность и краткая сводка файла .444 или проекта.
+  dover444 script ЭФФЕКТ.js [--frames N] [--seed S] -o ВЫХОД.444|ВЫХОД.d444 [--force]
+      Кадры из скрипта эффекта на JavaScript (led(x, y, z, t) или frame(t)); в
+      проект — с длительностями duration(t) и самим скриптом. Тот же скрипт и
+      то же S дают тот же файл; ошибка скрипта — код 1, строка и столбец в stderr.
+  dover444 --help | --version
+
+Кадр показывается столько, сколько длится: своя длительность кадра (её хранит
+проект), а у остальных кадров — время кадра + 5 мс, как в редакторе. Время
+кадра — из проекта, а для .444 — 100 мс (то есть 105 мс на кадр); --frame-time МС
+задаёт его. Файл, который записала не эта программа, заменяется только
+с --force.
+
+Профили (--profile):
+</source>
+            <translation>dover444 — an animation editor for 4×4×4 LED cubes.
+
+Without arguments it opens the editor. The commands work without a window or a display:
+
+  dover444 export IN [--profile PROFILE] [--option OPTION]... [-o OUT]
+                       [--force] [--frame-time MS]
+      A firmware table from a .444 file or a .d444 project. Without --profile,
+      the C and assembler tables that saving the animation as OUT.444 writes
+      (-o dir/wave gives dir/wave.c and dir/wave.asm named effect_wave; without
+      -o, beside IN). With a profile OUT is the file written (without -o, beside
+      IN with the profile's extension; a folder: into it).
+  dover444 import IN [-o OUT.444|OUT.d444] [--profile PROFILE]
+                       [--option OPTION]... [--table NAME] [--force] [--frame-time MS]
+      An animation from a table (.c, .h, .asm, .s, .bin), a .444 or a project.
+      C arrays of bytes (0x.., decimal, 0b.., B01010101), 8 bytes to a frame;
+      where there are several arrays, --table chooses one.
+  dover444 info IN
+      The number of frames, the duration and a short summary of a .444 file or
+      a project.
+  dover444 script EFFECT.js [--frames N] [--seed S] -o OUT.444|OUT.d444 [--force]
+      Frames from an effect script in JavaScript (led(x, y, z, t) or frame(t));
+      into a project with the durations of duration(t) and the script itself.
+      The same script and S give the same file; a script error: status 1, its
+      line and column on stderr.
+  dover444 --help | --version
+
+A frame is shown for as long as it lasts: its own duration (a project keeps
+it), or else the frame time + 5 ms, as in the editor. The frame time comes
+from the project, and for a .444 it is 100 ms (that is 105 ms a frame);
+--frame-time MS sets it. A file this program did not write is replaced only
+with --force.
+
+Profiles (--profile):
+</translation>
+        </message>
+        <message>
+            <source>--frames: нужно целое число от 1 до %1, а не «%2»</source>
+            <translation>--frames: a whole number from 1 to %1 is needed, not “%2”</translation>
+        </message>
+        <message>
+            <source>--seed: нужно целое число от 0 до 4294967295, а не «%1»</source>
+            <translation>--seed: a whole number from 0 to 4294967295 is needed, not “%1”</translation>
+        </message>
+        <message>
+            <source>не указан файл, в который пишутся кадры: -o ВЫХОД.444 или -o ВЫХОД.%1</source>
+            <translation>no file to write the frames to: -o OUT.444 or -o OUT.%1</translation>
+        </message>
+        <message>
+            <source>файл, в который пишутся кадры, должен кончаться на .444 или .%1: %2</source>
+            <translation>the file the frames are written to must end in .444 or .%1: %2</translation>
+        </message>
+        <message>
+            <source>скрипт — не текст UTF-8</source>
+            <translation>the script is not UTF-8 text</translation>
+        </message>
     </context>
     <context>
         <name>dover::CubeLink</name>
@@ -1894,6 +1982,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
             <source>файл не читается: %1</source>
             <translation>the file cannot be read: %1</translation>
         </message>
+        <message>
+            <source>раздел скриптов эффектов повреждён</source>
+            <translation>the effect scripts section is damaged</translation>
+        </message>
     </context>
     <context>
         <name>dover::RecoveryKeeper</name>
@@ -2334,6 +2426,96 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <message>
             <source>Цепочка 74HC595 (регистров: %1): данные %2, тактирование %3, защёлка %4</source>
             <translation>A 74HC595 chain (%1 registers): data %2, clock %3, latch %4</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::Script</name>
+        <message>
+            <source>Скрипт остановлен: он выполнялся дольше %1 с</source>
+            <translation>Script stopped: it ran for longer than %1 s</translation>
+        </message>
+        <message>
+            <source>Скрипт остановлен: он занял больше %1 МБ памяти</source>
+            <translation>Script stopped: it took more than %1 MB of memory</translation>
+        </message>
+        <message>
+            <source>Скрипт остановлен</source>
+            <translation>Script stopped</translation>
+        </message>
+        <message>
+            <source>ошибка в записи скрипта: %1</source>
+            <translation>syntax error: %1</translation>
+        </message>
+        <message>
+            <source>значение вне допустимого: %1</source>
+            <translation>value out of range: %1</translation>
+        </message>
+        <message>
+            <source>ошибка при выполнении: %1: %2</source>
+            <translation>error while running: %1: %2</translation>
+        </message>
+        <message>
+            <source>скрипт бросил исключение: %1</source>
+            <translation>the script threw an exception: %1</translation>
+        </message>
+        <message>
+            <source>слишком большой массив или строка: %1 элементов, можно не больше %2</source>
+            <translation>array or string too large: %1 elements, at most %2 allowed</translation>
+        </message>
+        <message>
+            <source>скрипт не определяет ни led(x, y, z, t), ни frame(t)</source>
+            <translation>the script defines neither led(x, y, z, t) nor frame(t)</translation>
+        </message>
+        <message>
+            <source>строка %1, столбец %2: %3</source>
+            <translation>line %1, column %2: %3</translation>
+        </message>
+        <message>
+            <source>число</source>
+            <translation>a number</translation>
+        </message>
+        <message>
+            <source>строка</source>
+            <translation>a string</translation>
+        </message>
+        <message>
+            <source>массив</source>
+            <translation>an array</translation>
+        </message>
+        <message>
+            <source>объект</source>
+            <translation>an object</translation>
+        </message>
+        <message>
+            <source>функция</source>
+            <translation>a function</translation>
+        </message>
+        <message>
+            <source>frame(%1) вернула %2, а нужен массив из 8 или 64 чисел</source>
+            <translation>frame(%1) returned %2, but an array of 8 or 64 numbers is needed</translation>
+        </message>
+        <message>
+            <source>frame(%1): байт %2 — %3, а нужно целое число от 0 до 255</source>
+            <translation>frame(%1): byte %2 is %3, but a whole number from 0 to 255 is needed</translation>
+        </message>
+        <message numerus="yes">
+            <source>frame(%1) вернула %n чисел, нужно 8 или 64</source>
+            <translation>
+                <numerusform>frame(%1) returned %n number, 8 or 64 are needed</numerusform>
+                <numerusform>frame(%1) returned %n numbers, 8 or 64 are needed</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>duration(%1) вернула %2, а нужно число миллисекунд от %3 до %4</source>
+            <translation>duration(%1) returned %2, but a number of milliseconds from %3 to %4 is needed</translation>
+        </message>
+        <message>
+            <source>кадров должно быть от 1 до %1, а не %2</source>
+            <translation>the number of frames must be from 1 to %1, not %2</translation>
+        </message>
+        <message>
+            <source>var frames = %1, а нужно целое число от 1 до %2</source>
+            <translation>var frames = %1, but a whole number from 1 to %2 is needed</translation>
         </message>
     </context>
 </TS>
