@@ -68,6 +68,7 @@ private slots:
     void WrongCalls_data();
     void WrongCalls();
     void NoBoardOnPort();
+    void RefusesWhatDoesNotFit();
 };
 
 void TestUpload::WritesAndRuns_data() {
@@ -201,6 +202,31 @@ void TestUpload::NoBoardOnPort() {
     run = Dover444({QStringLiteral("upload"), hardware + QStringLiteral(".hex"),
                     QStringLiteral("--hardware"), hardware, QStringLiteral("--port"), port});
     QCOMPARE(run.exitCode, 1);
+}
+
+// An animation whose player would not fit the flash is refused before the
+// port is opened: the message names the animation, not the port.
+void TestUpload::RefusesWhatDoesNotFit() {
+    QTemporaryDir dir;
+    const QString hardware = WriteProfile(dir);
+    const QString animation = dir.filePath(QStringLiteral("huge.444"));
+    QFile file(animation);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray frames(8 * 5000, Qt::Uninitialized);
+    std::uint32_t state = 12345;
+    for (char& byte : frames) {
+        state = state * 1103515245U + 12345U;
+        byte = static_cast<char>(state >> 24);
+    }
+    file.write(frames);
+    file.close();
+    const QString port = dir.filePath(QStringLiteral("ttyNONE"));
+    const Run run = Dover444({QStringLiteral("upload"), animation, QStringLiteral("--hardware"),
+                              hardware, QStringLiteral("--port"), port});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QLatin1String("huge.444")), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(port), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestUpload)
