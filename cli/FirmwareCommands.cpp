@@ -141,13 +141,8 @@ int RunFirmwareCommand(const QString& input, const QMap<QString, QStringList>& g
                                   : FirmwareKind::Player;
     const std::optional<QString> hardware = One(given, "--hardware");
     const std::optional<QString> output = One(given, "--output");
-    if (!hardware) {
-        return Usage(Texts::tr("не указан профиль подключения куба: --hardware ФАЙЛ.cube.json"),
-                     usage);
-    }
-    if (!output) {
-        return Usage(Texts::tr("не указан выходной файл: -o ФАЙЛ.hex"), usage);
-    }
+    // The table refuses a call without them.
+    Q_ASSERT(hardware && output);
     if (kind == FirmwareKind::Player && input.isEmpty()) {
         return Usage(Texts::tr("не указан входной файл"), usage);
     }

@@ -72,13 +72,7 @@ std::optional<ScriptArguments> Parse(const QString& input, const QMap<QString, Q
         arguments.seed = seed->toUInt();
     }
     arguments.force = given.contains(QStringLiteral("--force"));
-    if (!output) {
-        status = Usage(Texts::tr("не указан файл, в который пишутся кадры: -o ВЫХОД.444 или "
-                                 "-o ВЫХОД.%1")
-                           .arg(QLatin1StringView(ProjectExtension)),
-                       usage);
-        return std::nullopt;
-    }
+    Q_ASSERT(output); // the table refuses a call without it
     const QString extension = ExtensionPart(*output);
     if (extension != QLatin1String("444") && extension != QLatin1StringView(ProjectExtension)) {
         status = Usage(Texts::tr("файл, в который пишутся кадры, должен кончаться на .444 или "

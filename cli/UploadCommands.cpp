@@ -76,14 +76,6 @@ std::optional<UploadArguments> ParseUpload(const QString& input,
     if (const std::optional<QString> baud = one("--baud")) {
         arguments.baud = baud->toInt();
     }
-    if (!arguments.hardware) {
-        status = Usage(Texts::tr("не указан профиль куба: --hardware ПРОФИЛЬ.cube.json"), usage);
-        return std::nullopt;
-    }
-    if (!arguments.port) {
-        status = Usage(Texts::tr("не указан порт платы: --port ПОРТ"), usage);
-        return std::nullopt;
-    }
     if (arguments.kind == Kind::Player && input.isEmpty()) {
         status = Usage(Texts::tr("не указан входной файл"), usage);
         return std::nullopt;

@@ -832,14 +832,6 @@ Help: dover444 --help
         <translation>--kind: player or receiver, not “%1”</translation>
     </message>
     <message>
-        <source>не указан профиль куба: --hardware ПРОФИЛЬ.cube.json</source>
-        <translation>no cube profile given: --hardware PROFILE.cube.json</translation>
-    </message>
-    <message>
-        <source>не указан порт платы: --port ПОРТ</source>
-        <translation>no board port given: --port PORT</translation>
-    </message>
-    <message>
         <source>приёмнику (--kind receiver) входной файл не нужен: %1</source>
         <translation>the receiver (--kind receiver) takes no input file: %1</translation>
     </message>
@@ -862,14 +854,6 @@ Help: dover444 --help
         <translation>this is not a .444 animation file</translation>
     </message>
     <message>
-        <source>не указан профиль подключения куба: --hardware ФАЙЛ.cube.json</source>
-        <translation>no cube wiring profile given: --hardware FILE.cube.json</translation>
-    </message>
-    <message>
-        <source>не указан выходной файл: -o ФАЙЛ.hex</source>
-        <translation>no output file given: -o FILE.hex</translation>
-    </message>
-    <message>
         <source>Годится для приёмника и проигрывателя.</source>
         <translation>Fit for the receiver and the player.</translation>
     </message>
@@ -884,10 +868,6 @@ Help: dover444 --help
     <message>
         <source>--seed: нужно целое число от 0 до 4294967295, а не «%1»</source>
         <translation>--seed: a whole number from 0 to 4294967295 is needed, not “%1”</translation>
-    </message>
-    <message>
-        <source>не указан файл, в который пишутся кадры: -o ВЫХОД.444 или -o ВЫХОД.%1</source>
-        <translation>no file to write the frames to: -o OUT.444 or -o OUT.%1</translation>
     </message>
     <message>
         <source>файл, в который пишутся кадры, должен кончаться на .444 или .%1: %2</source>
@@ -956,6 +936,10 @@ Help: dover444 --help
     <message>
         <source>Записывает прошивку в Arduino куба (avrdude, пакет avrdude): проигрыватель анимации ВХОД (player; готовый образ .hex пишется как есть) или приёмник живой связи (receiver, без ВХОДА). Нужны --hardware и --port. Скорость — загрузчика платы (uno и nano — 115200, nano-old — 57600), --baud задаёт её.</source>
         <translation>Writes firmware into the cube&apos;s Arduino (avrdude, the avrdude package): the player of the animation IN (player; a finished .hex image is written as it is) or the live link&apos;s receiver (receiver, without IN). Needs --hardware and --port. The speed is the board&apos;s bootloader&apos;s (uno and nano 115200, nano-old 57600); --baud sets it.</translation>
+    </message>
+    <message>
+        <source>не указан параметр %1</source>
+        <translation>missing option: %1</translation>
     </message>
 </context>
 <context>

@@ -246,14 +246,14 @@ private slots:
                               "Вызов: dover444 info ВХОД\n");
         QTest::addRow("upload without its port")
             << QStringList{"upload", "wave.444", "--hardware", "cube.cube.json"} << 2
-            << QStringLiteral("dover444: не указан порт платы: --port ПОРТ\nСправка: dover444 "
-                              "--help\nВызов: dover444 upload [--hardware ПРОФИЛЬ.cube.json] "
-                              "[--port ПОРТ] [--kind ВИД] [--baud N] [ВХОД]\n");
+            << QStringLiteral("dover444: не указан параметр --port ПОРТ\nСправка: dover444 "
+                              "--help\nВызов: dover444 upload --hardware ПРОФИЛЬ.cube.json "
+                              "--port ПОРТ [--kind ВИД] [--baud N] [ВХОД]\n");
         QTest::addRow("firmware of a wrong kind")
             << QStringList{"firmware", "--kind", "tv"} << 2
             << QStringLiteral("dover444: --kind: нужно player или receiver, а не «tv»\nСправка: "
-                              "dover444 --help\nВызов: dover444 firmware [--hardware "
-                              "ПРОФИЛЬ.cube.json] [--kind ВИД] [-o ВЫХОД] [ВХОД]\n");
+                              "dover444 --help\nВызов: dover444 firmware --hardware "
+                              "ПРОФИЛЬ.cube.json [--kind ВИД] -o ВЫХОД [ВХОД]\n");
         QTest::addRow("version and more")
             << QStringList{"--version", "1"} << 2
             << QStringLiteral("dover444: лишние аргументы: 1\nСправка: dover444 --help\n"
@@ -284,9 +284,9 @@ private slots:
               "dover444 import ВХОД [-o ВЫХОД] [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... "
               "[--table ИМЯ]",
               "-o ВЫХОД, --output ВЫХОД", "--frame-time МС", "--baud N", "Коды выхода:",
-              "dover444 firmware [--hardware ПРОФИЛЬ.cube.json] [--kind ВИД] [-o ВЫХОД] [ВХОД]",
+              "dover444 firmware --hardware ПРОФИЛЬ.cube.json [--kind ВИД] -o ВЫХОД [ВХОД]",
               "dover444 hardware ПРОФИЛЬ.cube.json",
-              "dover444 upload [--hardware ПРОФИЛЬ.cube.json] [--port ПОРТ] [--kind ВИД] "
+              "dover444 upload --hardware ПРОФИЛЬ.cube.json --port ПОРТ [--kind ВИД] "
               "[--baud N] [ВХОД]",
               "--port ПОРТ", "--kind ВИД"}) {
             QVERIFY2(QString(run.out)
@@ -311,7 +311,7 @@ private slots:
                    "[--table ИМЯ] [--force] [--frame-time МС]",
                    "dover444 info ВХОД",
                    "dover444 hardware ПРОФИЛЬ.cube.json",
-                   "dover444 upload [--hardware ПРОФИЛЬ.cube.json] [--port ПОРТ] [--kind ВИД] "
+                   "dover444 upload --hardware ПРОФИЛЬ.cube.json --port ПОРТ [--kind ВИД] "
                    "[--baud N] [ВХОД]",
                    "dover444 --version",
                    "-o ВЫХОД, --output ВЫХОД",
@@ -603,7 +603,7 @@ private slots:
         QTest::addRow("memory limit")
             << "var a = [];\nwhile (true) a.push(new Float64Array(1 << 20).fill(1));"
             << QStringList{"-o", "out.444"} << 1 << "Скрипт остановлен: он занял больше";
-        QTest::addRow("no output") << drop << QStringList{} << 2 << "не указан файл";
+        QTest::addRow("no output") << drop << QStringList{} << 2 << "не указан параметр -o ВЫХОД";
         QTest::addRow("wrong extension") << drop << QStringList{"-o", "out.c"} << 2
                                          << "должен кончаться на .444 или .d444: out.c";
         QTest::addRow("frames 0") << drop << QStringList{"--frames", "0", "-o", "out.444"} << 2
