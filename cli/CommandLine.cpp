@@ -1,6 +1,9 @@
 #include "cli/CommandLine.h"
 
 #include "ProgramVersion.h"
+#include "cli/FirmwareCommands.h"
+#include "cli/ScriptCommand.h"
+#include "cli/UploadCommands.h"
 #include "device/CubeProtocol.h"
 #include "files/AnimationFormat.h"
 #include "files/AnimationLoad.h"
@@ -400,6 +403,9 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
 }
 
 int RunHelp(const Arguments&, const CommandLineHooks&);
+int RunUpload(const Arguments&, const CommandLineHooks&);
+int RunFirmware(const Arguments&, const CommandLineHooks&);
+int RunScript(const Arguments&, const CommandLineHooks&);
 int RunVersion(const Arguments&, const CommandLineHooks&);
 
 // ---------------------------------------------------------------------------
@@ -410,12 +416,11 @@ int RunVersion(const Arguments&, const CommandLineHooks&);
 // Adding a command is one row in Commands: its name, the name of its input
 // in the synopsis (nullptr: it takes none), whether the input may be left
 // out, the long names of the options it takes (space separated, in the
-// synopsis' order), its help and its run function. The run function gets the
-// parsed Arguments (a new option's values are in `given`, by its long name)
-// and returns the exit status; what needs modules above this one (a window,
-// the serial port) comes in through CommandLineHooks, as the GIF does. A new
-// option is one row in Options; a value it cannot take is refused by its
-// `check`, before the command runs.
+// synopsis' order; "!--port" for one it cannot run without), its help and its run function. The run
+// function gets the parsed Arguments (a new option's values are in `given`, by its long name) and
+// returns the exit status; what needs modules above this one (a window, the serial port) comes in
+// through CommandLineHooks, as the GIF does. A new option is one row in Options; a value it cannot
+// take is refused by its `check`, before the command runs.
 // ---------------------------------------------------------------------------
 
 struct OptionRow {
@@ -470,7 +475,8 @@ constexpr OptionRow Options[] = {
      }},
     {"--baud", nullptr, "N", false,
      [] {
-         return Texts::tr("Скорость порта --cube: от %1 до %2, без --baud — %3.")
+         return Texts::tr("Скорость порта --cube: от %1 до %2, без --baud — %3. У upload — "
+                          "скорость загрузчика платы, без --baud — та, что в профиле куба.")
              .arg(MinBaudRate)
              .arg(MaxBaudRate)
              .arg(DefaultBaudRate);
@@ -485,6 +491,28 @@ constexpr OptionRow Options[] = {
                           .arg(MaxBaudRate)
                           .arg(value);
      }},
+    {"--hardware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПРОФИЛЬ.cube.json"), false,
+     [] { return Texts::tr("Профиль куба: плата и подключение светодиодов."); },
+     [](const QString& value) {
+         return value.isEmpty() ? Texts::tr("--hardware: нужен файл профиля куба") : QString();
+     }},
+    {"--port", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПОРТ"), false,
+     [] { return Texts::tr("Порт платы, в которую пишется прошивка (например /dev/ttyACM0)."); },
+     [](const QString& value) {
+         return value.isEmpty() ? Texts::tr("--port: нужен порт") : QString();
+     }},
+    {"--kind", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВИД"), false,
+     [] {
+         return Texts::tr("Какая прошивка: player — проигрыватель анимации (без --kind), "
+                          "receiver — приёмник живой связи.");
+     },
+     CheckUploadKind},
+    {"--frames", nullptr, "N", false,
+     [] { return Texts::tr("Сколько кадров делает скрипт (вместо его var frames)."); },
+     CheckScriptFrames},
+    {"--seed", nullptr, "S", false,
+     [] { return Texts::tr("Начало случайных чисел скрипта (random()), без --seed — 0."); },
+     CheckScriptSeed},
 };
 
 struct CommandEntry {
@@ -492,7 +520,8 @@ struct CommandEntry {
     const char* shortName; // "-h", or nullptr
     const char* input;     // the input's name in the synopsis (translated); nullptr: none
     bool inputOptional;
-    const char* options; // the long names of the options it takes, in the synopsis' order
+    const char* options; // the long names of the options it takes, in the synopsis' order;
+                         // "!" before one that must be given
     QString (*help)();
     CommandRun run; // nullptr for the editor, which the program runs itself
 };
@@ -530,6 +559,17 @@ constexpr CommandEntry Commands[] = {
          return Texts::tr("Число кадров, длительность и краткая сводка файла .444 или проекта.");
      },
      RunInfo},
+    {"script", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ЭФФЕКТ.js"), false,
+     "--frames --seed !--output --force", ScriptCommandHelp, RunScript},
+    {"firmware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
+     "!--hardware --kind !--output", FirmwareCommandHelp, RunFirmware},
+    {"hardware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПРОФИЛЬ.cube.json"), false, "",
+     HardwareCommandHelp,
+     [](const Arguments& arguments, const CommandLineHooks&) {
+         return RunHardwareCommand(arguments.input);
+     }},
+    {"upload", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
+     "!--hardware !--port --kind --baud", UploadCommandHelp, RunUpload},
     {"--help", "-h", nullptr, false, "", [] { return Texts::tr("Эта справка."); }, RunHelp},
     {"--version", nullptr, nullptr, false, "", [] { return Texts::tr("Версия программы."); },
      RunVersion},
@@ -563,9 +603,16 @@ std::vector<const OptionRow*> OptionsOf(const CommandEntry& command) {
     std::vector<const OptionRow*> rows;
     for (const QString& name :
          QString::fromLatin1(command.options).split(u' ', Qt::SkipEmptyParts)) {
-        rows.push_back(FindOption(name));
+        rows.push_back(FindOption(name.startsWith(u'!') ? name.mid(1) : name));
     }
     return rows;
+}
+
+// Whether `command` cannot run without `option`.
+bool Required(const CommandEntry& command, const OptionRow& option) {
+    return QString::fromLatin1(command.options)
+        .split(u' ', Qt::SkipEmptyParts)
+        .contains(u'!' + QLatin1String(option.name));
 }
 
 QString Translated(const char* text) {
@@ -589,7 +636,8 @@ QString Synopsis(const CommandEntry& command) {
         words << Translated(command.input);
     }
     for (const OptionRow* option : OptionsOf(command)) {
-        words << u'[' + OptionWithValue(*option, true) + u']' +
+        const QString word = OptionWithValue(*option, true);
+        words << (Required(command, *option) ? word : u'[' + word + u']') +
                      (option->repeats ? QStringLiteral("...") : QString());
     }
     if (command.input != nullptr && command.inputOptional) {
@@ -655,6 +703,11 @@ QString ParseWords(const QStringList& words, const CommandEntry& command, Argume
     }
     if (arguments.inputs.size() > 1) {
         return Texts::tr("лишние аргументы: %1").arg(arguments.inputs.mid(1).join(u' '));
+    }
+    for (const OptionRow* option : accepted) {
+        if (Required(command, *option) && !arguments.given.contains(QLatin1String(option->name))) {
+            return Texts::tr("не указан параметр %1").arg(OptionWithValue(*option, true));
+        }
     }
     arguments.input = arguments.inputs.value(0);
     const auto one = [&](const char* name) -> std::optional<QString> {
@@ -886,6 +939,21 @@ QString Roff(const QString& text) {
         out.prepend(QStringLiteral("\\&"));
     }
     return out;
+}
+
+int RunUpload(const Arguments& arguments, const CommandLineHooks&) {
+    return RunUploadCommand(arguments.input, arguments.given,
+                            Synopsis(*FindCommand(QStringLiteral("upload"))));
+}
+
+int RunFirmware(const Arguments& arguments, const CommandLineHooks&) {
+    return RunFirmwareCommand(arguments.input, arguments.given,
+                              Synopsis(*FindCommand(QStringLiteral("firmware"))));
+}
+
+int RunScript(const Arguments& arguments, const CommandLineHooks&) {
+    return RunScriptCommand(arguments.input, arguments.given,
+                            Synopsis(*FindCommand(QStringLiteral("script"))));
 }
 
 int RunHelp(const Arguments&, const CommandLineHooks&) {

@@ -11,6 +11,10 @@
 //   dover444 import IN [-o OUT.444|OUT.d444] [--profile NAME] [--option OPT]...
 //                      [--table NAME] [--force] [--frame-time MS]
 //   dover444 info IN
+//   dover444 script EFFECT.js [--frames N] [--seed S] -o OUT.444|OUT.d444 [--force]
+//   dover444 firmware [IN] --hardware HW.cube.json [--kind player|receiver] -o OUT.hex
+//   dover444 hardware HW.cube.json
+//   dover444 upload [IN] --hardware HW.cube.json --port PORT [--kind player|receiver] [--baud N]
 //   dover444 --help | --version
 //
 // Exit status: 0 done, 1 failed (the file and the reason on stderr; also the

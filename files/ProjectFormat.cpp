@@ -40,6 +40,7 @@ constexpr SectionId FrameTimeId = {'F', 'T', 'I', 'M'};
 constexpr SectionId NameId = {'N', 'A', 'M', 'E'};
 constexpr SectionId ExportId = {'E', 'X', 'P', 'T'};
 constexpr SectionId RecoveryId = {'R', 'C', 'V', 'R'};
+constexpr SectionId ScriptsId = {'S', 'C', 'P', 'T'};
 
 // The longest payload each small section may have.
 constexpr qint64 MaxExportSection = 1 + 255 + 4;
@@ -141,6 +142,7 @@ struct Sections {
     std::vector<std::uint8_t> name;
     std::vector<std::uint8_t> exportChoice;
     std::vector<std::uint8_t> recovery;
+    std::vector<std::uint8_t> scripts;
     std::vector<SectionId> seen;
 };
 
@@ -203,6 +205,14 @@ QString CheckContent(Sections& sections, Project& project) {
         }
         project.recovery = ProjectRecovery{*path, Uint64At(sections.recovery.data())};
     }
+    if (std::find(sections.seen.begin(), sections.seen.end(), ScriptsId) != sections.seen.end()) {
+        std::optional<std::vector<ProjectScript>> scripts =
+            ReadScriptsSection(View(sections.scripts));
+        if (!scripts) {
+            return Texts::tr("раздел скриптов эффектов повреждён");
+        }
+        project.scripts = std::move(*scripts);
+    }
     return {};
 }
 
@@ -252,7 +262,7 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                 .arg(at);
         }
         const bool known = id == FramesId || id == TimesId || id == FrameTimeId || id == NameId ||
-                           id == ExportId || id == RecoveryId;
+                           id == ExportId || id == RecoveryId || id == ScriptsId;
         if (known &&
             std::find(sections.seen.begin(), sections.seen.end(), id) != sections.seen.end()) {
             return Texts::tr("файл проекта повреждён: раздел %1 повторяется").arg(IdText(id));
@@ -261,6 +271,7 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                                : id == FrameTimeId ? 4
                                : id == ExportId    ? MaxExportSection
                                : id == RecoveryId  ? MaxRecoverySection
+                               : id == ScriptsId   ? MaxScriptsSection
                                                    : length;
         if (length > largest) {
             return Texts::tr("файл проекта повреждён: раздел %1 слишком длинный").arg(IdText(id));
@@ -282,6 +293,8 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
             read = reader.Append(sections.exportChoice, length);
         } else if (id == RecoveryId) {
             read = reader.Append(sections.recovery, length);
+        } else if (id == ScriptsId) {
+            read = reader.Append(sections.scripts, length);
         } else {
             // A section of a later version: summed and passed over.
             std::vector<std::uint8_t> skipped;
@@ -403,12 +416,13 @@ bool WriteProject(QIODevice& device, const ProjectContent& content) {
         PutUint64(recovery, content.recovery->currentFrame);
         recovery.append(content.recovery->originalPath.toUtf8().left(MaxRecoverySection - 8));
     }
+    const QByteArray scripts = ScriptsSectionPayload(content.scripts);
     const QByteArrayView frames(content.frames.data(),
                                 static_cast<qsizetype>(content.frames.size()));
     // Sections that would be empty are left out; the frames never are.
     const std::pair<SectionId, QByteArrayView> sections[] = {
-        {FramesId, frames}, {TimesId, times},         {FrameTimeId, frameTime},
-        {NameId, name},     {ExportId, exportChoice}, {RecoveryId, recovery}};
+        {FramesId, frames},       {TimesId, times},       {FrameTimeId, frameTime}, {NameId, name},
+        {ExportId, exportChoice}, {RecoveryId, recovery}, {ScriptsId, scripts}};
     qint64 size = HeaderSize + TrailerSize;
     for (const auto& [id, payload] : sections) {
         if (!payload.isEmpty() || id == FramesId) {
@@ -449,7 +463,8 @@ ProjectContent ContentOf(const Project& project) {
             project.name,
             project.exportProfile,
             project.exportOptions,
-            project.recovery ? &*project.recovery : nullptr};
+            project.recovery ? &*project.recovery : nullptr,
+            project.scripts};
 }
 
 } // namespace dover

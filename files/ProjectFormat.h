@@ -26,6 +26,7 @@
 //   NAME  the animation's name, UTF-8, at most 1024 bytes
 //   EXPT  the export profile: 1 byte id length, the id (ASCII), 4 bytes of
 //         options (bit 0 msb, 1 d-first, 2 active-low, 3 durations)
+//   SCPT  the effect scripts used in the animation (ProjectScripts.h)
 //   RCVR  recovery files only: 8 bytes the current frame, then the path of
 //         the file being recovered, UTF-8
 //
@@ -34,6 +35,7 @@
 // the checksum, and then what each section holds.
 
 #include "files/FrameLayout.h"
+#include "files/ProjectScripts.h"
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
 
@@ -72,6 +74,7 @@ struct Project {
     QString exportProfile; // a profile id; empty: none chosen
     ExportOptions exportOptions;
     std::optional<ProjectRecovery> recovery;
+    std::vector<ProjectScript> scripts; // the effect scripts kept with it
 };
 
 // What a save writes, without copying the frames out of the animation.
@@ -83,6 +86,7 @@ struct ProjectContent {
     QString exportProfile{};
     ExportOptions exportOptions{};
     const ProjectRecovery* recovery = nullptr;
+    std::span<const ProjectScript> scripts{};
 };
 
 struct ProjectRead {

@@ -1,12 +1,19 @@
 #pragma once
 
 /* Shows frames on the cube: the layers in turn from a timer interrupt, the
- * columns through the two 74HC595 (see CubeWiring.h). */
+ * columns on pins or through a chain of 74HC595, as the wiring table in
+ * flash says (WiringTable, device/FirmwareTable.h). */
 
+#include "device/FirmwareTable.h"
+
+#include <avr/pgmspace.h>
 #include <stdint.h>
 
-/* Sets up the pins, the SPI and the timer, with every LED dark. Interrupts
- * must be enabled afterwards for the cube to be refreshed. */
+/* The wiring, in flash at a place the editor finds by its marker. */
+extern const CubeTable WiringTable PROGMEM;
+
+/* Sets up the pins and the timer from WiringTable, with every LED dark.
+ * Interrupts must be enabled afterwards for the cube to be refreshed. */
 void DisplayStart(void);
 
 /* Shows an 8-byte frame (LED n is bit n mod 8 of byte n div 8) from the next
@@ -14,6 +21,6 @@ void DisplayStart(void);
  * before then replaces it. */
 void DisplayShow(const uint8_t frame[8]);
 
-/* Milliseconds since DisplayStart, counted by the multiplexing timer; wraps
- * at 65536, so compare differences. */
+/* Milliseconds (whole refreshes) since DisplayStart; wraps at 65536, so
+ * compare differences. */
 uint16_t DisplayMillis(void);

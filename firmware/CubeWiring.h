@@ -1,35 +1,31 @@
 #pragma once
 
-/* How the cube is wired to the ATmega328P at 16 MHz (Arduino Uno or Nano),
- * and which output levels light an LED. Plain definitions without the AVR
- * headers: the simulator tests read this file too, so a cube wired the other
- * way round is changed here and nowhere else.
+/* How the cube is wired when nobody said otherwise: the wiring the receiver
+ * and player images carry as built, which the editor replaces with the user's
+ * hardware profile (device/FirmwareTable.h) before writing an image. Plain
+ * definitions without the AVR headers.
  *
- * Columns: two daisy-chained 74HC595 on the hardware SPI pins. Column
- * k = 4r + c of the layer being shown (row r from the back, column c from the
- * left) is output Qk of the chain: Q0-Q7 the first register, whose serial
- * input is MOSI, Q8-Q15 the second, fed from the first one's Q7'. The bytes
- * go out second register first, most significant bit first, so frame byte
- * 2L + 1 (rows 2-3 of layer L) ends in the second register and byte 2L
- * (rows 0-1) in the first.
+ * Columns: two daisy-chained 74HC595 on the SPI pins, driven bit by bit.
+ * Column k = 4r + c of the layer being shown (row r from the back, column c
+ * from the left) is output Qk of the chain: Q0-Q7 the first register, whose
+ * serial input is D11, Q8-Q15 the second, fed from the first one's Q7'. The
+ * last bit shifted before the latch lands on Q0.
  *
- *   PB3  D11  MOSI   SER of the first 595 (pin 14)
- *   PB5  D13  SCK    SRCLK of both (pin 11)
- *   PB2  D10  latch  RCLK of both (pin 12); its rising edge shows the columns
+ *   D11  PB3  SER of the first 595 (pin 14)
+ *   D13  PB5  SRCLK of both (pin 11)
+ *   D10  PB2  RCLK of both (pin 12); its rising edge shows the columns
  *
- * Layers: A (top) to D (bottom) on PC0-PC3 (A0-A3), one pin each, switching
- * the layer's common line through a transistor. */
+ * Layers: A (top) to D (bottom) on A0-A3 (PC0-PC3), one pin each, switching
+ * the layer's common line through a transistor. Both active high.
+ *
+ * Pins are Arduino pin numbers: 0-13 D0-D13, 14-19 A0-A5. */
 
-#define CUBE_MOSI_PIN 3   /* of port B */
-#define CUBE_SCK_PIN 5    /* of port B */
-#define CUBE_LATCH_PIN 2  /* of port B; also the SPI's SS, which must be an output */
-#define CUBE_LAYER_PIN0 0 /* of port C: layer A; B, C and D on the next three pins */
+#define CUBE_DEFAULT_DATA 11
+#define CUBE_DEFAULT_CLOCK 13
+#define CUBE_DEFAULT_LATCH 10
+#define CUBE_DEFAULT_LAYER0 14 /* A0: layer A; B, C and D on A1-A3 */
 
-/* The level of an output that switches its layer on (1 = high), and of a
- * column output that lights its LED. */
-#define CUBE_LAYER_ON_LEVEL 1
-#define CUBE_COLUMN_ON_LEVEL 1
-
-/* Each layer is shown for one period of the multiplexing timer; four periods
- * refresh the whole cube (1 ms: 250 refreshes a second). */
-#define CUBE_LAYER_MICROSECONDS 1000
+/* Each layer is shown for a quarter of a millisecond: the whole cube is
+ * refreshed every millisecond, 1000 times a second, so a frame is shown for
+ * its duration to the millisecond. */
+#define CUBE_LAYER_MICROSECONDS 250

@@ -1,27 +1,40 @@
-/* The player: plays one animation table exported by the editor from flash,
- * frame after frame at a fixed frame time, from the first frame again after
- * the last. PlayerTable.h is made by the build: it includes the exported .c
- * file as it is and names its array (PLAYER_ARRAY) and the frame time in
- * milliseconds (PLAYER_FRAME_MS). */
+/* The player: plays the animation the editor wrote into the image's flash
+ * (WiringTable names where it lies, how many frames, plain or packed), each
+ * frame for its own duration, from the first frame again after the last. */
 #include "CubeDisplay.h"
-#include "PlayerTable.h"
+#include "device/FramePacking.h"
 
 #include <avr/interrupt.h>
 #include <avr/pgmspace.h>
 #include <avr/sleep.h>
 
-_Static_assert(sizeof(PLAYER_ARRAY) >= 8 && sizeof(PLAYER_ARRAY) % 8 == 0,
-               "an exported table holds whole frames of 8 bytes");
-_Static_assert(PLAYER_FRAME_MS >= 1 && PLAYER_FRAME_MS <= 30000, "the frame time is 1 to 30000 ms");
+static uint8_t ReadFlash(uint16_t address) {
+    return pgm_read_byte(address);
+}
 
-enum { FrameCount = sizeof(PLAYER_ARRAY) / 8 };
+static uint16_t ReadWord(uint16_t address) {
+    return (uint16_t)(pgm_read_byte(address) | (uint16_t)pgm_read_byte(address + 1) << 8);
+}
 
-static void ShowFrame(uint16_t index) {
-    uint8_t frame[8];
-    for (uint8_t b = 0; b < 8; ++b) {
-        frame[b] = pgm_read_byte(&PLAYER_ARRAY[8 * index + b]);
+static CubeUnpacker Unpacker;
+static uint16_t Animation; /* its flash address */
+static uint8_t Packed;
+
+/* Frame `index` (0 starts over) into `frame`; returns its duration. */
+static uint16_t NextFrame(uint16_t index, uint8_t frame[8]) {
+    if (Packed) {
+        if (index == 0) {
+            CubeUnpackStart(&Unpacker, Animation);
+        }
+        uint16_t duration;
+        CubeUnpackNext(&Unpacker, ReadFlash, frame, &duration);
+        return duration;
     }
-    DisplayShow(frame);
+    const uint16_t at = (uint16_t)(Animation + 10u * index);
+    for (uint8_t b = 0; b < 8; ++b) {
+        frame[b] = pgm_read_byte(at + 2u + b);
+    }
+    return ReadWord(at);
 }
 
 int main(void) {
@@ -29,17 +42,29 @@ int main(void) {
     set_sleep_mode(SLEEP_MODE_IDLE);
     sei();
 
+    const uint16_t frames = ReadWord((uint16_t)(uintptr_t)WiringTable.frames);
+    Animation = ReadWord((uint16_t)(uintptr_t)WiringTable.animation);
+    Packed = pgm_read_byte(&WiringTable.encoding) == CubePackedFrames;
+    if (frames == 0) {
+        for (;;) {
+            sleep_mode(); /* nothing to play: the cube stays dark */
+        }
+    }
+
+    uint8_t frame[8];
     uint16_t index = 0;
+    uint16_t duration = NextFrame(index, frame);
     uint16_t since = DisplayMillis();
-    ShowFrame(index);
+    DisplayShow(frame);
     for (;;) {
         /* Each frame's time counts from when the last one was due, not from
          * when it was noticed, so the animation keeps its pace. */
-        if ((uint16_t)(DisplayMillis() - since) >= PLAYER_FRAME_MS) {
-            since = (uint16_t)(since + PLAYER_FRAME_MS);
-            index = index + 1 == FrameCount ? 0 : (uint16_t)(index + 1);
-            ShowFrame(index);
+        if ((uint16_t)(DisplayMillis() - since) >= duration) {
+            since = (uint16_t)(since + duration);
+            index = index + 1 == frames ? 0 : (uint16_t)(index + 1);
+            duration = NextFrame(index, frame);
+            DisplayShow(frame);
         }
-        sleep_mode(); /* until the timer's next millisecond */
+        sleep_mode(); /* until the timer's next interrupt */
     }
 }

@@ -1,7 +1,8 @@
 // Arbitrary bytes through the project reader (ReadProject over a buffer): a
 // file is either refused with a reason and nothing handed over, or it holds
 // whole frames with a duration of 1 ms or more for each, a name of at most
-// 1024 bytes and a recovery frame inside the animation; and what was read,
+// 1024 bytes, a recovery frame inside the animation and effect scripts within
+// their limits; and what was read,
 // written again, reads back the same.
 //
 // Input: one control byte, then the file. Bit 0 of the control byte picks a
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Project& project = read.project;
     if (!read.problem.isEmpty()) {
         Require(project.frames.empty() && project.durations.empty() && project.name.isEmpty() &&
-                    !project.recovery,
+                    !project.recovery && project.scripts.empty(),
                 "a refused file hands over nothing");
         return 0;
     }
@@ -39,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(project.durations.empty() || project.durations.size() == project.frames.size() / 8,
             "a duration for every frame, or none");
     Require(project.name.toUtf8().size() <= MaxProjectNameBytes, "the name is within its limit");
+    Require(project.scripts.size() <= static_cast<std::size_t>(MaxProjectScripts),
+            "no more scripts than a project keeps");
+    for (const ProjectScript& script : project.scripts) {
+        Require(script.name.toUtf8().size() <= MaxScriptNameBytes &&
+                    script.code.toUtf8().size() <= MaxScriptCodeBytes,
+                "a script's name and code are within their limits");
+    }
     if (project.recovery) {
         Require(project.recovery->currentFrame < project.frames.size() / 8,
                 "the recovered frame is inside the animation");
@@ -59,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 back.project.frameTime == project.frameTime && back.project.name == project.name &&
                 back.project.exportProfile == project.exportProfile &&
                 back.project.exportOptions == project.exportOptions &&
-                back.project.recovery == project.recovery,
+                back.project.recovery == project.recovery &&
+                back.project.scripts == project.scripts,
             "and reads back the same");
     return 0;
 }

@@ -20,7 +20,8 @@ cmake -S . -B "$build" -DDOVER_FUZZ=ON -DDOVER_WERROR=ON -DCMAKE_BUILD_TYPE=RelW
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-targets=(fuzz_open fuzz_export fuzz_project fuzz_import fuzz_clipboard fuzz_cube fuzz_text)
+targets=(fuzz_open fuzz_export fuzz_project fuzz_import fuzz_clipboard fuzz_cube fuzz_text fuzz_avrdude
+    fuzz_hardware)
 if [[ -z "$per_target" ]]; then
     per_target=$((total / ${#targets[@]}))
 fi

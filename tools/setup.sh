@@ -10,6 +10,8 @@ packages=(
     # Qt's LinguistTools for CMake, and lupdate and lrelease that it runs.
     qt6-tools-dev qt6-l10n-tools
     libpng-dev zlib1g-dev libgif-dev
+    # The engine effect scripts run in (QJSEngine).
+    qt6-declarative-dev
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2
 )
@@ -24,8 +26,11 @@ case "${1:-}" in
     # clang, the cube firmware (avr-gcc) with its tests in the simavr simulator,
     # builds the exported tables with avr-gcc, avr-as and gpasm, makes the
     # package, and checks the installed files with the desktop's own tools and
-    # the package with Debian's (lintian).
+    # the package with Debian's (lintian). Uploads go through the real avrdude
+    # to a simulated Uno running optiboot, built from the source
+    # arduino-core-avr ships.
     packages+=(ccache clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev gputils
+        avrdude arduino-core-avr
         "${packaging[@]}" desktop-file-utils appstream shared-mime-info lintian)
     ;;
 esac

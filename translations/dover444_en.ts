@@ -968,6 +968,120 @@ Exit status: 0 done, 1 failed (the file and the reason on stderr), 2 wrong usage
             <source>лишние аргументы после %1</source>
             <translation>too many arguments after %1</translation>
         </message>
+        <message>
+            <source>--kind: нужно player или receiver, а не «%1»</source>
+            <translation>--kind: player or receiver, not “%1”</translation>
+        </message>
+        <message>
+            <source>приёмнику (--kind receiver) входной файл не нужен: %1</source>
+            <translation>the receiver (--kind receiver) takes no input file: %1</translation>
+        </message>
+        <message>
+            <source>это не образ прошивки в формате Intel HEX</source>
+            <translation>this is not a firmware image in Intel HEX format</translation>
+        </message>
+        <message>
+            <source>Записано в плату на порту %1 за %2 с.
+</source>
+            <translation>Written to the board on port %1 in %2 s.
+</translation>
+        </message>
+        <message>
+            <source>Запись: %1 %</source>
+            <translation>Writing: %1 %</translation>
+        </message>
+        <message>
+            <source>это не файл анимации .444</source>
+            <translation>this is not a .444 animation file</translation>
+        </message>
+        <message>
+            <source>Годится для приёмника и проигрывателя.</source>
+            <translation>Fit for the receiver and the player.</translation>
+        </message>
+        <message>
+            <source>Только для проигрывателя: %1</source>
+            <translation>For the player only: %1</translation>
+        </message>
+        <message>
+            <source>--frames: нужно целое число от 1 до %1, а не «%2»</source>
+            <translation>--frames: a whole number from 1 to %1 is needed, not “%2”</translation>
+        </message>
+        <message>
+            <source>--seed: нужно целое число от 0 до 4294967295, а не «%1»</source>
+            <translation>--seed: a whole number from 0 to 4294967295 is needed, not “%1”</translation>
+        </message>
+        <message>
+            <source>файл, в который пишутся кадры, должен кончаться на .444 или .%1: %2</source>
+            <translation>the file the frames are written to must end in .444 or .%1: %2</translation>
+        </message>
+        <message>
+            <source>скрипт — не текст UTF-8</source>
+            <translation>the script is not UTF-8 text</translation>
+        </message>
+        <message>
+            <source>Скорость порта --cube: от %1 до %2, без --baud — %3. У upload — скорость загрузчика платы, без --baud — та, что в профиле куба.</source>
+            <translation>The --cube port's speed: %1 to %2, %3 without --baud. For upload, the board's bootloader speed; without --baud, the one of the cube profile's board.</translation>
+        </message>
+        <message>
+            <source>ПРОФИЛЬ.cube.json</source>
+            <translation>PROFILE.cube.json</translation>
+        </message>
+        <message>
+            <source>Профиль куба: плата и подключение светодиодов.</source>
+            <translation>The cube profile: the board and how the LEDs are wired to it.</translation>
+        </message>
+        <message>
+            <source>--hardware: нужен файл профиля куба</source>
+            <translation>--hardware: a cube profile file is needed</translation>
+        </message>
+        <message>
+            <source>Порт платы, в которую пишется прошивка (например /dev/ttyACM0).</source>
+            <translation>The port of the board the firmware is written into (for example /dev/ttyACM0).</translation>
+        </message>
+        <message>
+            <source>--port: нужен порт</source>
+            <translation>--port: a port is needed</translation>
+        </message>
+        <message>
+            <source>ВИД</source>
+            <translation>KIND</translation>
+        </message>
+        <message>
+            <source>Какая прошивка: player — проигрыватель анимации (без --kind), receiver — приёмник живой связи.</source>
+            <translation>Which firmware: player, the animation player (without --kind), or receiver, the live link's receiver.</translation>
+        </message>
+        <message>
+            <source>Сколько кадров делает скрипт (вместо его var frames).</source>
+            <translation>How many frames the script makes (instead of its var frames).</translation>
+        </message>
+        <message>
+            <source>Начало случайных чисел скрипта (random()), без --seed — 0.</source>
+            <translation>The seed of the script's random numbers (random()); 0 without --seed.</translation>
+        </message>
+        <message>
+            <source>ЭФФЕКТ.js</source>
+            <translation>EFFECT.js</translation>
+        </message>
+        <message>
+            <source>Прошивка для куба, подключённого как сказано в профиле, в формате Intel HEX для avrdude: проигрыватель анимации ВХОД (player, сразу) или приёмник живой связи (receiver, без ВХОДА). Нужны --hardware и -o. Сообщает, сколько памяти платы она займёт.</source>
+            <translation>Firmware for the cube wired as its profile says, as Intel HEX for avrdude: the player of the animation IN (player, the default) or the live link's receiver (receiver, without IN). Needs --hardware and -o. Says how much of the board's memory it takes.</translation>
+        </message>
+        <message>
+            <source>Проверяет профиль подключения куба и печатает таблицу выводов.</source>
+            <translation>Checks a cube wiring profile and prints its pin table.</translation>
+        </message>
+        <message>
+            <source>Запускает скрипт эффекта (JavaScript) и пишет его кадры в ВЫХОД.444 или в проект ВЫХОД.d444, который хранит и длительности кадров, и сам скрипт. --frames N (от 1 до %1) — сколько кадров, --seed S — начало random(); тот же скрипт с тем же --seed даёт те же байты.</source>
+            <translation>Runs an effect script (JavaScript) and writes its frames to OUT.444, or to a project OUT.d444, which keeps the frames' durations and the script itself. --frames N (1 to %1) sets how many frames, --seed S the seed of random(); the same script with the same --seed gives the same bytes.</translation>
+        </message>
+        <message>
+            <source>Записывает прошивку в Arduino куба (avrdude, пакет avrdude): проигрыватель анимации ВХОД (player; готовый образ .hex пишется как есть) или приёмник живой связи (receiver, без ВХОДА). Нужны --hardware и --port. Скорость — загрузчика платы (uno и nano — 115200, nano-old — 57600), --baud задаёт её.</source>
+            <translation>Writes firmware into the cube's Arduino (avrdude, the avrdude package): the player of the animation IN (player; a finished .hex image is written as it is) or the live link's receiver (receiver, without IN). Needs --hardware and --port. The speed is the board's bootloader's (uno and nano 115200, nano-old 57600); --baud sets it.</translation>
+        </message>
+        <message>
+            <source>не указан параметр %1</source>
+            <translation>missing option: %1</translation>
+        </message>
     </context>
     <context>
         <name>dover::CubeLink</name>
@@ -1739,6 +1853,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
             <source>файл не читается: %1</source>
             <translation>the file cannot be read: %1</translation>
         </message>
+        <message>
+            <source>раздел скриптов эффектов повреждён</source>
+            <translation>the effect scripts section is damaged</translation>
+        </message>
     </context>
     <context>
         <name>dover::RecoveryKeeper</name>
@@ -1991,6 +2109,309 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <message>
             <source>Выделено кадров: %1</source>
             <translation>Frames selected: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::FirmwareImage</name>
+        <message>
+            <source>прошивок для куба нет в этой сборке программы (она собрана без avr-gcc)</source>
+            <translation>this build of the program carries no cube firmware (it was built without avr-gcc)</translation>
+        </message>
+        <message>
+            <source>профиль подключения: %1</source>
+            <translation>wiring profile: %1</translation>
+        </message>
+        <message>
+            <source>в анимации нет целых кадров</source>
+            <translation>the animation holds no whole frames</translation>
+        </message>
+        <message>
+            <source>у каждого кадра должна быть длительность от 1 до 65535 мс</source>
+            <translation>every frame needs a duration from 1 to 65535 ms</translation>
+        </message>
+        <message>
+            <source>в анимации %1 кадров: проигрыватель берёт не больше 65535</source>
+            <translation>the animation has %1 frames: the player takes no more than 65535</translation>
+        </message>
+        <message>
+            <source>анимация не помещается в память платы: займёт %1 байт из %2</source>
+            <translation>the animation does not fit in the board's memory: it would take %1 bytes of %2</translation>
+        </message>
+        <message>
+            <source>в прошивке нет таблицы подключения: сборка программы испорчена</source>
+            <translation>the firmware has no wiring table: this build of the program is broken</translation>
+        </message>
+        <message>
+            <source>Анимация займёт %1 байт из %2</source>
+            <translation>The animation will take %1 bytes of %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::HardwareProfile</name>
+        <message>
+            <source>нужно имя вывода Arduino в кавычках (D0–D13, A0–A5)</source>
+            <translation>an Arduino pin name in quotes is needed (D0–D13, A0–A5)</translation>
+        </message>
+        <message>
+            <source>неизвестный вывод «%1»: бывают D0–D13 и A0–A5</source>
+            <translation>unknown pin “%1”: there are D0–D13 and A0–A5</translation>
+        </message>
+        <message>
+            <source>неизвестный вывод %1: бывают D0–D13 и A0–A5</source>
+            <translation>unknown pin %1: there are D0–D13 and A0–A5</translation>
+        </message>
+        <message>
+            <source>вывод %1 уже занят: %2</source>
+            <translation>pin %1 is taken already: %2</translation>
+        </message>
+        <message>
+            <source>в цепочке бывает от 1 до %1 регистров 74HC595, а не %2</source>
+            <translation>a chain has 1 to %1 74HC595 registers, not %2</translation>
+        </message>
+        <message>
+            <source>вывод %1 уже ведёт цепочку 74HC595 (%2)</source>
+            <translation>pin %1 drives the 74HC595 chain already (%2)</translation>
+        </message>
+        <message>
+            <source>выход %1 цепочки уже занят: %2</source>
+            <translation>output %1 of the chain is taken already: %2</translation>
+        </message>
+        <message>
+            <source>вывод %1 нужен приёмнику для последовательного порта (D0 и D1 — RX и TX); проигрыватель с таким подключением работает</source>
+            <translation>the receiver needs pin %1 for the serial port (D0 and D1 are RX and TX); the player works with this wiring</translation>
+        </message>
+        <message>
+            <source>не читается как JSON (%1, символ %2)</source>
+            <translation>cannot be read as JSON (%1, character %2)</translation>
+        </message>
+        <message>
+            <source>профиль подключения — объект JSON { … }</source>
+            <translation>a wiring profile is a JSON object { … }</translation>
+        </message>
+        <message>
+            <source>нужно "%1": это не профиль подключения куба</source>
+            <translation>"%1" is needed: this is not a cube wiring profile</translation>
+        </message>
+        <message>
+            <source>версия %1 не поддерживается: программа читает версию %2</source>
+            <translation>version %1 is not supported: the program reads version %2</translation>
+        </message>
+        <message>
+            <source>нужен номер версии, %1</source>
+            <translation>a version number is needed, %1</translation>
+        </message>
+        <message>
+            <source>нужно "uno", "nano" или "nano-old"</source>
+            <translation>"uno", "nano" or "nano-old" is needed</translation>
+        </message>
+        <message>
+            <source>нужен список из 4 выводов: слои A (верхний) — D (нижний)</source>
+            <translation>a list of 4 pins is needed: layers A (top) to D (bottom)</translation>
+        </message>
+        <message>
+            <source>нужно "high" или "low"</source>
+            <translation>"high" or "low" is needed</translation>
+        </message>
+        <message>
+            <source>нужен объект {"data", "clock", "latch", "registers"}</source>
+            <translation>an object {"data", "clock", "latch", "registers"} is needed</translation>
+        </message>
+        <message>
+            <source>нужно число регистров 74HC595 в цепочке, от 1 до %1</source>
+            <translation>the number of 74HC595 registers in the chain is needed, 1 to %1</translation>
+        </message>
+        <message>
+            <source>нужен список из 16 столбцов: вывод Arduino или выход цепочки 74HC595 для каждого</source>
+            <translation>a list of 16 columns is needed: an Arduino pin or a 74HC595 chain output for each</translation>
+        </message>
+        <message>
+            <source>с цепочкой 74HC595 (shift) столбец — номер её выхода, а не вывод Arduino</source>
+            <translation>with a 74HC595 chain (shift) a column is the number of its output, not an Arduino pin</translation>
+        </message>
+        <message>
+            <source>нужен номер выхода цепочки 74HC595, от 0 до %1</source>
+            <translation>the number of a 74HC595 chain output is needed, 0 to %1</translation>
+        </message>
+        <message>
+            <source>номер выхода 74HC595 требует цепочки: добавьте "shift"</source>
+            <translation>a 74HC595 output number needs a chain: add "shift"</translation>
+        </message>
+        <message>
+            <source>Плата: %1 (ATmega328P, 16 МГц, загрузчик на %2 бод)</source>
+            <translation>Board: %1 (ATmega328P, 16 MHz, bootloader at %2 baud)</translation>
+        </message>
+        <message>
+            <source>высокий</source>
+            <translation>high</translation>
+        </message>
+        <message>
+            <source>низкий</source>
+            <translation>low</translation>
+        </message>
+        <message>
+            <source>Слои (включает %1 уровень):</source>
+            <translation>Layers (switched on by a %1 level):</translation>
+        </message>
+        <message>
+            <source>Столбцы (зажигает %1 уровень), ряд 0 — задний, столбец 0 — левый:</source>
+            <translation>Columns (lit by a %1 level), row 0 at the back, column 0 on the left:</translation>
+        </message>
+        <message>
+            <source>выход %1</source>
+            <translation>output %1</translation>
+        </message>
+        <message>
+            <source>выхода %1 нет: у цепочки выходы 0–%2</source>
+            <translation>there is no output %1: the chain has outputs 0–%2</translation>
+        </message>
+        <message>
+            <source>Цепочка 74HC595 (регистров: %1): данные %2, тактирование %3, защёлка %4</source>
+            <translation>A 74HC595 chain (%1 registers): data %2, clock %3, latch %4</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::Script</name>
+        <message>
+            <source>Скрипт остановлен: он выполнялся дольше %1 с</source>
+            <translation>Script stopped: it ran for longer than %1 s</translation>
+        </message>
+        <message>
+            <source>Скрипт остановлен: он занял больше %1 МБ памяти</source>
+            <translation>Script stopped: it took more than %1 MB of memory</translation>
+        </message>
+        <message>
+            <source>Скрипт остановлен</source>
+            <translation>Script stopped</translation>
+        </message>
+        <message>
+            <source>ошибка в записи скрипта: %1</source>
+            <translation>syntax error: %1</translation>
+        </message>
+        <message>
+            <source>значение вне допустимого: %1</source>
+            <translation>value out of range: %1</translation>
+        </message>
+        <message>
+            <source>ошибка при выполнении: %1: %2</source>
+            <translation>error while running: %1: %2</translation>
+        </message>
+        <message>
+            <source>скрипт бросил исключение: %1</source>
+            <translation>the script threw an exception: %1</translation>
+        </message>
+        <message>
+            <source>слишком большой массив или строка: %1 элементов, можно не больше %2</source>
+            <translation>array or string too large: %1 elements, at most %2 allowed</translation>
+        </message>
+        <message>
+            <source>скрипт не определяет ни led(x, y, z, t), ни frame(t)</source>
+            <translation>the script defines neither led(x, y, z, t) nor frame(t)</translation>
+        </message>
+        <message>
+            <source>строка %1, столбец %2: %3</source>
+            <translation>line %1, column %2: %3</translation>
+        </message>
+        <message>
+            <source>число</source>
+            <translation>a number</translation>
+        </message>
+        <message>
+            <source>строка</source>
+            <translation>a string</translation>
+        </message>
+        <message>
+            <source>массив</source>
+            <translation>an array</translation>
+        </message>
+        <message>
+            <source>объект</source>
+            <translation>an object</translation>
+        </message>
+        <message>
+            <source>функция</source>
+            <translation>a function</translation>
+        </message>
+        <message>
+            <source>frame(%1) вернула %2, а нужен массив из 8 или 64 чисел</source>
+            <translation>frame(%1) returned %2, but an array of 8 or 64 numbers is needed</translation>
+        </message>
+        <message>
+            <source>frame(%1): байт %2 — %3, а нужно целое число от 0 до 255</source>
+            <translation>frame(%1): byte %2 is %3, but a whole number from 0 to 255 is needed</translation>
+        </message>
+        <message numerus="yes">
+            <source>frame(%1) вернула %n чисел, нужно 8 или 64</source>
+            <translation>
+                <numerusform>frame(%1) returned %n number, 8 or 64 are needed</numerusform>
+                <numerusform>frame(%1) returned %n numbers, 8 or 64 are needed</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>duration(%1) вернула %2, а нужно число миллисекунд от %3 до %4</source>
+            <translation>duration(%1) returned %2, but a number of milliseconds from %3 to %4 is needed</translation>
+        </message>
+        <message>
+            <source>кадров должно быть от 1 до %1, а не %2</source>
+            <translation>the number of frames must be from 1 to %1, not %2</translation>
+        </message>
+        <message>
+            <source>var frames = %1, а нужно целое число от 1 до %2</source>
+            <translation>var frames = %1, but a whole number from 1 to %2 is needed</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::Upload</name>
+        <message>
+            <source>Не найдена программа avrdude, которая записывает прошивку в плату. Установите пакет %1 (sudo apt install %1).</source>
+            <translation>avrdude, the program that writes firmware into the board, is not found. Install the %1 package (sudo apt install %1).</translation>
+        </message>
+        <message>
+            <source>Плата на порту %1 не ответила загрузчику (%2 бод). Проверьте, что это порт платы и что она выбрана верно: у старых Nano старый загрузчик, им нужна плата nano-old (57600 бод). Порт может быть занят другой программой — закройте её.</source>
+            <translation>The board on port %1 did not answer as a bootloader (%2 baud). Check that this is the board's port and that the right board is chosen: old Nanos have the old bootloader and need the nano-old board (57600 baud). Another program may be holding the port: close it.</translation>
+        </message>
+        <message>
+            <source>Порт %1 не найден: плата не подключена или имя неверное.</source>
+            <translation>Port %1 not found: the board is not plugged in, or the name is wrong.</translation>
+        </message>
+        <message>
+            <source>Порт %1 занят другой программой (монитор порта, живая связь с кубом?). Закройте её и запишите снова.</source>
+            <translation>Port %1 is in use by another program (a serial monitor, the live link to the cube?). Close it and write again.</translation>
+        </message>
+        <message>
+            <source>Нет доступа к порту %1. Добавьте себя в группу dialout (sudo usermod -aG dialout $USER) и войдите в систему заново.</source>
+            <translation>No access to port %1. Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.</translation>
+        </message>
+        <message>
+            <source>Порт %1 пропал во время записи (кабель отключён?). Подключите плату и запишите снова: загрузчик в ней цел.</source>
+            <translation>Port %1 went away during the write (cable unplugged?). Plug the board in and write again: its bootloader is intact.</translation>
+        </message>
+        <message>
+            <source>Прошивка в плате не совпала с записанной при проверке. Запишите снова.</source>
+            <translation>The check found the firmware in the board different from what was written. Write again.</translation>
+        </message>
+        <message>
+            <source>avrdude завершился с ошибкой.</source>
+            <translation>avrdude failed.</translation>
+        </message>
+        <message>
+            <source>avrdude завершился с ошибкой: %1</source>
+            <translation>avrdude failed: %1</translation>
+        </message>
+        <message>
+            <source>Запись уже идёт.</source>
+            <translation>A write is already under way.</translation>
+        </message>
+        <message>
+            <source>Не удалось записать образ для avrdude во временный файл: %1</source>
+            <translation>Could not write the image for avrdude to a temporary file: %1</translation>
+        </message>
+        <message>
+            <source>Запись отменена. Загрузчик в плате цел: её можно записать снова.</source>
+            <translation>Write cancelled. The board's bootloader is intact: it can be written again.</translation>
+        </message>
+        <message>
+            <source>avrdude завершился аварийно.</source>
+            <translation>avrdude crashed.</translation>
         </message>
     </context>
 </TS>

@@ -233,7 +233,7 @@ private slots:
         QTest::addColumn<QString>("said");
         const QString general =
             QStringLiteral("Вызов: dover444 [--cube ПОРТ] [--baud N] [ФАЙЛ] | dover444 КОМАНДА ... "
-                           "(export, import, info)\n");
+                           "(export, import, info, script, firmware, hardware, upload)\n");
         QTest::addRow("unknown command")
             << QStringList{"help"} << 2
             << "dover444: нет такой команды: help\nСправка: dover444 --help\n" + general;
@@ -244,6 +244,16 @@ private slots:
             << QStringList{"info"} << 2
             << QStringLiteral("dover444: не указан входной файл\nСправка: dover444 --help\n"
                               "Вызов: dover444 info ВХОД\n");
+        QTest::addRow("upload without its port")
+            << QStringList{"upload", "wave.444", "--hardware", "cube.cube.json"} << 2
+            << QStringLiteral("dover444: не указан параметр --port ПОРТ\nСправка: dover444 "
+                              "--help\nВызов: dover444 upload --hardware ПРОФИЛЬ.cube.json "
+                              "--port ПОРТ [--kind ВИД] [--baud N] [ВХОД]\n");
+        QTest::addRow("firmware of a wrong kind")
+            << QStringList{"firmware", "--kind", "tv"} << 2
+            << QStringLiteral("dover444: --kind: нужно player или receiver, а не «tv»\nСправка: "
+                              "dover444 --help\nВызов: dover444 firmware --hardware "
+                              "ПРОФИЛЬ.cube.json [--kind ВИД] -o ВЫХОД [ВХОД]\n");
         QTest::addRow("version and more")
             << QStringList{"--version", "1"} << 2
             << QStringLiteral("dover444: лишние аргументы: 1\nСправка: dover444 --help\n"
@@ -273,7 +283,12 @@ private slots:
               "dover444 --version",
               "dover444 import ВХОД [-o ВЫХОД] [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... "
               "[--table ИМЯ]",
-              "-o ВЫХОД, --output ВЫХОД", "--frame-time МС", "--baud N", "Коды выхода:"}) {
+              "-o ВЫХОД, --output ВЫХОД", "--frame-time МС", "--baud N", "Коды выхода:",
+              "dover444 firmware --hardware ПРОФИЛЬ.cube.json [--kind ВИД] -o ВЫХОД [ВХОД]",
+              "dover444 hardware ПРОФИЛЬ.cube.json",
+              "dover444 upload --hardware ПРОФИЛЬ.cube.json --port ПОРТ [--kind ВИД] "
+              "[--baud N] [ВХОД]",
+              "--port ПОРТ", "--kind ВИД"}) {
             QVERIFY2(QString(run.out)
                          .replace(QStringLiteral("\n      "), QStringLiteral(" "))
                          .contains(QString::fromUtf8(text)),
@@ -295,6 +310,9 @@ private slots:
                    "dover444 import ВХОД [-o ВЫХОД] [--profile ПРОФИЛЬ] [--option ПАРАМЕТР]... "
                    "[--table ИМЯ] [--force] [--frame-time МС]",
                    "dover444 info ВХОД",
+                   "dover444 hardware ПРОФИЛЬ.cube.json",
+                   "dover444 upload --hardware ПРОФИЛЬ.cube.json --port ПОРТ [--kind ВИД] "
+                   "[--baud N] [ВХОД]",
                    "dover444 --version",
                    "-o ВЫХОД, --output ВЫХОД",
                    "--baud N Скорость порта --cube: от 9600 до 2000000, без --baud — 115200.",
@@ -349,10 +367,11 @@ private slots:
         QTest::addRow("wrong usage") << QStringList{"info", "wave.444", "--force"} << 2
                                      << "unknown option: --force\nHelp: dover444 --help";
         QTest::addRow("no display") << QStringList{} << 1 << "dover444: no display";
-        QTest::addRow("unknown command") << QStringList{"halp"} << 2
-                                         << "no such command: halp\nHelp: dover444 --help\n"
-                                            "Usage: dover444 [--cube PORT] [--baud N] [FILE] | "
-                                            "dover444 COMMAND ... (export, import, info)";
+        QTest::addRow("unknown command")
+            << QStringList{"halp"} << 2
+            << "no such command: halp\nHelp: dover444 --help\n"
+               "Usage: dover444 [--cube PORT] [--baud N] [FILE] | "
+               "dover444 COMMAND ... (export, import, info, script, firmware, hardware, upload)";
         QTest::addRow("numbers with nouns")
             << QStringList{"import", "two.c", "-o", "x.444"} << 1
             << "the file holds 2 arrays: choose which one to read\n  --table a    line 1: 1 frame";
@@ -559,6 +578,113 @@ private slots:
         const QString text = QString::fromLatin1(ReadFile(At("t.h")));
         QVERIFY2(text.contains(QStringLiteral("_ms[] PROGMEM = {\n    ") + table + u'\n'),
                  qPrintable(text));
+    }
+    // dover444 script: the frames of an effect script, in either format; every
+    // exit status, the script's line and column on a failure.
+    void script_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // on stderr
+        const QString drop = QStringLiteral("var frames = 2;\nfunction led(x, y, z, t) {\n"
+                                            "  return x == t && y == 3 && z == 0;\n}\n");
+        QTest::addRow("to .444") << drop << QStringList{"-o", "out.444"} << 0 << QString();
+        QTest::addRow("to a project") << drop << QStringList{"-o", "out.d444"} << 0 << QString();
+        QTest::addRow("syntax error")
+            << "function led(x, y, z, t) {\n  return x +;\n}" << QStringList{"-o", "out.444"} << 1
+            << "effect.js: строка 2, столбец 3: ошибка в записи скрипта";
+        QTest::addRow("wrong shape")
+            << "var frames = 4;\nfunction frame(t) {\n  return [1, 2, 3, 4, 5, 6, 7];\n}"
+            << QStringList{"-o", "out.444"} << 1
+            << "строка 2, столбец 1: frame(0) вернула 7 чисел, нужно 8 или 64";
+        QTest::addRow("time limit")
+            << "function led() {\n  while (true) {}\n}" << QStringList{"-o", "out.444"} << 1
+            << "effect.js: Скрипт остановлен: он выполнялся дольше 2 с";
+        QTest::addRow("memory limit")
+            << "var a = [];\nwhile (true) a.push(new Float64Array(1 << 20).fill(1));"
+            << QStringList{"-o", "out.444"} << 1 << "Скрипт остановлен: он занял больше";
+        QTest::addRow("no output") << drop << QStringList{} << 2 << "не указан параметр -o ВЫХОД";
+        QTest::addRow("wrong extension") << drop << QStringList{"-o", "out.c"} << 2
+                                         << "должен кончаться на .444 или .d444: out.c";
+        QTest::addRow("frames 0") << drop << QStringList{"--frames", "0", "-o", "out.444"} << 2
+                                  << "--frames: нужно целое число от 1 до 10000, а не «0»";
+        QTest::addRow("seed not a number")
+            << drop << QStringList{"--seed=x", "-o", "out.444"} << 2 << "--seed: нужно целое число";
+        QTest::addRow("unknown option") << drop << QStringList{"--profile", "h", "-o", "out.444"}
+                                        << 2 << "неизвестный параметр: --profile";
+        QTest::addRow("foreign file") << drop << QStringList{"-o", "wave.444"} << 1
+                                      << "wave.444: файл уже есть, и записала его не эта "
+                                         "программа; --force заменит его";
+    }
+    void script() {
+        QFETCH(QString, code);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QVERIFY(WriteFile(At("effect.js"), code.toUtf8()));
+        const QStringList before = FilesIn(Dir->path());
+        const Run run = Dover(QStringList{"script", "effect.js"} + arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        if (status != 0) {
+            QCOMPARE(FilesIn(Dir->path()), before);
+            return;
+        }
+        QCOMPARE(run.err, QString());
+        const QByteArray frames = QByteArray::fromHex("0100000000000000"
+                                                      "0200000000000000");
+        const QString out = At(arguments.last());
+        if (out.endsWith(QLatin1String(".444"))) {
+            QCOMPARE(ReadFile(out), frames);
+            return;
+        }
+        const ProjectRead read = ReadProjectFile(out);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.project.frames.data()),
+                            static_cast<qsizetype>(read.project.frames.size())),
+                 frames);
+        QVERIFY(read.project.durations.empty());
+        QCOMPARE(read.project.name, QStringLiteral("effect"));
+        QCOMPARE(read.project.scripts,
+                 (std::vector<ProjectScript>{{QStringLiteral("effect"), code, 0, 0}}));
+    }
+
+    // A project keeps the durations, the frames asked for and the seed; the
+    // same script and seed give the same bytes, another seed others; a file of
+    // ours is replaced, a foreign one only with --force.
+    void scriptProject() {
+        const QString code = QStringLiteral(
+            "function frame(t) {\n  var a = [];\n"
+            "  for (var b = 0; b < 8; b++) a.push(floor(random() * 256));\n  return a;\n}\n"
+            "function duration(t) { return 40 * (t + 1); }\n");
+        QVERIFY(WriteFile(At("sparkle.js"), code.toUtf8()));
+        const QStringList arguments{"script", "sparkle.js", "--frames", "3", "--seed", "42"};
+        QCOMPARE(Dover(arguments + QStringList{"-o", "a.d444"}).status, 0);
+        QCOMPARE(Dover(arguments + QStringList{"-o", "b.d444"}).status, 0);
+        QCOMPARE(ReadFile(At("a.d444")), ReadFile(At("b.d444")));
+        QCOMPARE(Dover(arguments + QStringList{"-o", "a.d444"}).status, 0); // ours: replaced
+        const ProjectRead read = ReadProjectFile(At("a.d444"));
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.project.frames.size(), std::size_t{24});
+        QCOMPARE(std::vector<FrameDuration>(read.project.durations.begin(),
+                                            read.project.durations.end()),
+                 (std::vector<FrameDuration>{40, 80, 120}));
+        QCOMPARE(read.project.scripts,
+                 (std::vector<ProjectScript>{{QStringLiteral("sparkle"), code, 3, 42}}));
+
+        QCOMPARE(Dover(QStringList{"script", "sparkle.js", "--frames", "3", "--seed", "43", "-o",
+                                   "c.d444"})
+                     .status,
+                 0);
+        QVERIFY(ReadProjectFile(At("c.d444")).project.frames != read.project.frames);
+
+        // A .444 keeps no durations, and says so.
+        const Run run = Dover(arguments + QStringList{"-o", "s.444"});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("s.444: у кадров есть свои длительности")),
+                 qPrintable(run.err));
+        QCOMPARE(Dover(arguments + QStringList{"-o", "wave.444", "--force"}).status, 0);
+        QCOMPARE(ReadFile(At("wave.444")), ReadFile(At("s.444")));
     }
 };
 

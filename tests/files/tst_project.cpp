@@ -298,6 +298,30 @@ private slots:
         QTest::addRow("recovery of a frame that is not there")
             << Build(Section("FRMS", OneFrame) + Section("RCVR", Le64(1) + "/a.444"))
             << "восстановления";
+        // The scripts section: counts and lengths that do not add up.
+        const QByteArray frames = Section("FRMS", OneFrame);
+        QTest::addRow("scripts: none counted")
+            << Build(frames + Section("SCPT", Le32(0))) << "скриптов эффектов";
+        QTest::addRow("scripts: more counted than there are")
+            << Build(frames +
+                     Section("SCPT", Le32(2) + Le32(16) + Le32(7) + Le32(1) + "w" + Le32(2) + "f;"))
+            << "скриптов эффектов";
+        QTest::addRow("scripts: bytes left over")
+            << Build(frames + Section("SCPT", Le32(1) + Le32(16) + Le32(7) + Le32(1) + "w" +
+                                                  Le32(2) + "f;" + "x"))
+            << "скриптов эффектов";
+        QTest::addRow("scripts: code longer than the section")
+            << Build(frames +
+                     Section("SCPT", Le32(1) + Le32(16) + Le32(7) + Le32(1) + "w" + Le32(9) + "f;"))
+            << "скриптов эффектов";
+        QTest::addRow("scripts: a name that is no UTF-8")
+            << Build(frames +
+                     Section("SCPT", Le32(1) + Le32(16) + Le32(7) + Le32(1) + "\xFF" + Le32(0)))
+            << "скриптов эффектов";
+        QTest::addRow("scripts: a name too long")
+            << Build(frames + Section("SCPT", Le32(1) + Le32(16) + Le32(7) + Le32(1025) +
+                                                  QByteArray(1025, 'n') + Le32(0)))
+            << "скриптов эффектов";
     }
     void refused() {
         QFETCH(QByteArray, file);
@@ -306,6 +330,41 @@ private slots:
         QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
         QVERIFY(read.project.frames.empty());
         QVERIFY(read.project.durations.empty());
+    }
+
+    // The scripts kept with the animation come back as they went, byte by
+    // byte as the README gives them; names and code too long are cut at a
+    // whole character.
+    void scripts() {
+        const std::vector<ProjectScript> scripts = {
+            {QStringLiteral("волна"),
+             QStringLiteral("function led(x, y, z, t) {\n  return y == t % 4;\n}\n"), 16, 7},
+            {QStringLiteral("w"), QStringLiteral("f;"), 0, 0xFFFFFFFF}};
+        ProjectContent content;
+        content.frames = {reinterpret_cast<const std::uint8_t*>(OneFrame.data()), 8};
+        content.scripts = scripts;
+        const QByteArray file = Written(content);
+        const ProjectRead read = Read(file);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.project.scripts, scripts);
+        // Written again from what was read: the same bytes.
+        QCOMPARE(Written(ContentOf(read.project)), file);
+        const QByteArray second = Le32(0) + Le32(0xFFFFFFFF) + Le32(1) + "w" + Le32(2) + "f;";
+        QVERIFY(file.contains(QByteArray("SCPT") +
+                              Le32(static_cast<std::uint32_t>(
+                                  4 + 16 + 10 + scripts[0].code.toUtf8().size() + second.size())) +
+                              Le32(2) + Le32(16) + Le32(7) + Le32(10) + "волна" +
+                              Le32(static_cast<std::uint32_t>(scripts[0].code.toUtf8().size())) +
+                              scripts[0].code.toUtf8() + second));
+        // No scripts: no section.
+        content.scripts = {};
+        QVERIFY(!Written(content).contains("SCPT"));
+
+        const ProjectScript longName{QString(MaxScriptNameBytes / 2 + 1, QChar(u'ж')), {}, 0, 0};
+        content.scripts = {&longName, 1};
+        const ProjectRead cut = Read(Written(content));
+        QCOMPARE(cut.problem, QString());
+        QCOMPARE(cut.project.scripts.front().name, QString(MaxScriptNameBytes / 2, QChar(u'ж')));
     }
 
     void tooLarge() {

@@ -1,10 +1,9 @@
 #include "tests/firmware/SimulatedCube.h"
 
-#include "firmware/CubeWiring.h"
+#include <QFile>
 
 #include <algorithm>
 #include <avr_ioport.h>
-#include <avr_spi.h>
 #include <avr_uart.h>
 #include <cstdarg>
 #include <cstdio>
@@ -23,19 +22,16 @@ namespace {
 // "Register Summary").
 constexpr unsigned DdrB = 0x24;
 constexpr unsigned DdrC = 0x27;
+constexpr unsigned DdrD = 0x2A;
+constexpr unsigned PortB = 0x25;
 constexpr unsigned PortC = 0x28;
-constexpr unsigned Spcr = 0x4C;
+constexpr unsigned PortD = 0x2B;
 constexpr unsigned Spl = 0x5D;
 constexpr unsigned Sph = 0x5E;
 constexpr unsigned Ucsr0A = 0xC0;
 constexpr unsigned Ucsr0C = 0xC2;
 constexpr unsigned Ubrr0L = 0xC4;
 constexpr unsigned Ubrr0H = 0xC5;
-
-// SPCR: enabled, master, MSB first (DORD 0), clock idle low and data taken on
-// the rising edge (CPOL 0, CPHA 0) - what the 74HC595 needs.
-constexpr std::uint8_t SpcrFixedBits = 0x7C; // SPE, DORD, MSTR, CPOL, CPHA
-constexpr std::uint8_t SpcrMode0Master = 0x50;
 
 constexpr std::uint64_t LineBaud = 115200;
 constexpr std::uint64_t CyclesPerLineByte = 10 * 16'000'000 / LineBaud;
@@ -58,6 +54,18 @@ void Logger(avr_t*, const int level, const char* format, va_list args) {
 void NoSleep(avr_t*, avr_cycle_count_t) {}
 
 } // namespace
+
+HardwareProfile TestProfile(const QString& name) {
+    QFile file(QStringLiteral(DOVER_PROFILES_DIR "/") + name + QStringLiteral(".cube.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("no profile %s", qPrintable(name));
+    }
+    const ProfileRead read = ReadHardwareProfile(file.readAll());
+    if (!read.profile) {
+        qFatal("%s: %s", qPrintable(name), qPrintable(read.Message()));
+    }
+    return *read.profile;
+}
 
 void SimulatedCube::FreeFirmware::operator()(elf_firmware_t* firmware) const {
     for (std::uint32_t i = 0; i < firmware->symbolcount; ++i) {
@@ -85,29 +93,77 @@ SimulatedCube::SimulatedCube(const QString& elfPath) : Firmware(new elf_firmware
         return;
     }
     avr_init(Avr);
-    Avr->sleep = NoSleep;
     Firmware->frequency = 16'000'000;
     avr_load_firmware(Avr, Firmware.get());
+    Start();
+}
 
+SimulatedCube::SimulatedCube(const QByteArray& hex, const HardwareProfile& profile)
+    : Firmware(new elf_firmware_t{}), Wiring(profile) {
+    LoggingCube = this;
+    LoggingFaults = &Broken;
+    avr_global_logger_set(Logger);
+    std::vector<std::uint8_t> flash;
+    std::uint32_t base = 0;
+    for (const QByteArray& line : hex.split('\n')) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        const QByteArray bytes = QByteArray::fromHex(line.mid(1));
+        if (line[0] != ':' || bytes.size() < 5 || bytes.size() != 5 + std::uint8_t(bytes[0])) {
+            Error = QStringLiteral("not Intel HEX: ") + QString::fromLatin1(line);
+            return;
+        }
+        std::uint8_t sum = 0;
+        for (char byte : bytes) {
+            sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(byte));
+        }
+        if (sum != 0) {
+            Error = QStringLiteral("bad checksum: ") + QString::fromLatin1(line);
+            return;
+        }
+        const auto type = static_cast<std::uint8_t>(bytes[3]);
+        const std::uint32_t offset =
+            (std::uint32_t{std::uint8_t(bytes[1])} << 8) | std::uint8_t(bytes[2]);
+        if (type == 0x02) {
+            base = ((std::uint32_t{std::uint8_t(bytes[4])} << 8) | std::uint8_t(bytes[5])) << 4;
+        } else if (type == 0x00) {
+            const std::uint32_t at = base + offset;
+            flash.resize(std::max<std::size_t>(flash.size(), at + std::uint8_t(bytes[0])), 0xFF);
+            std::copy_n(bytes.begin() + 4, std::uint8_t(bytes[0]), flash.begin() + at);
+        }
+    }
+    Avr = avr_make_mcu_by_name("atmega328p");
+    if (Avr == nullptr) {
+        Error = QStringLiteral("simavr knows no atmega328p");
+        return;
+    }
+    avr_init(Avr);
+    Avr->frequency = 16'000'000;
+    avr_loadcode(Avr, flash.data(), static_cast<std::uint32_t>(flash.size()), 0);
+    Start();
+}
+
+void SimulatedCube::Start() {
+    Avr->sleep = NoSleep;
     std::uint32_t flags = 0; // no console echo, no pauses while it polls the UART
     avr_ioctl(Avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
 
-    for (int layer = 0; layer < 4; ++layer) {
-        avr_irq_register_notify(
-            avr_io_getirq(Avr, AVR_IOCTL_IOPORT_GETIRQ('C'), CUBE_LAYER_PIN0 + layer), OnLayerPin,
-            this);
+    for (int pin = 0; pin < ArduinoPinCount; ++pin) {
+        Hooks[static_cast<std::size_t>(pin)] = {this, pin};
+        const std::uint32_t port = pin < 8    ? AVR_IOCTL_IOPORT_GETIRQ('D')
+                                   : pin < 14 ? AVR_IOCTL_IOPORT_GETIRQ('B')
+                                              : AVR_IOCTL_IOPORT_GETIRQ('C');
+        const int bit = pin < 8 ? pin : pin < 14 ? pin - 8 : pin - 14;
+        avr_irq_register_notify(avr_io_getirq(Avr, port, bit), OnPin,
+                                &Hooks[static_cast<std::size_t>(pin)]);
     }
-    avr_irq_register_notify(
-        avr_io_getirq(Avr, AVR_IOCTL_IOPORT_GETIRQ('C'), IOPORT_IRQ_DIRECTION_ALL), OnLayerPin,
-        this);
-    avr_irq_register_notify(avr_io_getirq(Avr, AVR_IOCTL_IOPORT_GETIRQ('B'), CUBE_LATCH_PIN),
-                            OnLatch, this);
-    // Newer simavr names the SPI '0', older ones (Debian 12's 1.6) leave it 0.
-    avr_irq_t* spi = avr_io_getirq(Avr, AVR_IOCTL_SPI_GETIRQ('0'), SPI_IRQ_OUTPUT);
-    if (spi == nullptr) {
-        spi = avr_io_getirq(Avr, AVR_IOCTL_SPI_GETIRQ(0), SPI_IRQ_OUTPUT);
+    const std::uint32_t ports[] = {AVR_IOCTL_IOPORT_GETIRQ('B'), AVR_IOCTL_IOPORT_GETIRQ('C'),
+                                   AVR_IOCTL_IOPORT_GETIRQ('D')};
+    for (std::uint32_t port : ports) {
+        avr_irq_register_notify(avr_io_getirq(Avr, port, IOPORT_IRQ_DIRECTION_ALL), OnDirection,
+                                this);
     }
-    avr_irq_register_notify(spi, OnSpiByte, this);
     avr_irq_register_notify(avr_io_getirq(Avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUTPUT), OnSent,
                             this);
     avr_irq_register_notify(avr_io_getirq(Avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUT_XOFF),
@@ -159,18 +215,71 @@ void SimulatedCube::Fault(const QString& what) {
     }
 }
 
-void SimulatedCube::OnLayerPin(avr_irq_t*, std::uint32_t, void* param) {
-    static_cast<SimulatedCube*>(param)->LayersChanged();
+void SimulatedCube::OnPin(avr_irq_t*, std::uint32_t value, void* param) {
+    const auto* hook = static_cast<const PinHook*>(param);
+    hook->cube->PinChanged(hook->pin, value != 0);
+}
+
+void SimulatedCube::OnDirection(avr_irq_t*, std::uint32_t, void* param) {
+    auto* cube = static_cast<SimulatedCube*>(param);
+    cube->LayersChanged();
+}
+
+bool SimulatedCube::Output(int pin) const {
+    const unsigned ddr = pin < 8 ? DdrD : pin < 14 ? DdrB : DdrC;
+    const int bit = pin < 8 ? pin : pin < 14 ? pin - 8 : pin - 14;
+    return ((Register(ddr) >> bit) & 1) != 0;
+}
+
+std::uint16_t SimulatedCube::LitColumns() const {
+    const bool onHigh = Wiring.columnActive == ActiveLevel::High;
+    std::uint16_t lit = 0;
+    for (int k = 0; k < 16; ++k) {
+        const int entry = Wiring.columns[static_cast<std::size_t>(k)];
+        const bool high =
+            Wiring.shift ? ((Outputs >> entry) & 1u) != 0 : High[static_cast<std::size_t>(entry)];
+        if (high == onHigh) {
+            lit = static_cast<std::uint16_t>(lit | (1u << k));
+        }
+    }
+    return lit;
+}
+
+void SimulatedCube::PinChanged(int pin, bool high) {
+    const bool was = High[static_cast<std::size_t>(pin)];
+    High[static_cast<std::size_t>(pin)] = high;
+    if (Wiring.shift) {
+        const ShiftChain& chain = *Wiring.shift;
+        const int outputs = 8 * chain.registers;
+        if (pin == chain.clock && high && !was) {
+            // A rising clock: the data pin's level enters Q0 of the first
+            // register and pushes the rest one output along.
+            Shift = ((Shift << 1) | (High[chain.data] ? 1u : 0u)) &
+                    (outputs == 32 ? 0xFFFFFFFFu : (1u << outputs) - 1u);
+        }
+        if (pin == chain.latch && high && !was) {
+            if (LayersOn != 0) {
+                Fault(QStringLiteral("columns latched while layer %1 is on")
+                          .arg(QChar(u'A' + Current.layer)));
+            }
+            Outputs = Shift;
+        }
+    }
+    const std::uint16_t columns = LitColumns();
+    if (columns != Columns && LayersOn != 0) {
+        Fault(QStringLiteral("columns changed while layer %1 is on")
+                  .arg(QChar(u'A' + Current.layer)));
+    }
+    Columns = columns;
+    LayersChanged();
 }
 
 void SimulatedCube::LayersChanged() {
-    const std::uint8_t port = Register(PortC);
-    const std::uint8_t ddr = Register(DdrC);
     int on = 0;
+    const bool onHigh = Wiring.layerActive == ActiveLevel::High;
     for (int layer = 0; layer < 4; ++layer) {
-        const int pin = CUBE_LAYER_PIN0 + layer;
-        const bool output = ((ddr >> pin) & 1) != 0;
-        if (output && ((port >> pin) & 1) == CUBE_LAYER_ON_LEVEL) {
+        const int pin = Wiring.layers[static_cast<std::size_t>(layer)];
+        if (Output(pin) && High[static_cast<std::size_t>(pin)] == onHigh) {
             on |= 1 << layer;
         }
     }
@@ -190,38 +299,9 @@ void SimulatedCube::LayersChanged() {
         while (((on >> Current.layer) & 1) == 0) {
             ++Current.layer;
         }
-        Current.lit = CUBE_COLUMN_ON_LEVEL ? Outputs : static_cast<std::uint16_t>(~Outputs);
+        Current.lit = LitColumns();
         Current.on = Now();
     }
-}
-
-void SimulatedCube::OnLatch(avr_irq_t*, std::uint32_t value, void* param) {
-    auto* cube = static_cast<SimulatedCube*>(param);
-    const bool high = value != 0;
-    if (high && !cube->LatchHigh) {
-        if (cube->LayersOn != 0) {
-            cube->Fault(QStringLiteral("columns latched while layer %1 is on")
-                            .arg(QChar(u'A' + cube->Current.layer)));
-        }
-        cube->Outputs = cube->Shift;
-    }
-    cube->LatchHigh = high;
-}
-
-void SimulatedCube::OnSpiByte(avr_irq_t*, std::uint32_t value, void* param) {
-    auto* cube = static_cast<SimulatedCube*>(param);
-    const std::uint8_t spcr = cube->Register(Spcr);
-    if ((spcr & SpcrFixedBits) != SpcrMode0Master) {
-        cube->Fault(QStringLiteral("SPI not master, mode 0, MSB first (SPCR %1)")
-                        .arg(spcr, 2, 16, QLatin1Char('0')));
-    }
-    const std::uint8_t outputs = (1 << CUBE_MOSI_PIN) | (1 << CUBE_SCK_PIN);
-    if ((cube->Register(DdrB) & outputs) != outputs) {
-        cube->Fault(QStringLiteral("MOSI or SCK is not an output"));
-    }
-    // Eight rising clock edges: the byte enters Q0 of the first register,
-    // most significant bit first, and pushes the rest along the chain.
-    cube->Shift = static_cast<std::uint16_t>((unsigned{cube->Shift} << 8) | (value & 0xFFu));
 }
 
 void SimulatedCube::OnSent(avr_irq_t*, std::uint32_t value, void* param) {
@@ -288,6 +368,11 @@ void SimulatedCube::Reset() {
     avr_reset(Avr); // also drops the simulator's timers, the line's among them
     LineScheduled = false;
     ScheduleLine();
+    for (int pin = 0; pin < ArduinoPinCount; ++pin) {
+        const unsigned port = pin < 8 ? PortD : pin < 14 ? PortB : PortC;
+        const int bit = pin < 8 ? pin : pin < 14 ? pin - 8 : pin - 14;
+        High[static_cast<std::size_t>(pin)] = ((Register(port) >> bit) & 1) != 0;
+    }
     LayersChanged();
 }
 

@@ -1,19 +1,24 @@
 #pragma once
 
-// A cube in the simulator: a firmware ELF running on a simulated ATmega328P
-// at 16 MHz (simavr), wired as firmware/CubeWiring.h says. A test sends bytes
-// into its UART at 115200 baud, reads the text it sends back, and sees the
-// LEDs through a model of the hardware: the two 74HC595 fed by the SPI (their
-// shift register, and the outputs that follow it on the latch's rising edge)
-// and the four layer pins. What the model records is every turn of a layer
-// with the columns it was on with; rules the wiring depends on that the
-// firmware breaks are collected as faults.
+// A cube in the simulator: a firmware (an ELF, or an Intel HEX image as the
+// editor writes it) running on a simulated ATmega328P at 16 MHz (simavr),
+// wired as a hardware profile says. A test sends bytes into its UART at
+// 115200 baud, reads the text it sends back, and sees the LEDs through a model
+// of the hardware built from the recorded pins: the column pins, or a chain
+// of 74HC595 (its shift register clocked from the data and clock pins, the
+// outputs that follow it on the latch's rising edge), and the four layer
+// pins. What the model records is every turn of a layer with the columns it
+// was on with; rules the wiring depends on that the firmware breaks are
+// collected as faults.
 
+#include "device/HardwareProfile.h"
 #include "model/FrameStore.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -48,9 +53,16 @@ struct Refresh {
     Frame frame{};
 };
 
+// A profile of tests/firmware/profiles by its name ("turned"); a test that
+// names a missing or bad one stops.
+HardwareProfile TestProfile(const QString& name);
+
 class SimulatedCube {
 public:
+    // A firmware ELF built for today's wiring.
     explicit SimulatedCube(const QString& elfPath);
+    // An Intel HEX image, on a cube wired as `profile` says.
+    SimulatedCube(const QByteArray& hex, const HardwareProfile& profile);
     ~SimulatedCube();
     SimulatedCube(const SimulatedCube&) = delete;
     SimulatedCube& operator=(const SimulatedCube&) = delete;
@@ -88,15 +100,22 @@ public:
     bool EightNoneOne() const;
 
 private:
-    static void OnLayerPin(avr_irq_t* irq, std::uint32_t value, void* param);
-    static void OnLatch(avr_irq_t* irq, std::uint32_t value, void* param);
-    static void OnSpiByte(avr_irq_t* irq, std::uint32_t value, void* param);
+    struct PinHook {
+        SimulatedCube* cube = nullptr;
+        int pin = 0;
+    };
+    static void OnPin(avr_irq_t* irq, std::uint32_t value, void* param);
+    static void OnDirection(avr_irq_t* irq, std::uint32_t value, void* param);
     static void OnSent(avr_irq_t* irq, std::uint32_t value, void* param);
     static void OnInputFull(avr_irq_t* irq, std::uint32_t value, void* param);
     static void OnInputFree(avr_irq_t* irq, std::uint32_t value, void* param);
     static std::uint64_t OnLineDue(avr_t* avr, std::uint64_t when, void* param);
 
+    void Start();
+    void PinChanged(int pin, bool high);
     void LayersChanged();
+    bool Output(int pin) const;
+    std::uint16_t LitColumns() const;
     void Fault(const QString& what);
     std::uint8_t Register(unsigned address) const;
     void ScheduleLine();
@@ -109,11 +128,14 @@ private:
     QString Error;
     QStringList Broken;
 
-    std::uint16_t Shift = 0;   // the chain's shift register
-    std::uint16_t Outputs = 0; // Q0-Q15 as latched
-    bool LatchHigh = false;
-    int LayersOn = 0;  // bit per layer
-    LayerTurn Current; // of the layer on, when one is
+    HardwareProfile Wiring;
+    std::array<PinHook, ArduinoPinCount> Hooks{};
+    std::array<bool, ArduinoPinCount> High{}; // each pin's output level
+    std::uint32_t Shift = 0;                  // the chain's shift register: bit i is output i
+    std::uint32_t Outputs = 0;                // as latched
+    std::uint16_t Columns = 0;                // lit, as last seen
+    int LayersOn = 0;                         // bit per layer
+    LayerTurn Current;                        // of the layer on, when one is
     std::vector<LayerTurn> Finished;
 
     struct LineByte {

@@ -1,23 +1,25 @@
-// The player firmware built from the example animations' C tables, written by
-// the editor's own writer: on a simulated ATmega328P it plays every frame in
-// order at its frame time, and from the first again after the last.
+// The player image as the editor writes it for a hardware profile (the
+// carried image with the profile and an animation written into it, as Intel
+// HEX), on a simulated ATmega328P wired as the profile says: every frame in
+// order, each for its own duration, from the first again after the last; the
+// whole cube refreshed at least 100 times a second; never two layers on, and
+// the columns never changing while a layer is on.
+#include "device/FirmwareImage.h"
 #include "files/AnimationFormat.h"
 #include "tests/firmware/SimulatedCube.h"
 #include "tests/support/FrameHex.h"
 
 #include <QTest>
 
-#include <cmath>
-
 using namespace dover;
 using namespace dover::test;
 
 namespace {
 
-constexpr std::uint64_t FrameCycles = DOVER_PLAYER_FRAME_MS * CyclesPerMs;
-// A frame goes up at the first whole refresh after it is due (a refresh is
-// 4 ms; a little more for the start-up).
-constexpr std::uint64_t UpWithin = 5 * CyclesPerMs;
+// The first frames of each example keep the test short; the durations vary
+// from 1 ms (a frame each refresh) to over a tenth of a second.
+constexpr std::size_t FramesPlayed = 10;
+constexpr FrameDuration Durations[] = {23, 1, 7, 105, 2, 40, 13, 1, 64, 9};
 
 } // namespace
 
@@ -26,48 +28,85 @@ class TestPlayer : public QObject {
 
 private slots:
     void playsInOrder_data() {
+        QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("example");
-        for (const char* example : {"cube", "rain", "spiral", "wave"}) {
-            QTest::addRow("%s", example) << QString::fromLatin1(example);
+        QTest::addColumn<bool>("everyMs"); // every frame of it, each for 1 ms, packed
+        for (const char* profile : {"scrambled", "chain-low", "turned"}) {
+            for (const char* example : {"cube", "rain", "spiral", "wave"}) {
+                QTest::addRow("%s %s", profile, example)
+                    << QString::fromLatin1(profile) << QString::fromLatin1(example) << false;
+            }
+        }
+        for (const char* example : {"rain", "spiral"}) {
+            QTest::addRow("chain-low %s, a frame a millisecond", example)
+                << QStringLiteral("chain-low") << QString::fromLatin1(example) << true;
         }
     }
-    // Frame k is due k frame times after start; each refresh shows the frame
-    // due, or while it is going up the one before.
+    // From the first refresh that shows frame 0, refresh r (1 ms each) shows
+    // the frame due r ms later: every frame for exactly its duration.
     void playsInOrder() {
+        QFETCH(QString, profile);
         QFETCH(QString, example);
+        QFETCH(bool, everyMs);
         const AnimationRead read =
             ReadAnimationFile(QStringLiteral(DOVER_EXAMPLES_DIR "/") + example + ".444");
         QCOMPARE(read.problem, AnimationProblem::None);
-        std::vector<Frame> frames(read.bytes.size() / FrameBytes);
-        for (std::size_t i = 0; i < frames.size(); ++i) {
-            std::copy_n(read.bytes.begin() + static_cast<std::ptrdiff_t>(8 * i), 8,
-                        frames[i].begin());
+        const std::size_t count = everyMs ? read.bytes.size() / FrameBytes
+                                          : std::min(FramesPlayed, read.bytes.size() / FrameBytes);
+        const std::vector<std::uint8_t> bytes(read.bytes.begin(),
+                                              read.bytes.begin() + std::ptrdiff_t(8 * count));
+        const std::vector<FrameDuration> durations =
+            everyMs ? std::vector<FrameDuration>(count, 1)
+                    : std::vector<FrameDuration>(std::begin(Durations),
+                                                 std::begin(Durations) + std::ptrdiff_t(count));
+        if (everyMs) { // the player decodes the packed table as it goes
+            QVERIFY(PackedFrameTable(bytes, durations).size() <
+                    PlainFrameTable(bytes, durations).size());
         }
+        const FirmwareHex image =
+            MakeFirmwareHex(FirmwareKind::Player, TestProfile(profile), bytes, durations);
+        QVERIFY2(image.Ok(), qPrintable(image.problem));
 
-        SimulatedCube cube(QStringLiteral(DOVER_FIRMWARE_DIR "/player_") + example + ".elf");
+        SimulatedCube cube(image.hex, TestProfile(profile));
         QVERIFY2(cube.LoadError().isEmpty(), qPrintable(cube.LoadError()));
-        const std::size_t played = frames.size() + 3; // round to the start again
-        cube.RunFor(Ms(played * FrameCycles));
-
-        const auto refreshes = cube.Refreshes();
-        QVERIFY(refreshes.size() > played * FrameCycles / (5 * CyclesPerMs));
-        std::size_t changes = 0;
-        for (std::size_t i = 0; i < refreshes.size(); ++i) {
-            const Refresh& refresh = refreshes[i];
-            const std::size_t due = refresh.start / FrameCycles;
-            const Frame& now = frames[due % frames.size()];
-            const Frame& before = frames[(due + frames.size() - 1) % frames.size()];
-            const bool goingUp = due > 0 && refresh.start - due * FrameCycles < UpWithin;
-            QVERIFY2(refresh.frame == now || (goingUp && refresh.frame == before),
-                     qPrintable(QStringLiteral("%1 ms: %2, frame %3 is %4")
-                                    .arg(Ms(refresh.start))
-                                    .arg(FrameHex(refresh.frame))
-                                    .arg(due % frames.size())
-                                    .arg(FrameHex(now))));
-            changes += i > 0 && refresh.frame != refreshes[i - 1].frame;
+        std::uint64_t loop = 0;
+        for (FrameDuration duration : durations) {
+            loop += duration;
         }
-        QVERIFY(changes >= frames.size() / 2); // it moves (frames may repeat)
-        qInfo("deepest stack: %u bytes", cube.DeepestStack());
+        cube.RunFor(double(2 * loop + 5)); // twice round
+
+        auto frameAt = [&](std::size_t i) {
+            Frame frame;
+            std::copy_n(bytes.begin() + std::ptrdiff_t(8 * (i % count)), 8, frame.begin());
+            return frame;
+        };
+        const auto refreshes = cube.Refreshes();
+        QVERIFY(refreshes.size() > 2 * loop);
+        const auto first = std::find_if(refreshes.begin(), refreshes.end(),
+                                        [&](const Refresh& r) { return r.frame == frameAt(0); });
+        QVERIFY(first != refreshes.end() && first - refreshes.begin() <= 2);
+        std::uint64_t slowest = 0;
+        for (auto at = first; at != refreshes.end(); ++at) {
+            std::uint64_t ms = (at->start - first->start + CyclesPerMs / 2) / CyclesPerMs % loop;
+            std::size_t due = 0;
+            while (ms >= durations[due]) {
+                ms -= durations[due];
+                ++due;
+            }
+            QVERIFY2(at->frame == frameAt(due),
+                     qPrintable(QStringLiteral("%1 ms: %2, frame %3 is %4")
+                                    .arg(Ms(at->start))
+                                    .arg(FrameHex(at->frame))
+                                    .arg(due)
+                                    .arg(FrameHex(frameAt(due)))));
+            if (at != refreshes.begin()) {
+                slowest = std::max(slowest, at->start - (at - 1)->start);
+            }
+        }
+        QVERIFY2(slowest <= 10 * CyclesPerMs, qPrintable(QString::number(Ms(slowest))));
+        qInfo("%s: %.0f refreshes a second at the slowest; %zu bytes of flash; deepest stack "
+              "%u bytes",
+              qPrintable(profile), 1000 / Ms(slowest), image.use.bytes, cube.DeepestStack());
         QVERIFY2(cube.Faults().isEmpty(), qPrintable(cube.Faults().join('\n')));
     }
 };

@@ -1,6 +1,7 @@
 // The receiver firmware on a simulated ATmega328P: what the cube shows after
 // SHOW packets good and bad, how it refreshes, and what it says.
 #include "device/CubeProtocol.h"
+#include "device/FirmwareImage.h"
 #include "tests/firmware/SimulatedCube.h"
 #include "tests/support/FrameHex.h"
 
@@ -124,6 +125,7 @@ private slots:
             slowest = std::max(slowest, refreshes[i].start - refreshes[i - 1].start);
         }
         QVERIFY2(slowest <= 10 * Ms1, qPrintable(QString::number(Ms(slowest))));
+        qInfo("layer turns %.4f to %.4f ms", Ms(shortest), Ms(longest));
         QVERIFY(static_cast<double>(longest) < 1.02 * static_cast<double>(shortest));
         qInfo("refresh every %.3f ms at the slowest (%.0f Hz)", Ms(slowest), 1000 / Ms(slowest));
         VERIFY_NO_FAULTS(cube);
@@ -238,6 +240,35 @@ private slots:
     }
 
     // Until the first frame comes a demo runs; the frame then stays.
+    // The receiver image as the editor writes it for other wirings: SHOW
+    // packets light the LEDs they name through the profile's pins; a profile
+    // with columns on the serial line's D0/D1 gets no receiver.
+    void showsThroughProfiles_data() {
+        QTest::addColumn<QString>("profile");
+        QTest::addRow("chain on other pins, columns active low") << "chain-low";
+        QTest::addRow("mirrored and turned, layers active low") << "turned";
+    }
+    void showsThroughProfiles() {
+        QFETCH(QString, profile);
+        const HardwareProfile wiring = TestProfile(profile);
+        const FirmwareHex image = MakeFirmwareHex(FirmwareKind::Receiver, wiring, {}, {});
+        QVERIFY2(image.Ok(), qPrintable(image.problem));
+        SimulatedCube cube(image.hex, wiring);
+        QVERIFY2(cube.LoadError().isEmpty(), qPrintable(cube.LoadError()));
+        cube.RunFor(3);
+        QCOMPARE(cube.TakeSent(), Banner);
+        for (const Frame& frame : {F1, F2, FrameFromHex("0102040810204080")}) {
+            const std::uint64_t arrived = Send(cube, ShowBytes(frame));
+            RunPast(cube, arrived, 8);
+            QVERIFY(ShowsFrom(cube, arrived + 2 * Ms1, frame));
+        }
+        VERIFY_NO_FAULTS(cube);
+
+        const FirmwareHex refused = MakeFirmwareHex(
+            FirmwareKind::Receiver, TestProfile(QStringLiteral("scrambled")), {}, {});
+        QVERIFY(!refused.Ok() && refused.hex.isEmpty());
+    }
+
     void demoUntilTheFirstFrame() {
         SimulatedCube cube(ReceiverElf);
         cube.RunFor(700);

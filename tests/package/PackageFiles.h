@@ -30,9 +30,12 @@ inline QStringList InstalledFiles() {
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/dover444.png").arg(size);
     }
-    for (const QString& example :
-         QDir(QStringLiteral(DOVER_SOURCE_DIR "/examples")).entryList(QDir::Files)) {
-        files << QStringLiteral("share/doc/dover444/examples/") + example;
+    // The examples, the effect scripts' folder included.
+    const QDir examples(QStringLiteral(DOVER_SOURCE_DIR "/examples"));
+    QDirIterator example(examples.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (example.hasNext()) {
+        files << QStringLiteral("share/doc/dover444/examples/") +
+                     examples.relativeFilePath(example.next());
     }
     files.sort();
     return files;

@@ -116,6 +116,8 @@ private slots:
         QTest::addRow("linked by the carried engine only") << QStringLiteral("libqt6opengl6");
         QTest::addRow("the serial port, linked by the executable")
             << QStringLiteral("libqt6serialport6");
+        QTest::addRow("the effect scripts' engine, linked by the executable")
+            << QStringLiteral("libqt6qml6");
         QTest::addRow("Qt's Russian translations") << QStringLiteral("qt6-translations-l10n");
         QTest::addRow("Mesa for the 3D preview") << QStringLiteral("libgl1-mesa-dri");
     }

@@ -293,6 +293,26 @@ private slots:
         QVERIFY2(run.Status == 0, Said(program, run).constData());
         QVERIFY2(QString::fromUtf8(run.Output).startsWith(said), run.Output.constData());
     }
+
+    // The installed manual pages, in either language, give every command's
+    // synopsis, the ones added to the table included.
+    void installedManualPageNamesEveryCommand_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addRow("Russian") << QStringLiteral("share/man/ru/man1/dover444.1.gz");
+        QTest::addRow("English") << QStringLiteral("share/man/man1/dover444.1.gz");
+    }
+    void installedManualPageNamesEveryCommand() {
+        QFETCH(QString, page);
+        const ToolRun run =
+            RunTool(QStringLiteral("gzip"), {QStringLiteral("-dc"), Installed(page)});
+        QVERIFY2(run.Status == 0, Said(QStringLiteral("gzip"), run).constData());
+        const QString text = QString::fromUtf8(run.Output);
+        for (const char* command :
+             {"export", "import", "info", "script", "firmware", "hardware", "upload"}) {
+            QVERIFY2(text.contains(QStringLiteral(".B dover444\n%1 ").arg(QLatin1String(command))),
+                     command);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -20,7 +20,8 @@ namespace {
 
 struct Message {
     QString Translation;
-    QString Type; // "unfinished", "vanished", "obsolete", or empty when done
+    QString Type;      // "unfinished", "vanished", "obsolete", or empty when done
+    QStringList Forms; // a text with %n: each plural form (Translation the first)
 };
 
 using Key = QPair<QString, QString>; // the context and the source text
@@ -46,7 +47,17 @@ Messages ReadTranslation(const QString& path, QString* problem) {
             key = {context, xml.readElementText()};
         } else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            messages.insert(key, {xml.readElementText(), type});
+            // Plain text, or the plural forms of a text with %n.
+            QString text;
+            QStringList forms;
+            while (xml.readNext() != QXmlStreamReader::EndElement && !xml.atEnd()) {
+                if (xml.isCharacters()) {
+                    text += xml.text();
+                } else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+                    forms << xml.readElementText();
+                }
+            }
+            messages.insert(key, {forms.isEmpty() ? text : forms.front(), type, forms});
         }
     }
     if (xml.hasError()) {
@@ -237,7 +248,11 @@ private slots:
                 fault = message.Type;
             } else if (message.Translation.trimmed().isEmpty()) {
                 fault = QStringLiteral("empty");
-            } else if (Placeholders(source) != Placeholders(message.Translation)) {
+            } else if (Placeholders(source) != Placeholders(message.Translation) ||
+                       std::any_of(message.Forms.begin(), message.Forms.end(),
+                                   [&](const QString& form) {
+                                       return Placeholders(source) != Placeholders(form);
+                                   })) {
                 fault = QStringLiteral("other placeholders");
             } else if (HasAccelerator(source) != HasAccelerator(message.Translation)) {
                 fault = QStringLiteral("accelerator mark");

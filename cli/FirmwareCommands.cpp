@@ -1,0 +1,191 @@
+#include "cli/FirmwareCommands.h"
+
+#include "device/FirmwareImage.h"
+#include "device/HardwareProfile.h"
+#include "files/AnimationFormat.h"
+#include "files/ProjectFormat.h"
+#include "files/ReplaceFile.h"
+#include "files/WholeFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMap>
+
+#include <cstdio>
+#include <optional>
+
+namespace dover {
+
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
+};
+
+constexpr int Done = 0;
+constexpr int Failed = 1;
+constexpr int WrongUsage = 2;
+
+// A profile file is a few hundred bytes; anything past this is no profile.
+constexpr qint64 MaxProfileFileSize = 1 << 20;
+
+void Print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+// Wrong usage: what was wrong, where the help is and how the command is
+// called.
+int Usage(const QString& what, const QString& usage) {
+    Print(stderr, Texts::tr("dover444: %1\nСправка: dover444 --help\n").arg(what));
+    Print(stderr, Texts::tr("Вызов: %1\n").arg(usage));
+    return WrongUsage;
+}
+
+int FailAt(const QString& path, const QString& reason) {
+    Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
+    return Failed;
+}
+
+} // namespace
+
+std::optional<HardwareProfile> LoadHardwareProfile(const QString& path) {
+    const WholeFile file = ReadWholeFile(path, MaxProfileFileSize);
+    if (!file.problem.isEmpty()) {
+        FailAt(path, file.problem);
+        return std::nullopt;
+    }
+    const ProfileRead read = ReadHardwareProfile(file.bytes);
+    if (!read.profile) {
+        FailAt(path, read.Message());
+        return std::nullopt;
+    }
+    return read.profile;
+}
+
+namespace {
+
+struct Animation {
+    FrameBuffer frames;
+    std::vector<FrameDuration> durations; // effective, one a frame
+};
+
+// A project (with its durations and frame time) or a .444 file (every frame
+// the period of the frame-time field's start value), as the editor plays it.
+std::optional<Animation> LoadAnimation(const QString& path) {
+    if (const QString problem = RegularFileProblem(QFileInfo(path), MaxProjectFileSize);
+        !problem.isEmpty()) {
+        FailAt(path, problem);
+        return std::nullopt;
+    }
+    Animation animation;
+    if (IsProjectFileAt(path)) {
+        ProjectRead read = ReadProjectFile(path);
+        if (!read.problem.isEmpty()) {
+            FailAt(path, read.problem);
+            return std::nullopt;
+        }
+        animation.durations =
+            EffectiveDurations(read.project.durations, read.project.frames.size() / FrameBytes,
+                               PeriodDuration(read.project.frameTime.value_or(DefaultFrameTime)));
+        animation.frames = std::move(read.project.frames);
+        return animation;
+    }
+    AnimationRead read = ReadAnimationFile(path);
+    if (read.problem != AnimationProblem::None) {
+        FailAt(path, read.problem == AnimationProblem::Unreadable
+                         ? Texts::tr("файл не читается: %1").arg(read.reason)
+                         : Texts::tr("это не файл анимации .444"));
+        return std::nullopt;
+    }
+    animation.durations =
+        EffectiveDurations({}, read.bytes.size() / FrameBytes, DefaultFrameDuration);
+    animation.frames = std::move(read.bytes);
+    return animation;
+}
+
+std::optional<QString> One(const QMap<QString, QStringList>& given, const char* name) {
+    const QStringList values = given.value(QLatin1String(name));
+    return values.isEmpty() ? std::nullopt : std::optional<QString>(values.front());
+}
+
+} // namespace
+
+std::optional<MadeFirmware> MakeFirmwareFor(FirmwareKind kind, const QString& hardware,
+                                            const QString& input) {
+    const std::optional<HardwareProfile> profile = LoadHardwareProfile(hardware);
+    if (!profile) {
+        return std::nullopt;
+    }
+    std::optional<Animation> animation = Animation{};
+    if (kind == FirmwareKind::Player) {
+        animation = LoadAnimation(input);
+        if (!animation) {
+            return std::nullopt;
+        }
+    }
+    FirmwareHex image = MakeFirmwareHex(kind, *profile, animation->frames, animation->durations);
+    if (!image.Ok()) {
+        FailAt(kind == FirmwareKind::Player ? input : hardware, image.problem);
+        return std::nullopt;
+    }
+    return MadeFirmware{std::move(image), *profile};
+}
+
+int RunFirmwareCommand(const QString& input, const QMap<QString, QStringList>& given,
+                       const QString& usage) {
+    const FirmwareKind kind = One(given, "--kind") == QLatin1String("receiver")
+                                  ? FirmwareKind::Receiver
+                                  : FirmwareKind::Player;
+    const std::optional<QString> hardware = One(given, "--hardware");
+    const std::optional<QString> output = One(given, "--output");
+    // The table refuses a call without them.
+    Q_ASSERT(hardware && output);
+    if (kind == FirmwareKind::Player && input.isEmpty()) {
+        return Usage(Texts::tr("не указан входной файл"), usage);
+    }
+    if (kind == FirmwareKind::Receiver && !input.isEmpty()) {
+        return Usage(Texts::tr("лишние аргументы: %1").arg(input), usage);
+    }
+    const std::optional<MadeFirmware> made = MakeFirmwareFor(kind, *hardware, input);
+    if (!made) {
+        return Failed;
+    }
+    if (kind == FirmwareKind::Player) {
+        Print(stdout, FlashUseText(made->image.use) + u'\n');
+    }
+    if (const QString problem = ReplaceFile(
+            *output, [&](QIODevice& device) { return WriteAll(device, made->image.hex); });
+        !problem.isEmpty()) {
+        return FailAt(*output, problem);
+    }
+    return Done;
+}
+
+int RunHardwareCommand(const QString& input) {
+    const std::optional<HardwareProfile> profile = LoadHardwareProfile(input);
+    if (!profile) {
+        return Failed;
+    }
+    QStringList lines = PinTableLines(*profile);
+    const ProfileRead receiver = CheckForReceiver(*profile);
+    lines << (receiver.profile ? Texts::tr("Годится для приёмника и проигрывателя.")
+                               : Texts::tr("Только для проигрывателя: %1").arg(receiver.Message()));
+    Print(stdout, lines.join(u'\n') + u'\n');
+    return Done;
+}
+
+QString FirmwareCommandHelp() {
+    return Texts::tr("Прошивка для куба, подключённого как сказано в профиле, в формате Intel HEX "
+                     "для avrdude: проигрыватель анимации ВХОД (player, сразу) или приёмник "
+                     "живой связи (receiver, без ВХОДА). Нужны --hardware и -o. Сообщает, "
+                     "сколько памяти платы она займёт.");
+}
+
+QString HardwareCommandHelp() {
+    return Texts::tr("Проверяет профиль подключения куба и печатает таблицу выводов.");
+}
+
+} // namespace dover

@@ -1,0 +1,168 @@
+#include "cli/ScriptCommand.h"
+
+#include "files/AnimationFormat.h"
+#include "files/ProjectFormat.h"
+#include "files/WholeFile.h"
+#include "script/EffectScript.h"
+#include "script/ScriptRules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <optional>
+
+namespace dover {
+
+namespace {
+
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
+};
+
+constexpr int Done = 0;
+constexpr int Failed = 1;
+constexpr int WrongUsage = 2;
+// Far more than any effect needs, and small enough to read at once.
+constexpr qint64 MaxScriptFileSize = 1024 * 1024;
+
+void Print(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// Wrong usage: what was wrong, where the help is and how script is called.
+int Usage(const QString& what, const QString& usage) {
+    Print(Texts::tr("dover444: %1\nСправка: dover444 --help\n").arg(what));
+    Print(Texts::tr("Вызов: %1\n").arg(usage));
+    return WrongUsage;
+}
+
+int FailAt(const QString& path, const QString& reason) {
+    Print(QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
+    return Failed;
+}
+
+struct ScriptArguments {
+    QString input;
+    QString output;
+    std::optional<int> frames;
+    std::optional<std::uint32_t> seed;
+    bool force = false;
+};
+
+std::optional<QString> One(const QMap<QString, QStringList>& given, const char* name) {
+    const QStringList values = given.value(QLatin1String(name));
+    return values.isEmpty() ? std::nullopt : std::optional<QString>(values.front());
+}
+
+// The script's arguments from what the table parsed (each value checked by
+// its option's row); the usage status when they make no run.
+std::optional<ScriptArguments> Parse(const QString& input, const QMap<QString, QStringList>& given,
+                                     const QString& usage, int& status) {
+    ScriptArguments arguments;
+    const std::optional<QString> output = One(given, "--output");
+    if (const std::optional<QString> frames = One(given, "--frames")) {
+        arguments.frames = frames->toInt();
+    }
+    if (const std::optional<QString> seed = One(given, "--seed")) {
+        arguments.seed = seed->toUInt();
+    }
+    arguments.force = given.contains(QStringLiteral("--force"));
+    Q_ASSERT(output); // the table refuses a call without it
+    const QString extension = ExtensionPart(*output);
+    if (extension != QLatin1String("444") && extension != QLatin1StringView(ProjectExtension)) {
+        status = Usage(Texts::tr("файл, в который пишутся кадры, должен кончаться на .444 или "
+                                 ".%1: %2")
+                           .arg(QLatin1StringView(ProjectExtension), *output),
+                       usage);
+        return std::nullopt;
+    }
+    arguments.input = input;
+    arguments.output = *output;
+    return arguments;
+}
+
+} // namespace
+
+QString CheckScriptFrames(const QString& value) {
+    bool number = false;
+    const int frames = value.toInt(&number);
+    return number && frames >= 1 && frames <= MaxScriptFrames
+               ? QString()
+               : Texts::tr("--frames: нужно целое число от 1 до %1, а не «%2»")
+                     .arg(MaxScriptFrames)
+                     .arg(value);
+}
+
+QString CheckScriptSeed(const QString& value) {
+    bool number = false;
+    value.toUInt(&number);
+    return number ? QString()
+                  : Texts::tr("--seed: нужно целое число от 0 до 4294967295, а не «%1»").arg(value);
+}
+
+QString ScriptCommandHelp() {
+    return Texts::tr("Запускает скрипт эффекта (JavaScript) и пишет его кадры в ВЫХОД.444 или "
+                     "в проект ВЫХОД.d444, который хранит и длительности кадров, и сам скрипт. "
+                     "--frames N (от 1 до %1) — сколько кадров, --seed S — начало random(); "
+                     "тот же скрипт с тем же --seed даёт те же байты.")
+        .arg(MaxScriptFrames);
+}
+
+int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& given,
+                     const QString& usage) {
+    int status = WrongUsage;
+    const std::optional<ScriptArguments> arguments = Parse(input, given, usage, status);
+    if (!arguments) {
+        return status;
+    }
+    const WholeFile file = ReadWholeFile(arguments->input, MaxScriptFileSize);
+    if (!file.problem.isEmpty()) {
+        return FailAt(arguments->input, file.problem);
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString code = decoder(file.bytes);
+    if (decoder.hasError()) {
+        return FailAt(arguments->input, Texts::tr("скрипт — не текст UTF-8"));
+    }
+    const QString out = arguments->output;
+    const bool toProject = ExtensionPart(out) == QLatin1StringView(ProjectExtension);
+    if (!arguments->force && QFileInfo::exists(out) && !QFileInfo(out).isDir() &&
+        !IsProjectFileAt(out)) {
+        return FailAt(
+            out, Texts::tr("файл уже есть, и записала его не эта программа; --force заменит его"));
+    }
+    const ScriptSettings settings{arguments->frames, arguments->seed.value_or(0)};
+    const ScriptOutput made = RunEffectScript(code, settings);
+    if (!made.Ok()) {
+        return FailAt(arguments->input, made.error.Text());
+    }
+    QString failure;
+    if (toProject) {
+        const QString name = FilePart(arguments->input).section(u'.', 0, 0);
+        const ProjectScript script{
+            name, code, static_cast<std::uint32_t>(arguments->frames.value_or(0)), settings.seed};
+        ProjectContent content;
+        content.frames = made.frames;
+        content.durations = made.durations;
+        content.name = name;
+        content.scripts = std::span<const ProjectScript>(&script, 1);
+        failure = SaveProjectFile(out, content);
+    } else {
+        failure = SaveAnimationFile(out, made.frames);
+        if (failure.isEmpty() && !made.durations.empty()) {
+            Print(QStringLiteral("dover444: %1: %2\n")
+                      .arg(QDir::toNativeSeparators(out),
+                           Texts::tr("у кадров есть свои длительности, а в файле .444 они не "
+                                     "хранятся; их сохранит файл .%1")
+                               .arg(QLatin1StringView(ProjectExtension))));
+        }
+    }
+    return failure.isEmpty() ? Done : FailAt(out, failure);
+}
+
+} // namespace dover
