@@ -40,7 +40,12 @@ struct Editor {
 
     QAction* CubeViewAction() const { return App->Actions.Find("&3D-вид"); }
     CubeWindow* Window() const { return App->CubeViewWindow(); }
-    CubeView& View() const { return Window()->View(); }
+    // A read of the window: the shows the display was asked for are made
+    // first, as every input handler and read of the editor's widgets does.
+    CubeView& View() const {
+        App->Display.Flush();
+        return Window()->View();
+    }
     Frame Current() const { return App->Frames.FrameAt(App->Frames.CurrentIndex()); }
 
     // Opens the 3D view from the menu and waits until it is on the screen.

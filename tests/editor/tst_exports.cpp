@@ -119,7 +119,9 @@ private slots:
         QTemporaryDir dir;
         LoadWave(*Ed);
         if (file.isEmpty()) {
-            Ed->App.Files.Settings().Name = QStringLiteral("wave");
+            ProjectSettings settings = Ed->App.Document.Settings();
+            settings.Name = QStringLiteral("wave");
+            Ed->App.Document.SetSettings(settings);
         } else {
             Ed->Dialogs.SavePaths << dir.filePath(file);
             Ed->Dialogs.Answers << QMessageBox::Yes; // a .444 without the durations

@@ -25,6 +25,18 @@ using dover::test::ScriptedDialogs;
 using dover::test::TextsOf;
 using dover::test::WriteFile;
 
+namespace dover {
+
+// The recovery writer's door for tests, as the test build of the program has
+// it: the product never defines this class.
+struct RecoveryKeeperProbe {
+    static void PauseHalfway(RecoveryKeeper& keeper, std::function<void()> halfway) {
+        keeper.WriteHalfDone = std::move(halfway);
+    }
+};
+
+} // namespace dover
+
 namespace {
 
 // Well within the 2 s a change may wait, loosely: the machine may be busy.
@@ -400,12 +412,12 @@ void RecoveryTest::writesAnEditMadeDuringAWrite() {
     bool halfway = false;
     bool goOn = false;
     editor.App.Recovery.WriteDelay = std::chrono::milliseconds(0);
-    editor.App.Recovery.WriteHalfDone = [&] {
+    RecoveryKeeperProbe::PauseHalfway(editor.App.Recovery, [&] {
         std::unique_lock lock(mutex);
         halfway = true;
         changed.notify_all();
         changed.wait(lock, [&] { return goOn; });
-    };
+    });
     editor.App.Canvas.ClickLed(0);
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -413,8 +425,9 @@ void RecoveryTest::writesAnEditMadeDuringAWrite() {
             return halfway;
         },
         WrittenWithin));
-    editor.App.Recovery.WriteHalfDone = nullptr; // the writes after this one run through
-    editor.App.Canvas.ClickLed(63);              // while the first write is under way
+    RecoveryKeeperProbe::PauseHalfway(editor.App.Recovery,
+                                      nullptr); // the writes after this one run through
+    editor.App.Canvas.ClickLed(63);             // while the first write is under way
     {
         const std::lock_guard lock(mutex);
         goOn = true;
