@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CommandOutput.h"
+
 #include "ProgramVersion.h"
 #include "cli/FirmwareCommands.h"
 #include "cli/ScriptCommand.h"
@@ -45,6 +47,11 @@ constexpr int Done = ExitDone;
 constexpr int Failed = ExitFailed;
 constexpr int WrongUsage = ExitWrongUsage;
 
+using command::FailAt;
+using command::Print;
+using command::Usage;
+using command::Note;
+
 // What a command was given: its input, the options the run functions read by
 // name, and every option as it came (by its long name, values in order; a
 // switch has one empty value), which is where a new command reads its own.
@@ -62,30 +69,6 @@ struct Arguments {
 
 using CommandRun = int (*)(const Arguments& arguments, const CommandLineHooks& hooks);
 
-void Print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fflush(stream);
-}
-
-// Wrong usage: what was wrong, where the help is and, when given, how the
-// command is called.
-int Usage(const QString& what, const QString& usage = {}) {
-    Print(stderr, Texts::tr("dover444: %1\nСправка: dover444 --help\n").arg(what));
-    if (!usage.isEmpty()) {
-        Print(stderr, Texts::tr("Вызов: %1\n").arg(usage));
-    }
-    return WrongUsage;
-}
-
-int Fail(const QString& path, const QString& reason) {
-    Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
-    return Failed;
-}
-
-void Note(const QString& path, const QString& text) {
-    Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), text));
-}
-
 // An animation as the export and info commands take it in.
 using Input = LoadedAnimation;
 
@@ -94,7 +77,7 @@ using Input = LoadedAnimation;
 std::optional<Input> LoadInput(const QString& path) {
     Expected<LoadedAnimation> loaded = LoadAnimationFile(path);
     if (!loaded) {
-        Fail(path, loaded.failure().message);
+        FailAt(path, loaded.failure().message);
         return std::nullopt;
     }
     return std::move(*loaded);
@@ -164,7 +147,7 @@ bool MayReplace(const QString& path, bool force, bool (*ours)(const QString&)) {
     if (force || !QFileInfo::exists(path) || QFileInfo(path).isDir() || ours(path)) {
         return true;
     }
-    Fail(path, Texts::tr("файл уже есть, и записала его не эта программа; --force заменит его"));
+    FailAt(path, Texts::tr("файл уже есть, и записала его не эта программа; --force заменит его"));
     return false;
 }
 
@@ -179,7 +162,7 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
     if (format != nullptr && format->kind == FormatKind::Picture) {
         const QString out = OutputPath(arguments, QStringLiteral(".gif"));
         if (!hooks.exportGif) {
-            return Fail(out, Texts::tr("GIF из командной строки появится в следующей версии"));
+            return FailAt(out, Texts::tr("GIF из командной строки появится в следующей версии"));
         }
         if (!MayReplace(out, arguments.force, [](const QString&) { return false; })) {
             return Failed;
@@ -189,7 +172,7 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
         if (answer.wrongUsage) {
             return Usage(answer.problem);
         }
-        return answer.problem.isEmpty() ? Done : Fail(out, answer.problem);
+        return answer.problem.isEmpty() ? Done : FailAt(out, answer.problem);
     }
     if (!arguments.profile) {
         // The two tables every save writes, as saving the animation as
@@ -212,7 +195,7 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
             const QString failure = SaveExportFile(TableProfile(table), path,
                                                    {input->frames, durations, name, *options});
             if (!failure.isEmpty()) {
-                return Fail(path, failure);
+                return FailAt(path, failure);
             }
         }
         return Done;
@@ -235,7 +218,7 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
     }
     const QString failure =
         SaveExportFile(*profile, out, {input->frames, durations, name, *options});
-    return failure.isEmpty() ? Done : Fail(out, failure);
+    return failure.isEmpty() ? Done : FailAt(out, failure);
 }
 
 QString CandidatesText(const std::vector<ImportCandidate>& candidates) {
@@ -288,12 +271,12 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     ExportOptions profileOptions;
     if (const QString problem = RegularFileProblem(QFileInfo(arguments.input), MaxImportFileSize);
         !problem.isEmpty()) {
-        return Fail(arguments.input, problem);
+        return FailAt(arguments.input, problem);
     }
     if (IsProjectFileAt(arguments.input)) {
         ProjectRead read = ReadProjectFile(arguments.input);
         if (!read.problem.isEmpty()) {
-            return Fail(arguments.input, read.problem);
+            return FailAt(arguments.input, read.problem);
         }
         const Project& project = read.project;
         animation.frames.assign(project.frames.begin(), project.frames.end());
@@ -306,7 +289,7 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     } else {
         ImportResult read = ImportTableFile(arguments.input, request);
         if (!read.problem.isEmpty()) {
-            return Fail(arguments.input,
+            return FailAt(arguments.input,
                         read.candidates.empty()
                             ? read.problem
                             : read.problem + u'\n' + CandidatesText(read.candidates));
@@ -329,7 +312,7 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     }
     const Expected<void> saved = SaveAnimationIn(*format, out, content);
     if (!saved) {
-        return Fail(out, saved.message());
+        return FailAt(out, saved.message());
     }
     if (!toProject && AnyOwnDuration(animation.durations)) {
         Note(out, Texts::tr("у кадров есть свои длительности, а в файле .444 они не "

@@ -1,5 +1,8 @@
 #include "cli/FirmwareCommands.h"
 
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
+
 #include "device/FirmwareImage.h"
 #include "device/HardwareProfile.h"
 #include "files/AnimationFormat.h"
@@ -24,30 +27,16 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = 0;
-constexpr int Failed = 1;
-constexpr int WrongUsage = 2;
+constexpr int Done = ExitDone;
+constexpr int Failed = ExitFailed;
+constexpr int WrongUsage = ExitWrongUsage;
+
+using command::FailAt;
+using command::Print;
+using command::Usage;
 
 // A profile file is a few hundred bytes; anything past this is no profile.
 constexpr qint64 MaxProfileFileSize = 1 << 20;
-
-void Print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fflush(stream);
-}
-
-// Wrong usage: what was wrong, where the help is and how the command is
-// called.
-int Usage(const QString& what, const QString& usage) {
-    Print(stderr, Texts::tr("dover444: %1\nСправка: dover444 --help\n").arg(what));
-    Print(stderr, Texts::tr("Вызов: %1\n").arg(usage));
-    return WrongUsage;
-}
-
-int FailAt(const QString& path, const QString& reason) {
-    Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
-    return Failed;
-}
 
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "cli/ScriptCommand.h"
 
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
+
 #include "files/AnimationFormat.h"
 #include "files/ProjectFormat.h"
 #include "files/WholeFile.h"
@@ -23,28 +26,15 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = 0;
-constexpr int Failed = 1;
-constexpr int WrongUsage = 2;
+constexpr int Done = ExitDone;
+constexpr int Failed = ExitFailed;
+constexpr int WrongUsage = ExitWrongUsage;
+
+using command::FailAt;
+using command::Print;
+using command::Usage;
 // Far more than any effect needs, and small enough to read at once.
 constexpr qint64 MaxScriptFileSize = 1024 * 1024;
-
-void Print(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-
-// Wrong usage: what was wrong, where the help is and how script is called.
-int Usage(const QString& what, const QString& usage) {
-    Print(Texts::tr("dover444: %1\nСправка: dover444 --help\n").arg(what));
-    Print(Texts::tr("Вызов: %1\n").arg(usage));
-    return WrongUsage;
-}
-
-int FailAt(const QString& path, const QString& reason) {
-    Print(QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
-    return Failed;
-}
 
 struct ScriptArguments {
     QString input;
@@ -155,7 +145,7 @@ int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& giv
     } else {
         failure = SaveAnimationFile(out, made.frames);
         if (failure.isEmpty() && !made.durations.empty()) {
-            Print(QStringLiteral("dover444: %1: %2\n")
+            Print(stderr, QStringLiteral("dover444: %1: %2\n")
                       .arg(QDir::toNativeSeparators(out),
                            Texts::tr("у кадров есть свои длительности, а в файле .444 они не "
                                      "хранятся; их сохранит файл .%1")

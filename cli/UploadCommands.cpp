@@ -1,5 +1,8 @@
 #include "cli/UploadCommands.h"
 
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
+
 #include "cli/FirmwareCommands.h"
 #include "device/HardwareProfile.h"
 #include "device/Upload.h"
@@ -25,28 +28,15 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = 0;
-constexpr int Failed = 1;
-constexpr int WrongUsage = 2;
+constexpr int Done = ExitDone;
+constexpr int Failed = ExitFailed;
+constexpr int WrongUsage = ExitWrongUsage;
+
+using command::FailAt;
+using command::Print;
+using command::Usage;
 
 constexpr int OptibootBaud = 115200;
-
-void Print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fflush(stream);
-}
-
-// Wrong usage: what was wrong, where the help is and how upload is called.
-int Usage(const QString& what, const QString& usage) {
-    Print(stderr, Texts::tr("dover444: %1\nСправка: dover444 --help\n").arg(what));
-    Print(stderr, Texts::tr("Вызов: %1\n").arg(usage));
-    return WrongUsage;
-}
-
-int FailAt(const QString& path, const QString& reason) {
-    Print(stderr, QStringLiteral("dover444: %1: %2\n").arg(QDir::toNativeSeparators(path), reason));
-    return Failed;
-}
 
 enum class Kind { Player, Receiver };
 
