@@ -1,8 +1,7 @@
 #include "cli/CommandLine.h"
 
-#include "cli/CommandOutput.h"
-
 #include "ProgramVersion.h"
+#include "cli/CommandOutput.h"
 #include "cli/FirmwareCommands.h"
 #include "cli/ScriptCommand.h"
 #include "cli/UploadCommands.h"
@@ -43,14 +42,7 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = ExitDone;
-constexpr int Failed = ExitFailed;
-constexpr int WrongUsage = ExitWrongUsage;
-
-using command::FailAt;
-using command::Print;
-using command::Usage;
-using command::Note;
+using namespace command;
 
 // What a command was given: its input, the options the run functions read by
 // name, and every option as it came (by its long name, values in order; a
@@ -290,9 +282,9 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         ImportResult read = ImportTableFile(arguments.input, request);
         if (!read.problem.isEmpty()) {
             return FailAt(arguments.input,
-                        read.candidates.empty()
-                            ? read.problem
-                            : read.problem + u'\n' + CandidatesText(read.candidates));
+                          read.candidates.empty()
+                              ? read.problem
+                              : read.problem + u'\n' + CandidatesText(read.candidates));
         }
         animation = std::move(read.animation);
         profileId = QString::fromLatin1(read.profile->id);

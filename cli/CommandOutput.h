@@ -4,11 +4,17 @@
 // named by its file, a remark, each flushed at once so that a Makefile's log
 // keeps the order. The exit statuses are CommandLine.h's.
 
+#include "cli/CommandLine.h"
+
 #include <QString>
 
 #include <cstdio>
 
 namespace dover::command {
+
+inline constexpr int Done = ExitDone;
+inline constexpr int Failed = ExitFailed;
+inline constexpr int WrongUsage = ExitWrongUsage;
 
 void Print(std::FILE* stream, const QString& text);
 // Wrong usage: what was wrong, where the help is and, when given, how the

@@ -2,7 +2,6 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
-
 #include "device/FirmwareImage.h"
 #include "device/HardwareProfile.h"
 #include "files/AnimationFormat.h"
@@ -27,13 +26,7 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = ExitDone;
-constexpr int Failed = ExitFailed;
-constexpr int WrongUsage = ExitWrongUsage;
-
-using command::FailAt;
-using command::Print;
-using command::Usage;
+using namespace command;
 
 // A profile file is a few hundred bytes; anything past this is no profile.
 constexpr qint64 MaxProfileFileSize = 1 << 20;

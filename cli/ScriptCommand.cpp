@@ -2,7 +2,6 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
-
 #include "files/AnimationFormat.h"
 #include "files/ProjectFormat.h"
 #include "files/WholeFile.h"
@@ -26,13 +25,8 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = ExitDone;
-constexpr int Failed = ExitFailed;
-constexpr int WrongUsage = ExitWrongUsage;
+using namespace command;
 
-using command::FailAt;
-using command::Print;
-using command::Usage;
 // Far more than any effect needs, and small enough to read at once.
 constexpr qint64 MaxScriptFileSize = 1024 * 1024;
 
@@ -145,7 +139,8 @@ int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& giv
     } else {
         failure = SaveAnimationFile(out, made.frames);
         if (failure.isEmpty() && !made.durations.empty()) {
-            Print(stderr, QStringLiteral("dover444: %1: %2\n")
+            Print(stderr,
+                  QStringLiteral("dover444: %1: %2\n")
                       .arg(QDir::toNativeSeparators(out),
                            Texts::tr("у кадров есть свои длительности, а в файле .444 они не "
                                      "хранятся; их сохранит файл .%1")

@@ -2,7 +2,6 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
-
 #include "cli/FirmwareCommands.h"
 #include "device/HardwareProfile.h"
 #include "device/Upload.h"
@@ -28,13 +27,7 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::CommandLine)
 };
 
-constexpr int Done = ExitDone;
-constexpr int Failed = ExitFailed;
-constexpr int WrongUsage = ExitWrongUsage;
-
-using command::FailAt;
-using command::Print;
-using command::Usage;
+using namespace command;
 
 constexpr int OptibootBaud = 115200;
 
