@@ -5,6 +5,7 @@
 // program did not write are replaced only with --force; and every profile that
 // holds the frames goes from a .444 through a project and back unchanged.
 #include "files/ProjectFormat.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/GifReadBack.h"
 #include "tests/support/TestFiles.h"
 
@@ -19,11 +20,7 @@ using dover::test::WriteFile;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = test::CommandRun;
 
 QStringList FilesIn(const QString& folder) {
     QStringList files;
@@ -51,24 +48,8 @@ class TestCommandLine : public QObject {
     QString At(const QString& name) const { return Dir->filePath(name); }
 
     Run Dover(const QStringList& arguments) const {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config->path());
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Dir->path());
-        process.start(QStringLiteral(DOVER444_PATH), arguments);
-        Run run;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            return run;
-        }
-        run.status = process.exitCode();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return test::RunCommandLine(QStringLiteral(DOVER444_PATH), arguments, Dir->path(),
+                                    Config->path());
     }
 
 private slots:

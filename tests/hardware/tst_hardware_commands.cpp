@@ -3,6 +3,7 @@
 // names the file and the reason and writes nothing; the image written is
 // the one the editor's own functions make.
 #include "device/FirmwareImage.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -16,11 +17,7 @@ using dover::test::WriteFile;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = test::CommandRun;
 
 } // namespace
 
@@ -31,24 +28,8 @@ class TestHardwareCommands : public QObject {
     std::unique_ptr<QTemporaryDir> Config;
 
     Run Dover(const QStringList& arguments) const {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            environment.remove(QString::fromLatin1(name));
-        }
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Config->path());
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Dir->path());
-        process.start(QStringLiteral(DOVER444_PATH), arguments);
-        Run run;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            return run;
-        }
-        run.status = process.exitCode();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return test::RunCommandLine(QStringLiteral(DOVER444_PATH), arguments, Dir->path(),
+                                    Config->path());
     }
 
 private slots:
