@@ -255,11 +255,7 @@ std::vector<Action> FrameActions(Application& app) {
          .Group = 40,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Воспроизвести"),
          .Keys = {Keys(Qt::Key_F5)},
-         .Run =
-             [&app] {
-                 app.Ui.SetChecked(PlayButton, !app.Ui.IsChecked(PlayButton));
-                 app.Player.TogglePlay();
-             },
+         .Run = [&app] { app.Player.TogglePlay(); },
          .Enabled =
              [&app] {
                  return app.Display.State() == EditorState::Playing ||

@@ -64,8 +64,11 @@ void Playback::StepForward() {
 
 void Playback::TogglePlay() {
     PlayFrameCount = Frames.FrameCount();
-    const bool pressed = Ui.IsChecked(PlayButton);
-    if (pressed && Ui.IsChecked(PreviewCheckBox)) {
+    // What the editor is doing decides, not the button: the button, the menu
+    // item and F5 all come here, and the button is set to follow.
+    if (IsPlaying()) {
+        StopPlayback();
+    } else if (Ui.IsChecked(PreviewCheckBox)) {
         Display.SetState(EditorState::Previewing);
         if (RunPreview) {
             RunPreview(Frames.AllBytes(), Frames.AllDurations(), Doc.Period());
@@ -73,14 +76,10 @@ void Playback::TogglePlay() {
         // The window is as it was, but the frame viewers showed the preview's
         // frames: the display tells them the frame being edited is shown again.
         Display.SetState(EditorState::Editing);
-        Ui.SetChecked(PlayButton, false);
-        return;
-    }
-    if (pressed && !IsPlaying()) {
+    } else {
         StartPlayback();
-    } else if (!pressed && IsPlaying()) {
-        StopPlayback();
     }
+    Ui.SetChecked(PlayButton, IsPlaying());
 }
 
 void Playback::StartPlayback() {

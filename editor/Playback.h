@@ -40,11 +40,11 @@ public:
     // empty frame and, on Yes, appends it (one undo step) and shows it. When
     // the memory for it cannot be had, it says so and changes nothing.
     void StepForward();
-    // Play (the button's checked state is already flipped by the click):
-    // pressed with the 3D box set runs RunPreview and releases the button;
-    // pressed otherwise starts in-window playback from the frame being edited
-    // (the display locks the editing controls); released stops it and shows
-    // the frame being edited again.
+    // Play (the button, Кадр → Воспроизвести, F5): while playing, stops and
+    // shows the frame being edited again; otherwise, with the 3D box set, runs
+    // RunPreview, else starts in-window playback from the frame being edited
+    // (the display locks the editing controls). The button is then set to
+    // show whether playback runs.
     void TogglePlay();
     // Window timer 0: shows the next frame of the playback on the playback
     // canvas, with the label and hex fields following; wraps to frame 0. The
