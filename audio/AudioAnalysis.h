@@ -1,0 +1,87 @@
+#pragma once
+
+// Reading a song: decoded with libsndfile (WAV, FLAC, OGG, MP3 and the rest
+// it knows) a block at a time, mixed to mono, and handed on as it comes to
+// the waveform summary and to aubio's beat and onset detection. Nothing keeps
+// the whole signal, so a song of any length costs the summary and the marks
+// found. Runs on whatever thread calls it (AudioAnalyser runs it on one of
+// its own); it reports progress and stops when asked.
+
+#include "audio/Waveform.h"
+#include "model/BeatTiming.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace dover {
+
+struct AnalysisOptions {
+    bool beats = true;  // aubio's tempo tracker: the beats and the tempo
+    bool onsets = true; // aubio's onset detection
+    bool waveform = true;
+};
+
+struct AudioAnalysis {
+    // Empty when the song was read to its end; else a sentence for the user
+    // (what was read before a fault is kept).
+    QString problem;
+    bool cancelled = false;
+    int sampleRate = 0;
+    int channels = 0;
+    std::int64_t samples = 0; // a channel's samples read
+    WaveformSummary waveform;
+    std::vector<SongTime> beats;  // ms
+    std::vector<SongTime> onsets; // ms
+    double tempo = 0;             // beats a minute; 0: none found
+
+    SongTime Length() const { return sampleRate > 0 ? samples * 1000 / sampleRate : 0; }
+};
+
+// Called now and then with the part read, 0 to 1000.
+using AnalysisProgress = std::function<void(int permille)>;
+
+AudioAnalysis AnalyseAudio(const QString& path, const AnalysisOptions& options = {},
+                           const AnalysisProgress& progress = {},
+                           const std::atomic<bool>* cancel = nullptr);
+
+// Beat and onset detection fed a block at a time: aubio's tempo and onset
+// objects with their default methods and the sizes of aubio's own tools. At
+// the end the beats are mended: none before the first onset, a beat the
+// tracker skipped put back, each moved onto the onset within 40 ms of it.
+class BeatTracker {
+public:
+    BeatTracker(int sampleRate, bool beats, bool onsets);
+    ~BeatTracker();
+    BeatTracker(const BeatTracker&) = delete;
+    BeatTracker& operator=(const BeatTracker&) = delete;
+
+    void Feed(const float* samples, std::size_t count);
+    // Pads the last part-filled hop with silence.
+    void Finish();
+    bool Valid() const;
+
+    std::vector<SongTime> Beats;
+    std::vector<SongTime> Onsets;
+    // Beats a minute, from the median gap of the beats; 0: too few beats.
+    double Tempo() const;
+    double Period() const;
+
+private:
+    void Hop();
+    void SnapBeats();
+
+    struct Aubio;
+    Aubio* State;
+    std::size_t Filled = 0;
+    bool KeepOnsets = true;
+};
+
+// The one-line texts of the command line and the status bar: the length of a
+// song as "m:ss.mmm".
+QString SongTimeText(SongTime time);
+
+} // namespace dover
