@@ -9,6 +9,7 @@
 
 #include "files/FileProblems.h"
 #include "files/FrameLayout.h"
+#include "files/ProjectAudio.h"
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
 
@@ -26,6 +27,7 @@ struct LoadedAnimation {
     QString name;
     QString exportProfile;
     ExportOptions exportOptions;
+    std::optional<AudioTrack> audio; // the song, its path made absolute
 };
 
 Expected<LoadedAnimation> LoadAnimationFile(const QString& path);

@@ -41,6 +41,7 @@ constexpr SectionId NameId = {'N', 'A', 'M', 'E'};
 constexpr SectionId ExportId = {'E', 'X', 'P', 'T'};
 constexpr SectionId RecoveryId = {'R', 'C', 'V', 'R'};
 constexpr SectionId ScriptsId = {'S', 'C', 'P', 'T'};
+constexpr SectionId AudioId = {'M', 'U', 'S', 'C'};
 
 // The longest payload each small section may have.
 constexpr qint64 MaxExportSection = 1 + 255 + 4;
@@ -143,10 +144,11 @@ struct Sections {
     std::vector<std::uint8_t> exportChoice;
     std::vector<std::uint8_t> recovery;
     std::vector<std::uint8_t> scripts;
+    std::vector<std::uint8_t> audio;
     std::vector<SectionId> seen;
 };
 
-QString CheckContent(Sections& sections, Project& project) {
+QString CheckContent(Sections& sections, Project& project, const QString& filePath) {
     if (std::find(sections.seen.begin(), sections.seen.end(), FramesId) == sections.seen.end()) {
         return Texts::tr("в файле проекта нет кадров");
     }
@@ -213,10 +215,16 @@ QString CheckContent(Sections& sections, Project& project) {
         }
         project.scripts = std::move(*scripts);
     }
+    if (std::find(sections.seen.begin(), sections.seen.end(), AudioId) != sections.seen.end()) {
+        project.audio = ReadAudioSection(View(sections.audio), filePath);
+        if (!project.audio) {
+            return Texts::tr("раздел музыки повреждён");
+        }
+    }
     return {};
 }
 
-QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
+QString ReadSections(QIODevice& device, qint64 limit, Project& project, const QString& path) {
     const qint64 size = device.size();
     SummedReader reader(device);
     std::array<std::uint8_t, HeaderSize> header{};
@@ -262,7 +270,7 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                 .arg(at);
         }
         const bool known = id == FramesId || id == TimesId || id == FrameTimeId || id == NameId ||
-                           id == ExportId || id == RecoveryId || id == ScriptsId;
+                           id == ExportId || id == RecoveryId || id == ScriptsId || id == AudioId;
         if (known &&
             std::find(sections.seen.begin(), sections.seen.end(), id) != sections.seen.end()) {
             return Texts::tr("файл проекта повреждён: раздел %1 повторяется").arg(IdText(id));
@@ -272,6 +280,7 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                                : id == ExportId    ? MaxExportSection
                                : id == RecoveryId  ? MaxRecoverySection
                                : id == ScriptsId   ? MaxScriptsSection
+                               : id == AudioId     ? MaxAudioSection
                                                    : length;
         if (length > largest) {
             return Texts::tr("файл проекта повреждён: раздел %1 слишком длинный").arg(IdText(id));
@@ -295,6 +304,8 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
             read = reader.Append(sections.recovery, length);
         } else if (id == ScriptsId) {
             read = reader.Append(sections.scripts, length);
+        } else if (id == AudioId) {
+            read = reader.Append(sections.audio, length);
         } else {
             // A section of a later version: summed and passed over.
             std::vector<std::uint8_t> skipped;
@@ -315,7 +326,7 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
     if (Uint64At(trailer.data()) != sums[0] || Uint64At(trailer.data() + 8) != sums[1]) {
         return Texts::tr("файл проекта повреждён: контрольная сумма не сходится");
     }
-    return CheckContent(sections, project);
+    return CheckContent(sections, project, path);
 }
 
 // Writes pieces, adding each to the checksum first.
@@ -367,9 +378,9 @@ QString ProjectSavePath(const QString& chosen) {
     return chosen + u'.' + QLatin1StringView(ProjectExtension);
 }
 
-ProjectRead ReadProject(QIODevice& device, qint64 limit) {
+ProjectRead ReadProject(QIODevice& device, qint64 limit, const QString& path) {
     ProjectRead read;
-    read.problem = ReadSections(device, limit, read.project);
+    read.problem = ReadSections(device, limit, read.project, path);
     if (!read.problem.isEmpty()) {
         read.project = {};
     }
@@ -380,10 +391,10 @@ ProjectRead ReadProjectFile(const QString& path, qint64 limit) {
     QFile file(path);
     ProjectRead read;
     read.problem = OpenRegularFile(file, limit);
-    return read.problem.isEmpty() ? ReadProject(file, limit) : read;
+    return read.problem.isEmpty() ? ReadProject(file, limit, path) : read;
 }
 
-bool WriteProject(QIODevice& device, const ProjectContent& content) {
+bool WriteProject(QIODevice& device, const ProjectContent& content, const QString& path) {
     const std::span<const FrameDuration> durations =
         AnyOwnDuration(content.durations) ? content.durations : std::span<const FrameDuration>();
     // On a little-endian machine the durations are in memory as the file
@@ -417,12 +428,15 @@ bool WriteProject(QIODevice& device, const ProjectContent& content) {
         recovery.append(content.recovery->originalPath.toUtf8().left(MaxRecoverySection - 8));
     }
     const QByteArray scripts = ScriptsSectionPayload(content.scripts);
+    const QByteArray audio =
+        content.audio != nullptr ? AudioSectionPayload(*content.audio, path) : QByteArray();
     const QByteArrayView frames(content.frames.data(),
                                 static_cast<qsizetype>(content.frames.size()));
     // Sections that would be empty are left out; the frames never are.
     const std::pair<SectionId, QByteArrayView> sections[] = {
-        {FramesId, frames},       {TimesId, times},       {FrameTimeId, frameTime}, {NameId, name},
-        {ExportId, exportChoice}, {RecoveryId, recovery}, {ScriptsId, scripts}};
+        {FramesId, frames},   {TimesId, times},         {FrameTimeId, frameTime},
+        {NameId, name},       {ExportId, exportChoice}, {RecoveryId, recovery},
+        {ScriptsId, scripts}, {AudioId, audio}};
     qint64 size = HeaderSize + TrailerSize;
     for (const auto& [id, payload] : sections) {
         if (!payload.isEmpty() || id == FramesId) {
@@ -452,8 +466,8 @@ bool WriteProject(QIODevice& device, const ProjectContent& content) {
 }
 
 QString SaveProjectFile(const QString& path, const ProjectContent& content) {
-    return ReplaceFileSynced(path,
-                             [&](QIODevice& device) { return WriteProject(device, content); });
+    return ReplaceFileSynced(
+        path, [&](QIODevice& device) { return WriteProject(device, content, path); });
 }
 
 ProjectContent ContentOf(const Project& project) {
@@ -464,7 +478,8 @@ ProjectContent ContentOf(const Project& project) {
             project.exportProfile,
             project.exportOptions,
             project.recovery ? &*project.recovery : nullptr,
-            project.scripts};
+            project.scripts,
+            project.audio ? &*project.audio : nullptr};
 }
 
 } // namespace dover

@@ -27,6 +27,8 @@
 //   EXPT  the export profile: 1 byte id length, the id (ASCII), 4 bytes of
 //         options (bit 0 msb, 1 d-first, 2 active-low, 3 durations)
 //   SCPT  the effect scripts used in the animation (ProjectScripts.h)
+//   MUSC  the song the animation is timed to, its offset and beat marks
+//         (ProjectAudio.h)
 //   RCVR  recovery files only: 8 bytes the current frame, then the path of
 //         the file being recovered, UTF-8
 //
@@ -35,6 +37,7 @@
 // the checksum, and then what each section holds.
 
 #include "files/FrameLayout.h"
+#include "files/ProjectAudio.h"
 #include "files/ProjectScripts.h"
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
@@ -75,6 +78,7 @@ struct Project {
     ExportOptions exportOptions;
     std::optional<ProjectRecovery> recovery;
     std::vector<ProjectScript> scripts; // the effect scripts kept with it
+    std::optional<AudioTrack> audio;    // the song, its path made absolute
 };
 
 // What a save writes, without copying the frames out of the animation.
@@ -87,6 +91,7 @@ struct ProjectContent {
     ExportOptions exportOptions{};
     const ProjectRecovery* recovery = nullptr;
     std::span<const ProjectScript> scripts{};
+    const AudioTrack* audio = nullptr; // the song; none: no MUSC section
 };
 
 struct ProjectRead {
@@ -103,16 +108,19 @@ bool IsProjectFileAt(const QString& path);
 // The path a save writes to: ".d444" appended unless the extension is "d444".
 QString ProjectSavePath(const QString& chosen);
 
-// Reads and checks a whole project from an open device.
-ProjectRead ReadProject(QIODevice& device, qint64 limit = MaxProjectFileSize);
+// Reads and checks a whole project from an open device; `path`, the file's,
+// is what a relative path inside it (the song's) is taken against.
+ProjectRead ReadProject(QIODevice& device, qint64 limit = MaxProjectFileSize,
+                        const QString& path = {});
 // The same for a path, after the checks every open makes (a regular file,
 // within the limit).
 ProjectRead ReadProjectFile(const QString& path, qint64 limit = MaxProjectFileSize);
 
 // Writes the project to an open device; false when it takes fewer bytes.
 // `content` holds whole frames, at least one, and a duration for each or none;
-// the durations are left out when no frame has one of its own.
-bool WriteProject(QIODevice& device, const ProjectContent& content);
+// the durations are left out when no frame has one of its own. `path` is the
+// file's, for the song's path relative to it.
+bool WriteProject(QIODevice& device, const ProjectContent& content, const QString& path = {});
 // Replaces the file at `path` (ReplaceFileSynced: a failure, even a crash of
 // the system, leaves the previous file as it was). Returns the system's reason
 // on failure, empty on success.

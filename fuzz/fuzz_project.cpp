@@ -2,7 +2,8 @@
 // file is either refused with a reason and nothing handed over, or it holds
 // whole frames with a duration of 1 ms or more for each, a name of at most
 // 1024 bytes, a recovery frame inside the animation and effect scripts within
-// their limits; and what was read,
+// their limits, a song with an offset in range and marks in order; and what
+// was read,
 // written again, reads back the same.
 //
 // Input: one control byte, then the file. Bit 0 of the control byte picks a
@@ -13,7 +14,9 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace dover;
 using dover::fuzz::Require;
@@ -30,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Project& project = read.project;
     if (!read.problem.isEmpty()) {
         Require(project.frames.empty() && project.durations.empty() && project.name.isEmpty() &&
-                    !project.recovery && project.scripts.empty(),
+                    !project.recovery && project.scripts.empty() && !project.audio,
                 "a refused file hands over nothing");
         return 0;
     }
@@ -46,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(script.name.toUtf8().size() <= MaxScriptNameBytes &&
                     script.code.toUtf8().size() <= MaxScriptCodeBytes,
                 "a script's name and code are within their limits");
+    }
+    if (project.audio) {
+        Require(!project.audio->path.isEmpty() &&
+                    std::abs(project.audio->offset) <= MaxAudioOffset &&
+                    std::is_sorted(project.audio->marks.begin(), project.audio->marks.end()) &&
+                    project.audio->marks.size() <= MaxAudioMarks,
+                "a song with a path, its offset in range and its marks in order");
     }
     if (project.recovery) {
         Require(project.recovery->currentFrame < project.frames.size() / 8,
@@ -68,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 back.project.exportProfile == project.exportProfile &&
                 back.project.exportOptions == project.exportOptions &&
                 back.project.recovery == project.recovery &&
-                back.project.scripts == project.scripts,
+                back.project.scripts == project.scripts && back.project.audio == project.audio,
             "and reads back the same");
     return 0;
 }

@@ -59,17 +59,18 @@ QByteArray Build(const QByteArray& sections, std::uint32_t version = 1, qint64 s
 
 const QByteArray OneFrame("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
 
-ProjectRead Read(const QByteArray& bytes, qint64 limit = MaxProjectFileSize) {
+ProjectRead Read(const QByteArray& bytes, qint64 limit = MaxProjectFileSize,
+                 const QString& path = {}) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadProject(buffer, limit);
+    return ReadProject(buffer, limit, path);
 }
 
-QByteArray Written(const ProjectContent& content) {
+QByteArray Written(const ProjectContent& content, const QString& path = {}) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!WriteProject(buffer, content)) {
+    if (!WriteProject(buffer, content, path)) {
         return {};
     }
     return buffer.data();
@@ -322,6 +323,22 @@ private slots:
             << Build(frames + Section("SCPT", Le32(1) + Le32(16) + Le32(7) + Le32(1025) +
                                                   QByteArray(1025, 'n') + Le32(0)))
             << "скриптов эффектов";
+        // The music section.
+        const QByteArray song = Le32(6) + "a.flac";
+        QTest::addRow("music: no path")
+            << Build(frames + Section("MUSC", Le32(0) + Le32(0) + Le32(0))) << "музыки";
+        QTest::addRow("music: path longer than the section")
+            << Build(frames + Section("MUSC", Le32(60) + "a.flac")) << "музыки";
+        QTest::addRow("music: offset out of range")
+            << Build(frames + Section("MUSC", song + Le32(60001) + Le32(0))) << "музыки";
+        QTest::addRow("music: marks out of order")
+            << Build(frames + Section("MUSC", song + Le32(0) + Le32(2) + Le32(500) + Le32(500)))
+            << "музыки";
+        QTest::addRow("music: fewer marks than counted")
+            << Build(frames + Section("MUSC", song + Le32(0) + Le32(3) + Le32(500) + Le32(900)))
+            << "музыки";
+        QTest::addRow("music: a path that is no UTF-8")
+            << Build(frames + Section("MUSC", Le32(2) + "\xC3(" + Le32(0) + Le32(0))) << "музыки";
     }
     void refused() {
         QFETCH(QByteArray, file);
@@ -365,6 +382,52 @@ private slots:
         const ProjectRead cut = Read(Written(content));
         QCOMPARE(cut.problem, QString());
         QCOMPARE(cut.project.scripts.front().name, QString(MaxScriptNameBytes / 2, QChar(u'ж')));
+    }
+
+    // The song: its path kept relative to the project where it lies beside or
+    // below it, the offset and the marks as they went, byte by byte.
+    void music_data() {
+        QTest::addColumn<QString>("song");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("beside") << "/home/u/show/song.mp3"
+                                << "song.mp3";
+        QTest::newRow("below") << "/home/u/show/music/song.ogg"
+                               << "music/song.ogg";
+        QTest::newRow("one folder up") << "/home/u/song.wav"
+                                       << "../song.wav";
+        QTest::newRow("far away: whole path") << "/srv/music/song.flac"
+                                              << "/srv/music/song.flac";
+    }
+    void music() {
+        QFETCH(QString, song);
+        QFETCH(QString, stored);
+        const QString project = QStringLiteral("/home/u/show/show.d444");
+        const AudioTrack track{song, -120, {0, 500, 1000, 4294967295LL}};
+        ProjectContent content;
+        content.frames = {reinterpret_cast<const std::uint8_t*>(OneFrame.data()), 8};
+        content.audio = &track;
+        const QByteArray file = Written(content, project);
+        const QByteArray path = stored.toUtf8();
+        QVERIFY(file.contains(QByteArray("MUSC") +
+                              Le32(static_cast<std::uint32_t>(4 + path.size() + 8 + 16)) +
+                              Le32(static_cast<std::uint32_t>(path.size())) + path +
+                              Le32(static_cast<std::uint32_t>(-120)) + Le32(4) + Le32(0) +
+                              Le32(500) + Le32(1000) + Le32(0xFFFFFFFF)));
+        const ProjectRead read = Read(file, MaxProjectFileSize, project);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.project.audio, std::optional<AudioTrack>(track));
+        QCOMPARE(Written(ContentOf(read.project), project), file);
+        // Marks out of order or out of range are left out, the offset held.
+        const AudioTrack odd{song, 99999, {-5, 700, 300, 800, 800, 5000000000LL}};
+        content.audio = &odd;
+        const ProjectRead held = Read(Written(content, project), MaxProjectFileSize, project);
+        QCOMPARE(held.problem, QString());
+        QCOMPARE(held.project.audio->offset, MaxAudioOffset);
+        QCOMPARE(held.project.audio->marks, (std::vector<SongTime>{700, 800}));
+        // No song: no section, and the file as before.
+        content.audio = nullptr;
+        QVERIFY(!Written(content, project).contains("MUSC"));
+        QCOMPARE(Written(content, project), Written(content));
     }
 
     void tooLarge() {
