@@ -154,4 +154,11 @@ void Animation::SetSettings(const ProjectSettings& settings) {
     emit settingsChanged();
 }
 
+void Animation::SetAudio(const AudioTrack& track) {
+    if (track != Track) {
+        Track = track;
+        emit audioChanged();
+    }
+}
+
 } // namespace dover

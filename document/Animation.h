@@ -5,6 +5,7 @@
 
 #include "document/FrameTime.h"
 #include "files/FrameLayout.h"
+#include "files/ProjectAudio.h"
 #include "model/Frame.h"
 #include "model/FrameStore.h"
 #include "model/FrameTiming.h"
@@ -112,6 +113,12 @@ public:
     const ProjectSettings& Settings() const { return Project; }
     void SetSettings(const ProjectSettings& settings);
 
+    // The song the animation is timed to (an empty path: none), its offset and
+    // beat marks. Changes the user makes are undo commands
+    // (document/AudioCommands.h).
+    const AudioTrack& Audio() const { return Track; }
+    void SetAudio(const AudioTrack& track);
+
     // Whether the animation is as it was saved, opened or started.
     bool IsClean() const { return Undo.isClean(); }
     void MarkClean() { Undo.setClean(); }
@@ -132,6 +139,8 @@ signals:
     void fileChanged();
     void settingsChanged();
     void cleanChanged(bool clean);
+    // The song, its offset or its marks changed.
+    void audioChanged();
 
 private:
     void TellCurrent(std::size_t before);
@@ -142,6 +151,7 @@ private:
     QString Path;
     SaveFormat Format = SaveFormat::Frames;
     ProjectSettings Project;
+    AudioTrack Track;
 };
 
 } // namespace dover
