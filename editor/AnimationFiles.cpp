@@ -15,6 +15,7 @@
 #include "model/FrameStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace dover {
@@ -118,6 +119,9 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
         content.name = Doc.Settings().Name;
         content.exportProfile = Doc.Settings().ProfileId;
         content.exportOptions = Doc.Settings().ProfileOptions;
+        if (!Doc.Audio().path.isEmpty()) {
+            content.audio = &Doc.Audio();
+        }
     }
     const Expected<void> saved = SaveAnimationIn(FormatOf(format), path, content);
     if (saved) {
@@ -192,8 +196,16 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     if (loaded->frameTime) {
         Doc.SetFrameTime(*loaded->frameTime);
     }
-    TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions});
+    TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions},
+                     loaded->audio.value_or(AudioTrack{}));
     TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
+    // The animation opens without its song; the song's place stays in the
+    // project, for when the file is back.
+    if (loaded->audio && !QFileInfo(loaded->audio->path).isFile()) {
+        TellFailure(tr("Музыка анимации не найдена: %1\n\nАнимация открыта без музыки; путь к "
+                       "ней и доли остались в проекте.")
+                        .arg(QDir::toNativeSeparators(loaded->audio->path)));
+    }
     return true;
 }
 
@@ -209,10 +221,11 @@ bool AnimationFiles::OfferImport(const QString& path) {
     return ImportTableAt(path);
 }
 
-void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings) {
+void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio) {
     Doc.History().clear();
     FramesAloneAgreed.clear();
     Doc.SetSettings(settings);
+    Doc.SetAudio(audio);
 }
 
 bool AnimationFiles::RestoreAnimation(Project&& project) {
@@ -227,9 +240,8 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
     Doc.SetCurrentFrame(static_cast<std::size_t>(recovery.currentFrame));
     const QString& path = recovery.originalPath;
     const FileFormat* named = AnimationFormatOf(path);
-    const bool isProject =
-        IsProjectFileAt(path) ||
-        (!QFileInfo::exists(path) && named != nullptr && named->kind == FormatKind::Project);
+    const bool isProject = IsProjectFileAt(path) || (!QFileInfo::exists(path) && named != nullptr &&
+                                                     named->kind == FormatKind::Project);
     Doc.SetFile(path, isProject ? SaveFormat::Project : SaveFormat::Frames);
     ShowTitle();
     TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});

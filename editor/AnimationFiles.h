@@ -123,7 +123,7 @@ private:
     void TakeFile(const QString& path, SaveFormat format);
     // The animation was replaced: the undo stack starts anew, the display
     // follows.
-    void TakeNewAnimation(const ProjectSettings& settings);
+    void TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio = {});
     bool MayReplaceTable(const QString& tablePath);
     // Asks whether the text at `path` is to be imported; imports it if so.
     bool OfferImport(const QString& path);

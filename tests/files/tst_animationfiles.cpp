@@ -856,6 +856,44 @@ private slots:
         QVERIFY(Script->FileDialogs.last().Filter.contains(QStringLiteral("*.d444")));
     }
 
+    // The song goes with a project: its path relative to the project, its
+    // offset and marks; a project whose song is gone opens, told once, and
+    // keeps the song's place when saved again.
+    void projectKeepsItsSong() {
+        QVERIFY(QDir(Dir->path()).mkpath(QStringLiteral("music")));
+        const QString song = At(QStringLiteral("music/song.ogg"));
+        QFile songFile(song);
+        QVERIFY(songFile.open(QIODevice::WriteOnly));
+        songFile.write("OggS");
+        songFile.close();
+        Load(Frames(2, 1));
+        const AudioTrack track{song, 35, {0, 500, 1000}};
+        App->Document.SetAudio(track);
+        Script->SavePaths << At(QStringLiteral("show"));
+        Script->SaveTypes << 1;
+        App->Files.SaveAnimationAs();
+        QVERIFY(ReadFile(At(QStringLiteral("show.d444"))).contains("music/song.ogg"));
+        App->Files.NewAnimation();
+        QCOMPARE(App->Document.Audio(), AudioTrack{});
+        QVERIFY(App->Files.OpenAnimationFile(At(QStringLiteral("show.d444"))));
+        QCOMPARE(App->Document.Audio(), track);
+        QVERIFY(Script->Told.isEmpty());
+
+        QVERIFY(QFile::remove(song));
+        App->Files.NewAnimation();
+        QVERIFY(App->Files.OpenAnimationFile(At(QStringLiteral("show.d444"))));
+        QCOMPARE(Animation(), Frames(2, 1));
+        QCOMPARE(Script->Told.size(), 1);
+        QVERIFY2(Script->Told.first().Text.contains(QStringLiteral("Музыка анимации не найдена")),
+                 qPrintable(Script->Told.first().Text));
+        QCOMPARE(App->Document.Audio(), track);
+        Edit(0, 0x42);
+        App->Files.QuickSave();
+        QCOMPARE(Script->Told.size(), 1);
+        const ProjectRead again = ReadProjectFile(At(QStringLiteral("show.d444")));
+        QCOMPARE(again.project.audio, std::optional<AudioTrack>(track));
+    }
+
     // The last eight files opened or saved, newest first, in the settings.
     void recentFiles() {
         QTemporaryDir settingsFolder;
