@@ -18,12 +18,20 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::AudioAnalysis)
 };
 
-// aubio's own tools: the tempo tracker on windows of 1024 samples every 512,
+// The sizes of aubio's own tools at 44.1 kHz, kept in time at other rates (a
+// power of two near): the tempo tracker on windows of 1024 samples every 512,
 // the onsets on windows of 512 every 256.
-constexpr uint_t WindowSize = 1024;
-constexpr uint_t HopSize = 512;
-constexpr uint_t OnsetWindow = 512;
-constexpr uint_t OnsetHop = 256;
+constexpr double ToolRate = 44100;
+constexpr double ToolHop = 512;
+
+std::size_t TempoHopAt(int sampleRate) {
+    const double wanted = ToolHop * sampleRate / ToolRate;
+    std::size_t hop = 64;
+    while (hop < 2048 && static_cast<double>(hop) * 1.5 < wanted) {
+        hop *= 2;
+    }
+    return hop;
+}
 // Where a beat the tracker places is moved to an onset: the tracker's beats
 // fall on its own grid of hops, the onsets on the sound itself.
 constexpr SongTime SnapToOnset = 40;
@@ -66,6 +74,12 @@ QString FileProblem(const QString& path) {
     return {};
 }
 
+QString NotSound() {
+    return Texts::tr("это не звук, который программа читает (WAV, FLAC, OGG, MP3), или файл "
+                     "повреждён: %1")
+        .arg(QString::fromUtf8(sf_strerror(nullptr)));
+}
+
 } // namespace
 
 struct BeatTracker::Aubio {
@@ -78,16 +92,19 @@ struct BeatTracker::Aubio {
     std::uint32_t noise = 1;
 };
 
-BeatTracker::BeatTracker(int sampleRate, bool beats, bool onsets) : State(new Aubio) {
+BeatTracker::BeatTracker(int sampleRate, bool beats, bool onsets)
+    : State(new Aubio), HopSize(TempoHopAt(sampleRate)), OnsetHop(HopSize / 2) {
     const auto rate = static_cast<uint_t>(sampleRate);
+    const auto hop = static_cast<uint_t>(HopSize);
+    const auto onsetHop = static_cast<uint_t>(OnsetHop);
     if (beats) {
-        State->tempo = new_aubio_tempo("default", WindowSize, HopSize, rate);
+        State->tempo = new_aubio_tempo("default", 2 * hop, hop, rate);
     }
     // The beats are moved onto onsets, so the onsets are found for them too.
-    State->onset = new_aubio_onset("default", OnsetWindow, OnsetHop, rate);
+    State->onset = new_aubio_onset("default", 2 * onsetHop, onsetHop, rate);
     KeepOnsets = onsets;
-    State->input = new_fvec(HopSize);
-    State->onsetInput = new_fvec(OnsetHop);
+    State->input = new_fvec(hop);
+    State->onsetInput = new_fvec(onsetHop);
     State->output = new_fvec(1);
     State->onsetOutput = new_fvec(1);
 }
@@ -195,7 +212,7 @@ void BeatTracker::Hop() {
         Onsets.push_back(Milliseconds(aubio_onset_get_last_s(State->onset)));
     }
     if (State->tempo != nullptr && Filled == HopSize) {
-        for (uint_t i = 0; i < HopSize; ++i) {
+        for (std::size_t i = 0; i < HopSize; ++i) {
             State->noise = State->noise * 1664525u + 1013904223u;
             State->input->data[i] +=
                 Dither * (static_cast<float>(State->noise >> 8) / 8388608.0f - 1.0f);
@@ -227,6 +244,27 @@ double BeatTracker::Period() const {
     return static_cast<double>(gaps[gaps.size() / 2]);
 }
 
+AudioProbe ProbeAudio(const QString& path) {
+    AudioProbe probe;
+    probe.problem = FileProblem(path);
+    if (!probe.problem.isEmpty()) {
+        return probe;
+    }
+    SF_INFO info{};
+    SoundFile sound;
+    sound.file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (sound.file == nullptr) {
+        probe.problem = NotSound();
+    } else if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0) {
+        probe.problem = Texts::tr("в файле нет звука (0 с)");
+    } else {
+        probe.sampleRate = info.samplerate;
+        probe.channels = info.channels;
+        probe.length = info.frames * 1000 / info.samplerate;
+    }
+    return probe;
+}
+
 AudioAnalysis AnalyseAudio(const QString& path, const AnalysisOptions& options,
                            const AnalysisProgress& progress, const std::atomic<bool>* cancel) {
     AudioAnalysis result;
@@ -238,9 +276,7 @@ AudioAnalysis AnalyseAudio(const QString& path, const AnalysisOptions& options,
     SoundFile sound;
     sound.file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (sound.file == nullptr) {
-        result.problem = Texts::tr("это не звук, который программа читает (WAV, FLAC, OGG, MP3), "
-                                   "или файл повреждён: %1")
-                             .arg(QString::fromUtf8(sf_strerror(nullptr)));
+        result.problem = NotSound();
         return result;
     }
     if (info.channels <= 0 || info.samplerate <= 0) {

@@ -41,6 +41,16 @@ struct AudioAnalysis {
     SongTime Length() const { return sampleRate > 0 ? samples * 1000 / sampleRate : 0; }
 };
 
+// What a song's header says, without decoding it: its length and format, or
+// why it cannot be read (the same sentences as AnalyseAudio's).
+struct AudioProbe {
+    QString problem;
+    int sampleRate = 0;
+    int channels = 0;
+    SongTime length = 0; // ms
+};
+AudioProbe ProbeAudio(const QString& path);
+
 // Called now and then with the part read, 0 to 1000.
 using AnalysisProgress = std::function<void(int permille)>;
 
@@ -76,6 +86,8 @@ private:
 
     struct Aubio;
     Aubio* State;
+    std::size_t HopSize;  // the tempo tracker's
+    std::size_t OnsetHop; // the onsets', half of it
     std::size_t Filled = 0;
     bool KeepOnsets = true;
 };

@@ -3,6 +3,7 @@
 #include "ProgramVersion.h"
 #include "cli/CommandOutput.h"
 #include "cli/FirmwareCommands.h"
+#include "cli/MusicCommands.h"
 #include "cli/ScriptCommand.h"
 #include "cli/UploadCommands.h"
 #include "device/CubeProtocol.h"
@@ -373,6 +374,9 @@ int RunInfo(const Arguments& arguments, const CommandLineHooks&) {
                               : QString(),
                           ExportOptionIds(input->exportOptions));
     }
+    if (input->audio) {
+        lines << AudioInfoLines(*input->audio);
+    }
     Print(stdout, lines.join(u'\n') + u'\n');
     return Done;
 }
@@ -485,6 +489,8 @@ constexpr OptionRow Options[] = {
     {"--frames", nullptr, "N", false,
      [] { return Texts::tr("Сколько кадров делает скрипт (вместо его var frames)."); },
      CheckScriptFrames},
+    {"--onsets", nullptr, nullptr, false,
+     [] { return Texts::tr("Начала звуков (onsets) вместо долей."); }, nullptr},
     {"--seed", nullptr, "S", false,
      [] { return Texts::tr("Начало случайных чисел скрипта (random()), без --seed — 0."); },
      CheckScriptSeed},
@@ -536,6 +542,12 @@ constexpr CommandEntry Commands[] = {
      RunInfo},
     {"script", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ЭФФЕКТ.js"), false,
      "--frames --seed !--output --force", ScriptCommandHelp, RunScript},
+    {"beats", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ЗВУК"), false, "--onsets",
+     BeatsCommandHelp,
+     [](const Arguments& arguments, const CommandLineHooks&) {
+         return RunBeatsCommand(arguments.input,
+                                arguments.given.contains(QStringLiteral("--onsets")));
+     }},
     {"firmware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
      "!--hardware --kind !--output", FirmwareCommandHelp, RunFirmware},
     {"hardware", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ПРОФИЛЬ.cube.json"), false, "",

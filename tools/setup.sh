@@ -12,6 +12,9 @@ packages=(
     libpng-dev zlib1g-dev libgif-dev
     # The engine effect scripts run in (QJSEngine).
     qt6-declarative-dev
+    # Songs: decoding (libsndfile), beats and onsets (aubio), playing them
+    # (Qt Multimedia); aubio's own tool is the beat benchmark's baseline.
+    libsndfile1-dev libaubio-dev aubio-tools qt6-multimedia-dev
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2
 )
