@@ -296,6 +296,9 @@ AudioAnalysis AnalyseAudio(const QString& path, const AnalysisOptions& options,
     // A declared length (it may be wrong, or unknown for some formats) only
     // guides the progress.
     const std::int64_t declared = info.frames > 0 ? info.frames : 0;
+    if (options.waveform) {
+        result.waveform.Reserve(declared);
+    }
     const auto channels = static_cast<std::size_t>(info.channels);
     std::vector<float> block(static_cast<std::size_t>(BlockFrames) * channels);
     std::vector<float> mono(static_cast<std::size_t>(BlockFrames));

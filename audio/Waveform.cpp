@@ -7,20 +7,30 @@ namespace dover {
 
 void WaveformSummary::Append(const float* samples, std::size_t count) {
     std::vector<SampleRange>& finest = Levels.front();
-    for (std::size_t i = 0; i < count; ++i) {
-        const float sample = samples[i];
-        if (InOpen == 0) {
-            Open = {sample, sample};
-        } else {
-            Open.low = std::min(Open.low, sample);
-            Open.high = std::max(Open.high, sample);
+    Samples += static_cast<std::int64_t>(count);
+    while (count > 0) {
+        const auto take = std::min(count, static_cast<std::size_t>(BucketSamples - InOpen));
+        float low = InOpen == 0 ? samples[0] : Open.low;
+        float high = InOpen == 0 ? samples[0] : Open.high;
+        for (std::size_t i = 0; i < take; ++i) {
+            low = samples[i] < low ? samples[i] : low;
+            high = samples[i] > high ? samples[i] : high;
         }
-        if (++InOpen == BucketSamples) {
+        Open = {low, high};
+        InOpen += static_cast<std::int64_t>(take);
+        samples += take;
+        count -= take;
+        if (InOpen == BucketSamples) {
             finest.push_back(Open);
             InOpen = 0;
         }
     }
-    Samples += static_cast<std::int64_t>(count);
+}
+
+void WaveformSummary::Reserve(std::int64_t samples) {
+    if (samples > 0) {
+        Levels.front().reserve(static_cast<std::size_t>(samples / BucketSamples + 1));
+    }
 }
 
 void WaveformSummary::Finish() {

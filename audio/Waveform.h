@@ -26,6 +26,8 @@ public:
 
     // Adds mono samples at the end.
     void Append(const float* samples, std::size_t count);
+    // Room for a signal of about `samples` samples (what a file's header says).
+    void Reserve(std::int64_t samples);
     // Ends the signal: the last part-filled bucket counts, and the coarser
     // levels are made.
     void Finish();

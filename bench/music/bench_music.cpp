@@ -108,6 +108,10 @@ int main(int argc, char* argv[]) {
         }
     });
     std::printf("decode_waveform: %.1f ms (%.2f vs baseline, goal <= 1.5)\n", ours, ours / bare);
+    const double mixed = MedianMs(RoundsOf(5), [&path] {
+        AnalyseAudio(path, {.beats = false, .onsets = false, .waveform = false});
+    });
+    std::printf("decode_to_mono_no_summary: %.1f ms (%.2f vs baseline)\n", mixed, mixed / bare);
 
     double beatsMs = 0;
     std::size_t beats = 0;
