@@ -467,6 +467,14 @@ Replace it with the animation&apos;s table?</translation>
 
 Import an animation from it? The file itself stays as it is.</translation>
     </message>
+    <message>
+        <source>Музыка анимации не найдена: %1
+
+Анимация открыта без музыки; путь к ней и доли остались в проекте.</source>
+        <translation>The animation's music was not found: %1
+
+The animation is open without music; its path and beats stay in the project.</translation>
+    </message>
 </context>
 <context>
     <name>dover::AnimationFormat</name>
@@ -480,6 +488,45 @@ Import an animation from it? The file itself stays as it is.</translation>
     <message>
         <source>Несохранённая работа не сберегается: папка %1 недоступна для записи</source>
         <translation>Unsaved work is not being kept: the folder %1 cannot be written to</translation>
+    </message>
+</context>
+<context>
+    <name>dover::AudioAnalysis</name>
+    <message>
+        <source>файла нет</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>это не файл</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>файл пуст (0 байт)</source>
+        <translation>the file is empty (0 bytes)</translation>
+    </message>
+    <message>
+        <source>файл не читается: %1</source>
+        <translation>the file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>это не звук, который программа читает (WAV, FLAC, OGG, MP3), или файл повреждён: %1</source>
+        <translation>it is not sound this program reads (WAV, FLAC, OGG, MP3), or the file is damaged: %1</translation>
+    </message>
+    <message>
+        <source>в файле нет звука (0 с)</source>
+        <translation>the file holds no sound (0 s)</translation>
+    </message>
+    <message>
+        <source>в файле нет звука</source>
+        <translation>the file holds no sound</translation>
+    </message>
+    <message>
+        <source>не хватает памяти, чтобы искать доли</source>
+        <translation>not enough memory to look for beats</translation>
+    </message>
+    <message>
+        <source>файл повреждён после %1: %2</source>
+        <translation>the file is damaged after %1: %2</translation>
     </message>
 </context>
 <context>
@@ -940,6 +987,42 @@ Help: dover444 --help
     <message>
         <source>не указан параметр %1</source>
         <translation>missing option: %1</translation>
+    </message>
+    <message>
+        <source>Начала звуков (onsets) вместо долей.</source>
+        <translation>Onsets instead of beats.</translation>
+    </message>
+    <message>
+        <source>ЗВУК</source>
+        <translation>AUDIO</translation>
+    </message>
+    <message>
+        <source>Доли песни (WAV, FLAC, OGG, MP3), найденные aubio: по одной на строку, в секундах с тремя знаками после точки. С --onsets — начала звуков.</source>
+        <translation>The beats of a song (WAV, FLAC, OGG, MP3) found by aubio: one a line, in seconds with three decimals after the point. With --onsets, the onsets.</translation>
+    </message>
+    <message>
+        <source>Музыка: %1</source>
+        <translation>Music: %1</translation>
+    </message>
+    <message>
+        <source>Длина музыки: %1 (%2 Гц, каналов: %3)</source>
+        <translation>Music length: %1 (%2 Hz, channels: %3)</translation>
+    </message>
+    <message>
+        <source>Длина музыки неизвестна: %1</source>
+        <translation>Music length unknown: %1</translation>
+    </message>
+    <message>
+        <source>Сдвиг картинки: %1 мс</source>
+        <translation>Picture offset: %1 ms</translation>
+    </message>
+    <message>
+        <source>Доли: нет</source>
+        <translation>Beats: none</translation>
+    </message>
+    <message>
+        <source>Доли (%1): %2</source>
+        <translation>Beats (%1): %2</translation>
     </message>
 </context>
 <context>
@@ -1882,6 +1965,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>раздел скриптов эффектов повреждён</source>
         <translation>the effect scripts section is damaged</translation>
+    </message>
+    <message>
+        <source>раздел музыки повреждён</source>
+        <translation>the music section is damaged</translation>
     </message>
 </context>
 <context>
