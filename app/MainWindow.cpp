@@ -381,9 +381,7 @@ double ShownScale(double zoom, QSize area) {
 // whole room left of the controls. The widgets keep the sizes of the table.
 class EditorAreaLayout : public QLayout {
 public:
-    explicit EditorAreaLayout(QWidget* area) : QLayout(area) {
-        setContentsMargins(0, 0, 0, 0);
-    }
+    explicit EditorAreaLayout(QWidget* area) : QLayout(area) { setContentsMargins(0, 0, 0, 0); }
 
     void Place(QWidget* widget, QRect place, bool level) {
         Places.push_back({widget, place, level});
@@ -428,7 +426,7 @@ public:
         int editWidth = view.width();
         if (Editing != nullptr) {
             editWidth = std::max(view.width(), rect.width() - ControlsWidth);
-            Editing->setGeometry(0, 0, editWidth, std::max(view.height(), rect.height()));
+            Editing->setGeometry(0, 0, editWidth, rect.height());
         }
         const int dx = editWidth - CanvasViewWidth;
         for (const Entry& entry : Places) {

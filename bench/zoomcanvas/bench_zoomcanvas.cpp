@@ -87,9 +87,8 @@ int main(int argc, char* argv[]) {
     // Drawing the zoomed picture's texts and sprites anew, as a change of
     // zoom or of screen does.
     int round = 0;
-    const double redraw = MedianMs(RoundsOf(50, 3), [&] {
-        app.Canvas.SetScale(round++ % 2 == 0 ? 2.9 : 3.0, 1.0);
-    });
+    const double redraw =
+        MedianMs(RoundsOf(50, 3), [&] { app.Canvas.SetScale(round++ % 2 == 0 ? 2.9 : 3.0, 1.0); });
     std::printf("canvas_scale_change_300_percent: %.3f ms (%.2f vs baseline)\n", redraw,
                 redraw / baseline);
     app.ShutDown();

@@ -211,13 +211,27 @@ private slots:
         QTest::addColumn<QString>("shown");  // the field afterwards
         QTest::addColumn<bool>("changed");
         QTest::addColumn<bool>("message");
-        QTest::addRow("Enter") << 0 << "3c" << "enter" << "3C" << true << false;
-        QTest::addRow("leaving") << 7 << "A5" << "leave" << "A5" << true << false;
-        QTest::addRow("one digit") << 3 << "7" << "enter" << "00" << false << true;
-        QTest::addRow("letters refused as typed") << 2 << "zq" << "enter" << "00" << false << false;
-        QTest::addRow("only two taken") << 5 << "1234" << "enter" << "12" << true << false;
-        QTest::addRow("Escape") << 1 << "FF" << "escape" << "00" << false << false;
-        QTest::addRow("same value") << 4 << "00" << "enter" << "00" << false << false;
+        QTest::addRow("Enter") << 0 << "3c"
+                               << "enter"
+                               << "3C" << true << false;
+        QTest::addRow("leaving") << 7 << "A5"
+                                 << "leave"
+                                 << "A5" << true << false;
+        QTest::addRow("one digit") << 3 << "7"
+                                   << "enter"
+                                   << "00" << false << true;
+        QTest::addRow("letters refused as typed") << 2 << "zq"
+                                                  << "enter"
+                                                  << "00" << false << false;
+        QTest::addRow("only two taken") << 5 << "1234"
+                                        << "enter"
+                                        << "12" << true << false;
+        QTest::addRow("Escape") << 1 << "FF"
+                                << "escape"
+                                << "00" << false << false;
+        QTest::addRow("same value") << 4 << "00"
+                                    << "enter"
+                                    << "00" << false << false;
     }
     void hexFields() {
         QFETCH(int, byte);
