@@ -151,6 +151,28 @@ private slots:
         QCOMPARE(e.Current(), Frame{});
     }
 
+    // Playback at a zoom shows its stacked layers at that size too, and the
+    // frame being edited at that size once it stops.
+    void playbackAtZoom() {
+        Editor e;
+        e.App->Edits.FillFrame();
+        e.App->Edits.InsertEmptyFrame();
+        e.App->Space.SetZoom(2.0);
+        const QSize scaled(448, 1024);
+        e.App->Ui.SetChecked(PlayButton, true);
+        e.App->Player.TogglePlay();
+        e.App->Player.PlaybackTick();
+        QCOMPARE(e.App->Ui.CanvasPicture().size(), scaled);
+        QVERIFY(e.App->Ui.CanvasPicture() != e.App->Canvas.LayerCanvas());
+        e.App->Ui.SetChecked(PlayButton, false);
+        e.App->Player.TogglePlay();
+        QCOMPARE(e.App->Ui.CanvasPicture().size(), scaled);
+        e.App->Space.SetZoom(1.0);
+        e.App->Display.Flush();
+        QCOMPARE(e.App->Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32),
+                 e.App->Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32));
+    }
+
     // A drag in Слои рядом is one stroke, as on the canvas: row 1 of layer B
     // from column 0 to 3 with one move between lights all four, one undo step.
     void flatDragIsOneStroke() {
