@@ -17,6 +17,7 @@ namespace {
 // Where the settings keep the 3D view's window.
 const QString CubeViewOpenKey = QStringLiteral("CubeView/Open");
 const QString CubeViewPlaceKey = QStringLiteral("CubeView/Place");
+const QString CubeViewDockedKey = QStringLiteral("CubeView/Docked");
 
 } // namespace
 
@@ -26,8 +27,8 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
       Player(Document, Display, Ui, dialogs), Edits(Document, Ui, dialogs),
       Tools(Document, Edits, Ui, dialogs), Recent(settings), Files(Document, Ui, dialogs),
       Exports(Frames, Files, Ui, dialogs), Recovery(Frames, Files, Ui, dialogs, History),
-      Cube(Display, Ui, dialogs, settings), TimeField(Document), Settings(settings),
-      RecoveryFolder(std::move(recoveryFolder)) {
+      Cube(Display, Ui, dialogs, settings), TimeField(Document), Space(*this, settings),
+      Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     // Whatever reads the window, and every menu action before and after it
@@ -90,6 +91,7 @@ bool Application::StartUp() {
     Canvas.DrawLayerCanvas();
     // 7. The widgets, in the table's order.
     Window->CreateWidgets();
+    Space.Build();
     Window->CreateMenus(Actions);
     Window->FileDropped = [this](const QString& path) {
         if (Display.IsEditing()) {
@@ -143,8 +145,11 @@ void Application::ShutDown() {
         Settings->setValue(CubeViewOpenKey, IsCubeViewShown());
         if (CubeWindowMade) {
             Settings->setValue(CubeViewPlaceKey, CubeWindowMade->Place());
+            Settings->setValue(CubeViewDockedKey, CubeWindowMade->Docked());
         }
+        Space.Save();
     }
+    Space.Release();
     if (CubeWindowMade) {
         Display.RemoveFrameViewer(CubeViewer);
         CubeWindowMade->ShownOrHidden = nullptr;
@@ -239,12 +244,13 @@ void Application::ShowCubeView(bool shown) {
         return;
     }
     if (!CubeWindowMade) {
-        CubeWindowMade = std::make_unique<CubeWindow>();
+        CubeWindowMade = std::make_unique<CubeWindow>(*Window);
         CubeWindow& window = *CubeWindowMade;
         // The editor's shortcuts work there too; the view keeps its own keys.
         window.addActions(Window->actions());
         if (Settings != nullptr && Settings->contains(CubeViewPlaceKey)) {
-            window.PutBack(Settings->value(CubeViewPlaceKey).toByteArray());
+            window.PutBack(Settings->value(CubeViewPlaceKey).toByteArray(),
+                           Settings->value(CubeViewDockedKey).toBool());
         }
         QObject::connect(&window.View(), &CubeView::LedClicked, &window, [this](int led) {
             if (Display.IsEditing()) {
@@ -257,7 +263,7 @@ void Application::ShowCubeView(bool shown) {
         window.View().ShowFrame(Frames.FrameAt(Display.ShownIndex()));
         window.ShownOrHidden = [this] { Display.RefreshControls(); };
     }
-    CubeWindowMade->Open(*Window);
+    CubeWindowMade->Open();
 }
 
 void Application::SetLanguage(Language language) {

@@ -2,6 +2,7 @@
 
 #include "app/CubeWindow.h"
 #include "app/MainWindow.h"
+#include "app/Workspace.h"
 #include "document/Animation.h"
 #include "editor/ActionTable.h"
 #include "editor/AnimationExport.h"
@@ -109,6 +110,7 @@ public:
     ActionTable Actions;
     LiveCube Cube;
     FrameTimeInput TimeField;
+    Workspace Space; // the zoom, the editing view, the frame strip
 
 private:
     void Handle(EventKind kind, int widget, SubKind sub);

@@ -1,8 +1,8 @@
 #include "app/CubeWindow.h"
 
 #include <QEvent>
+#include <QMainWindow>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,12 +27,25 @@ QPoint BesidePosition(QSize size, const QRect& editor, const QRect& area) {
     return {std::max(x, area.left()), std::max(y, area.top())};
 }
 
-CubeWindow::CubeWindow() : QWidget(nullptr, Qt::Window), Cube(new CubeView(this)) {
+CubeWindow::CubeWindow(QMainWindow& editor)
+    : QDockWidget(&editor), Editor(editor), Cube(new CubeView(this)) {
+    setObjectName(QStringLiteral("CubeView"));
     setWindowTitle(Title());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Cube);
+    setWidget(Cube);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    editor.addDockWidget(Qt::RightDockWidgetArea, this);
+    setFloating(true);
+    hide();
     Cube->setFocus();
+}
+
+void CubeWindow::PutBack(const QByteArray& place, bool docked) {
+    if (docked) {
+        setFloating(false);
+        Placed = true;
+        return;
+    }
+    Placed = restoreGeometry(place) || Placed;
 }
 
 QString CubeWindow::Title() {
@@ -43,17 +56,18 @@ void CubeWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         setWindowTitle(Title());
     }
-    QWidget::changeEvent(event);
+    QDockWidget::changeEvent(event);
 }
 
-void CubeWindow::Open(const QWidget& editor) {
+void CubeWindow::Open() {
     if (!Placed) {
         Placed = true;
+        setFloating(true);
         resize(sizeHint());
-        if (const QScreen* screen = editor.screen()) {
+        if (const QScreen* screen = Editor.screen()) {
             // The frame's edges are known only once shown; the content's size
             // stands for it until then.
-            move(BesidePosition(frameGeometry().size(), editor.frameGeometry(),
+            move(BesidePosition(frameGeometry().size(), Editor.frameGeometry(),
                                 screen->availableGeometry()));
         }
     }
@@ -63,14 +77,14 @@ void CubeWindow::Open(const QWidget& editor) {
 }
 
 void CubeWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QDockWidget::showEvent(event);
     if (ShownOrHidden) {
         ShownOrHidden();
     }
 }
 
 void CubeWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
+    QDockWidget::hideEvent(event);
     if (ShownOrHidden) {
         ShownOrHidden();
     }

@@ -2,33 +2,37 @@
 
 #include "preview/CubeView.h"
 
-#include <QWidget>
+#include <QDockWidget>
 
 #include <functional>
 
 namespace dover {
 
-// The live 3D view in a window of its own beside the editor: one CubeView
-// filling a resizable, non-modal window. The window only shows; its owner hands
-// it each frame (as a frame viewer of the display) and decides what an LED
-// click does.
-class CubeWindow : public QWidget {
+// The live 3D view as a dock of the editor's window: one CubeView filling a
+// resizable, non-modal window of its own beside the editor (floating), or
+// docked beside the canvas where the user drags it. It only shows; its owner
+// hands it each frame (as a frame viewer of the display) and decides what an
+// LED click does.
+class CubeWindow : public QDockWidget {
     Q_OBJECT
 
 public:
-    CubeWindow();
+    // A dock of `editor`, hidden until opened.
+    explicit CubeWindow(QMainWindow& editor);
 
     CubeView& View() { return *Cube; }
 
-    // Shows the window and brings it to the front. The first time it goes
-    // beside `editor` (right of it where the screen has room, else left),
-    // later where the user left it.
-    void Open(const QWidget& editor);
+    // Shows the view and brings it to the front. The first time it floats
+    // beside the editor (right of it where the screen has room, else left),
+    // later where the user left it, floating or docked.
+    void Open();
 
-    // The window's place and size as saveGeometry keeps them, and back: a
-    // window put back is opened there rather than beside the editor.
+    // The floating window's place and size as saveGeometry keeps them, and
+    // whether it is docked; and back: a view put back is opened there rather
+    // than beside the editor.
     QByteArray Place() const { return saveGeometry(); }
-    void PutBack(const QByteArray& place) { Placed = restoreGeometry(place) || Placed; }
+    bool Docked() const { return !isFloating(); }
+    void PutBack(const QByteArray& place, bool docked);
 
     // Runs when the window has been shown or hidden (closing hides it).
     std::function<void()> ShownOrHidden;
@@ -42,6 +46,7 @@ protected:
 private:
     static QString Title();
 
+    QMainWindow& Editor;
     CubeView* Cube;
     bool Placed = false;
 };

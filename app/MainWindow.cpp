@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
@@ -22,6 +23,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -29,9 +31,12 @@
 #include <QStylePainter>
 #include <QUrl>
 #include <QValidator>
+#include <QWindow>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace dover {
 
@@ -164,6 +169,91 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A hex field: the byte as the display shows it, and, after a click, a
+// one-line editor over it that takes two hex digits. Enter or leaving the
+// editor hands what was typed to `Typed`, Escape drops it; either way the
+// editor goes and the field shows what the display writes into it. It is no
+// Tab stop, as the static fields were none.
+class ByteField : public QLabel {
+public:
+    ByteField(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+    std::function<void(const QString&)> Typed;
+
+    // The editor while the user types into the field, else null.
+    QLineEdit* Editor() const { return Editing; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && isEnabled()) {
+            StartEditing();
+            return;
+        }
+        QLabel::mousePressEvent(event);
+    }
+
+private:
+    class LineEditor : public QLineEdit {
+    public:
+        LineEditor(ByteField& field) : QLineEdit(field.text(), &field), Field(field) {
+            setFrame(false);
+            setMaxLength(2);
+            setAlignment(Qt::AlignCenter);
+            setFocusPolicy(Qt::ClickFocus);
+            setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,2}")), this));
+            QPalette palette = this->palette();
+            palette.setColor(QPalette::Text, Qt::black);
+            palette.setColor(QPalette::Base, Qt::white);
+            setPalette(palette);
+        }
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override {
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+                Field.Finish(true);
+                return;
+            }
+            if (event->key() == Qt::Key_Escape) {
+                Field.Finish(false);
+                return;
+            }
+            QLineEdit::keyPressEvent(event);
+        }
+        void focusOutEvent(QFocusEvent* event) override {
+            QLineEdit::focusOutEvent(event);
+            Field.Finish(true);
+        }
+
+    private:
+        ByteField& Field;
+    };
+
+    void StartEditing() {
+        if (Editing == nullptr) {
+            Editing = new LineEditor(*this);
+        }
+        Editing->setText(text());
+        Editing->setGeometry(contentsRect());
+        Editing->selectAll();
+        Editing->show();
+        Editing->setFocus(Qt::MouseFocusReason);
+    }
+
+    void Finish(bool commit) {
+        if (Editing == nullptr || Editing->isHidden()) {
+            return;
+        }
+        const QString typed = Editing->text();
+        Editing->hide(); // leaving the editor again finishes nothing
+        if (commit && Typed) {
+            Typed(typed);
+        }
+    }
+
+    LineEditor* Editing = nullptr;
+};
+
 // A text of the widget table in the interface's language.
 QString WidgetText(const char* text) {
     return QCoreApplication::translate("dover::Widgets", text);
@@ -188,7 +278,8 @@ QWidget* CreateWidget(const WidgetRow& row, const Pictures& pictures, QWidget* p
         return view;
     }
     case WidgetKind::StaticText: {
-        auto* label = new QLabel(text, parent);
+        auto* label = row.id >= HexField1 && row.id <= HexField8 ? new ByteField(text, parent)
+                                                                 : new QLabel(text, parent);
         label->setAlignment(row.alignment);
         if (row.sunkenEdge) {
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -274,16 +365,111 @@ QPoint CentredPosition(QSize size, const QRect& area) {
     return {std::max(centred.left(), area.left()), std::max(centred.top(), area.top())};
 }
 
+double ShownScale(double zoom, QSize area) {
+    if (zoom != FitZoom) {
+        return zoom;
+    }
+    const double across = double(area.width() - ControlsWidth - 4) / LayerCanvasWidth;
+    const double down = double(area.height()) / LayerCanvasHeight;
+    return std::max(1.0, std::min(across, down));
+}
+
+// The client area's layout: the widget table's places at 100 %, and at a
+// larger scale the canvas view grown to it, the hex fields and their labels
+// level with the layers' "L" and "H" right of it, the other controls right of
+// it at their heights. An editing view in the canvas view's place takes the
+// whole room left of the controls. The widgets keep the sizes of the table.
+class EditorAreaLayout : public QLayout {
+public:
+    explicit EditorAreaLayout(QWidget* area) : QLayout(area) { setContentsMargins(0, 0, 0, 0); }
+
+    void Place(QWidget* widget, QRect place, bool level) {
+        Places.push_back({widget, place, level});
+    }
+    void SetZoom(double zoom) {
+        Chosen = zoom;
+        invalidate();
+    }
+    double Zoom() const { return Chosen; }
+    double Scale() const { return Shown; }
+    void SetEditingView(QWidget* view) {
+        Editing = view;
+        invalidate();
+        if (QWidget* area = parentWidget()) {
+            setGeometry(area->rect());
+        }
+    }
+    std::function<void(double)> ScaleChanged;
+
+    QSize sizeHint() const override {
+        const double scale = Chosen == FitZoom ? 1.0 : Chosen;
+        return {static_cast<int>(std::lround(LayerCanvasWidth * scale)) + 4 + ControlsWidth,
+                std::max(ClientHeight, static_cast<int>(std::lround(LayerCanvasHeight * scale)))};
+    }
+    QSize minimumSize() const override { return {ClientWidth, ClientHeight}; }
+    void addItem(QLayoutItem* item) override { delete item; }
+    QLayoutItem* itemAt(int) const override { return nullptr; }
+    QLayoutItem* takeAt(int) override { return nullptr; }
+    int count() const override { return 0; }
+
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        const double scale = ShownScale(Chosen, rect.size());
+        if (scale != Shown) {
+            Shown = scale;
+            if (ScaleChanged) {
+                ScaleChanged(scale);
+            }
+        }
+        const QSize view(static_cast<int>(std::lround(LayerCanvasWidth * scale)) + 4,
+                         static_cast<int>(std::lround(LayerCanvasHeight * scale)) + 4);
+        int editWidth = view.width();
+        if (Editing != nullptr) {
+            editWidth = std::max(view.width(), rect.width() - ControlsWidth);
+            Editing->setGeometry(0, 0, editWidth, rect.height());
+        }
+        const int dx = editWidth - CanvasViewWidth;
+        for (const Entry& entry : Places) {
+            QRect place = entry.Place;
+            if (entry.Widget == Places.front().Widget) {
+                place.setSize(view);
+            } else {
+                place.translate(dx, 0);
+                if (entry.Level) {
+                    place.moveTop(static_cast<int>(std::lround(entry.Place.top() * scale)));
+                }
+            }
+            entry.Widget->setGeometry(place);
+        }
+    }
+
+private:
+    struct Entry {
+        QWidget* Widget;
+        QRect Place;
+        bool Level; // a hex field or label: level with the layers' "L" and "H"
+    };
+    std::vector<Entry> Places; // the canvas view first
+    double Chosen = 1.0;
+    double Shown = 1.0;
+    QWidget* Editing = nullptr;
+};
+
 MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sink)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint),
-      Images(pictures), Ui(widgets), ClientArea(new QWidget(this)), Sink(std::move(sink)) {
+                               Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      Images(pictures), Ui(widgets), ClientArea(new QWidget(this)),
+      Area(new EditorAreaLayout(ClientArea)), Sink(std::move(sink)) {
     // Decoded here rather than by QIcon from its path, which would first scan
     // for icon engine plugins.
     setWindowIcon(QIcon(
         QPixmap::fromImage(LoadCarriedPng(QStringLiteral(":/pictures/icon.png"), true, nullptr))));
-    ClientArea->setFixedSize(ClientWidth, ClientHeight);
+    Area->ScaleChanged = [this](double scale) {
+        if (ScaleChanged) {
+            ScaleChanged(scale, devicePixelRatioF());
+        }
+    };
     QFont widgetFont(QStringLiteral("Arial"));
     widgetFont.setPixelSize(WidgetFontPixels);
     ClientArea->setFont(widgetFont);
@@ -292,8 +478,8 @@ MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sin
     ClientArea->setPalette(black);
     ClientArea->setAutoFillBackground(true);
     setCentralWidget(ClientArea);
-    // The window is as large as the menu bar, the client area and the status
-    // bar need, and the user cannot resize it.
+    // The window opens as large as the menu bar, the client area, the strip
+    // and the status bar need, and never gets smaller.
     menuBar();
     statusBar()->setSizeGripEnabled(false);
     auto* framePlace = new QLabel(statusBar());
@@ -304,7 +490,6 @@ MainWindow::MainWindow(const Pictures& pictures, Widgets& widgets, EventSink sin
     statusBar()->addPermanentWidget(frameTime);
     Ui.SetStatusBar(statusBar(), framePlace, frameTime, cubeLink);
     setAcceptDrops(true);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     Centre();
     setAttribute(Qt::WA_AlwaysShowToolTips);
     Ui.SetWindow(this, ClientArea);
@@ -323,6 +508,16 @@ void MainWindow::CreateWidgets() {
             widget->installEventFilter(this);
         }
         widget->setGeometry(row.x, row.y, row.width, row.height);
+        Area->Place(widget, widget->geometry(),
+                    (id >= HexField1 && id <= HexField8) || (id >= HexLabel1 && id <= HexLabel8));
+        if (auto* byteField = dynamic_cast<ByteField*>(widget)) {
+            const int byte = id - HexField1;
+            byteField->Typed = [this, byte](const QString& typed) {
+                if (ByteTyped) {
+                    ByteTyped(byte, typed);
+                }
+            };
+        }
         if (row.colours == Colours::WhiteOnBlack) {
             PaintWhiteOnBlack(widget);
         } else if (row.colours == Colours::ToolkitDefault) {
@@ -340,6 +535,50 @@ void MainWindow::CreateWidgets() {
     setFocus(Qt::OtherFocusReason);
 }
 
+MainWindow::~MainWindow() = default;
+
+void MainWindow::SetZoom(double zoom) {
+    Area->SetZoom(zoom);
+    if (zoom != FitZoom && !isMaximized() && !isFullScreen()) {
+        // Grown as the canvas needs, where the screen has room.
+        QSize wanted = size() + (Area->sizeHint() - ClientArea->size()).expandedTo(QSize(0, 0));
+        if (const QScreen* screen = this->screen()) {
+            wanted = wanted.boundedTo(screen->availableGeometry().size() -
+                                      (frameGeometry().size() - size()));
+        }
+        resize(wanted.expandedTo(minimumSizeHint()));
+    }
+    Area->setGeometry(ClientArea->rect());
+}
+
+double MainWindow::Zoom() const {
+    return Area->Zoom();
+}
+
+double MainWindow::CurrentScale() const {
+    return Area->Scale();
+}
+
+void MainWindow::SetEditingView(QWidget* view) {
+    Ui.Widget(CanvasView)->setVisible(view == nullptr);
+    if (view != nullptr) {
+        view->setParent(ClientArea);
+        view->lower();
+        view->show();
+    }
+    Area->SetEditingView(view);
+}
+
+QDockWidget* MainWindow::AddBottomDock(QWidget* content, const QString& name) {
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(name);
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setWidget(content);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    return dock;
+}
+
 void MainWindow::CreateMenus(ActionTable& actions) {
     actions.BuildMenus(menuBar(), this);
     FitMenuBar(menuBar(), ClientWidth);
@@ -349,6 +588,9 @@ void MainWindow::CreateMenus(ActionTable& actions) {
 }
 
 void MainWindow::Retranslate(ActionTable& actions) {
+    // A window at its least size stays at it, as the menu bar's height follows
+    // its font; one the user sized keeps its size.
+    const bool least = size() == minimumSize() && !isMaximized() && !isFullScreen();
     for (const WidgetRow& row : WidgetTable()) {
         if (HoldsCaption(row)) {
             Ui.SetText(row.id, WidgetText(row.text));
@@ -359,7 +601,9 @@ void MainWindow::Retranslate(ActionTable& actions) {
     }
     actions.Retranslate();
     FitMenuBar(menuBar(), ClientWidth);
-    adjustSize();
+    if (least) {
+        adjustSize();
+    }
 }
 
 namespace {
@@ -402,6 +646,15 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The frame's size is known once the window is shown.
     if (!event->spontaneous()) {
         Centre();
+    }
+    // On another screen the canvas is drawn again at that screen's pixel ratio.
+    if (!ScreenFollowed && windowHandle() != nullptr) {
+        ScreenFollowed = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            if (ScaleChanged) {
+                ScaleChanged(Area->Scale(), devicePixelRatioF());
+            }
+        });
     }
     QMainWindow::showEvent(event);
 }

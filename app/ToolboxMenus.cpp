@@ -83,7 +83,7 @@ Action LanguageChoice(Application& app, const char* name, Language language) {
 } // namespace
 
 std::vector<Action> ViewActions(Application& app) {
-    return {
+    std::vector<Action> rows = {
         LanguageChoice(app, "&Русский", Language::Russian),
         LanguageChoice(app, "&English", Language::English),
         {.In = &ViewMenu,
@@ -95,6 +95,10 @@ std::vector<Action> ViewActions(Application& app) {
          .Run = [&app] { app.ShowCubeView(!app.IsCubeViewShown()); },
          .On = [&app] { return app.IsCubeViewShown(); }},
     };
+    for (Action& row : app.Space.MenuRows()) {
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace dover

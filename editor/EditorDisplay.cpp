@@ -82,8 +82,7 @@ void EditorDisplay::ShowFrame() {
     if (Now == EditorState::Playing && Played) {
         Ui.SetText(FrameLabel, FrameLabelText(index));
         Canvas.LoadFrame(frame);
-        Canvas.DrawSprites(*PlaybackCanvas, PlaybackLayerShift);
-        Ui.SetCanvasPicture(*PlaybackCanvas);
+        Canvas.ShowPlayback(*PlaybackCanvas);
     } else if (Now != EditorState::Previewing) {
         Ui.SetText(FrameLabel, FrameLabelText(index));
         if (OnionSkin && index > 0) {

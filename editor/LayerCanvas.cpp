@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace dover {
@@ -33,12 +34,56 @@ void DrawTextAt(QPainter& painter, QPoint at, const QString& text) {
 
 } // namespace
 
+QImage LedSpriteAt(bool lit, int side) {
+    QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // In the 16-pixel picture's units: the lamp is 15 pixels across, its
+    // centre at (7.5, 7.5); one pixel of outline, one of ring.
+    painter.scale(side / double(LedSpriteSize), side / double(LedSpriteSize));
+    const QPointF centre(7.5, 7.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0));
+    painter.drawEllipse(centre, 7.5, 7.5);
+    painter.setBrush(QColor(128, 128, 128));
+    painter.drawEllipse(centre, 6.5, 6.5);
+    painter.setBrush(lit ? QColor(0, 255, 0) : QColor(0, 128, 128));
+    painter.drawEllipse(centre, 5.5, 5.5);
+    // The highlight: a short silver stroke up and left of the centre.
+    QPen highlight(QColor(192, 192, 192), 1.3, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(highlight);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(4.2, 4.2, 6.6, 6.6), 100 * 16, 70 * 16);
+    return sprite;
+}
+
 QString HexByteText(std::uint8_t value) {
     QString text = QString::number(value, 16).toUpper();
     if (text.size() == 1) {
         text.prepend(QLatin1Char('0'));
     }
     return text;
+}
+
+std::optional<std::uint8_t> TypedByte(const QString& text) {
+    const QString digits = text.trimmed();
+    if (digits.size() != 2) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const QChar c : digits) {
+        const char16_t u = c.unicode();
+        const int digit = u >= u'0' && u <= u'9'   ? u - u'0'
+                          : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                          : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                                                   : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = 16 * value + digit;
+    }
+    return static_cast<std::uint8_t>(value);
 }
 
 CellList LayerCanvasCells() {
@@ -63,7 +108,7 @@ void DrawCellSprites(QImage& target, const CellList& cells, const std::array<QIm
     }
 }
 
-int HitCell(const CellList& cells, QPoint pointer) {
+int HitCell(const CellList& cells, QPointF pointer) {
     for (std::size_t entry = 0; entry < cells.size(); ++entry) {
         const LedCell& cell = cells[entry];
         if (cell.x < pointer.x() && pointer.x() < cell.x + LedSpriteSize && cell.y < pointer.y() &&
@@ -74,7 +119,7 @@ int HitCell(const CellList& cells, QPoint pointer) {
     return -1;
 }
 
-std::vector<int> CellsAlong(const CellList& cells, QPoint from, QPoint to) {
+std::vector<int> CellsAlong(const CellList& cells, QPointF from, QPointF to) {
     if (from == to) {
         const int entry = HitCell(cells, to);
         return entry >= 0 ? std::vector<int>{entry} : std::vector<int>{};
@@ -200,6 +245,9 @@ void LayerEditor::DrawLayerCanvas() {
         DrawTextAt(painter, {104, 48 + LayerBandHeight * layer},
                    QString(QChar(QLatin1Char(static_cast<char>('A' + layer)))));
     }
+    if (Scaled()) {
+        DrawScaledBackground();
+    }
 }
 
 void LayerEditor::LoadFrame(const Frame& frame) {
@@ -216,6 +264,10 @@ void LayerEditor::DrawSprites(QImage& target, std::span<const int, LayerCount> l
 void LayerEditor::DrawFrame(const Frame& frame, const Frame* previous) {
     LoadFrame(frame);
     DrawSprites(Canvas, NoLayerShift);
+    if (Scaled()) {
+        ShowScaled(ScaledBackground, NoLayerShift, previous);
+        return;
+    }
     if (previous != nullptr) {
         QPainter painter(&Canvas);
         for (std::size_t entry = 0; entry < CellsList.size(); ++entry) {
@@ -228,6 +280,98 @@ void LayerEditor::DrawFrame(const Frame& frame, const Frame* previous) {
         }
     }
     Ui.SetCanvasPicture(Canvas);
+}
+
+void LayerEditor::ShowPlayback(QImage& playbackCanvas) {
+    DrawSprites(playbackCanvas, PlaybackLayerShift);
+    if (!Scaled()) {
+        Ui.SetCanvasPicture(playbackCanvas);
+        return;
+    }
+    QImage black(ScaledBackground.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    ShowScaled(black, PlaybackLayerShift, nullptr);
+}
+
+void LayerEditor::SetScale(double scale, double devicePixelRatio) {
+    if (scale == Zoom && devicePixelRatio == Ratio) {
+        return;
+    }
+    Zoom = scale;
+    Ratio = devicePixelRatio;
+    if (Scaled() && !CellsList.empty()) {
+        DrawScaledBackground();
+    } else {
+        ScaledBackground = QImage();
+    }
+}
+
+QSize LayerEditor::ViewSize() const {
+    return {static_cast<int>(std::lround(LayerCanvasWidth * Zoom)) + 4,
+            static_cast<int>(std::lround(LayerCanvasHeight * Zoom)) + 4};
+}
+
+void LayerEditor::DrawScaledBackground() {
+    const double factor = Zoom * Ratio;
+    ScaledBackground =
+        QImage(static_cast<int>(std::lround(LayerCanvasWidth * factor)),
+               static_cast<int>(std::lround(LayerCanvasHeight * factor)), QImage::Format_RGB32);
+    ScaledBackground.fill(Qt::black);
+    QPainter painter(&ScaledBackground);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    // The texts as the 100 % canvas places them, drawn at this size.
+    painter.scale(factor, factor);
+    painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    for (std::size_t entry = 0; entry < CellsList.size(); ++entry) {
+        const LedCell& cell = CellsList[entry];
+        painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(SpriteLayer(cell.y))]));
+        DrawTextAt(painter, {cell.x + 4, cell.y + 16},
+                   QString::number(EntryBit(static_cast<int>(entry))));
+    }
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(layer)]));
+        DrawTextAt(painter, {106, 16 + LayerBandHeight * layer}, QStringLiteral("L"));
+        DrawTextAt(painter, {106, 82 + LayerBandHeight * layer}, QStringLiteral("H"));
+    }
+    painter.setFont(Images.Font0());
+    painter.setPen(Qt::white);
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        DrawTextAt(painter, {104, 48 + LayerBandHeight * layer},
+                   QString(QChar(QLatin1Char(static_cast<char>('A' + layer)))));
+    }
+    const int side = static_cast<int>(std::lround(LedSpriteSize * factor));
+    ScaledSprites[0] = LedSpriteAt(false, side);
+    ScaledSprites[1] = LedSpriteAt(true, side);
+    ScaledSprites[2] = ScaledSprites[0];
+    QPainter dimming(&ScaledSprites[2]);
+    dimming.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    dimming.setOpacity(OnionSkinOpacity);
+    dimming.drawImage(0, 0, ScaledSprites[1]);
+}
+
+void LayerEditor::ShowScaled(const QImage& background, std::span<const int, LayerCount> layerShift,
+                             const Frame* previous) {
+    const double factor = Zoom * Ratio;
+    QImage shown = background.copy();
+    {
+        QPainter painter(&shown);
+        for (std::size_t entry = 0; entry < CellsList.size(); ++entry) {
+            const LedCell& cell = CellsList[entry];
+            const int e = static_cast<int>(entry);
+            std::size_t sprite = cell.lit != 0 ? 1 : 0;
+            if (sprite == 0 && previous != nullptr &&
+                LedLit(*previous, LedNumber(EntryLayer(e), EntryRow(e), EntryColumn(e)))) {
+                sprite = 2;
+            }
+            const int shift = layerShift[static_cast<std::size_t>(SpriteLayer(cell.y))];
+            painter.drawImage(QPoint(static_cast<int>(std::lround(cell.x * factor)),
+                                     static_cast<int>(std::lround((cell.y + shift) * factor))),
+                              ScaledSprites[sprite]);
+        }
+    }
+    shown.setDevicePixelRatio(Ratio);
+    Ui.SetCanvasPicture(shown);
 }
 
 void LayerEditor::BeginStroke() {
@@ -248,8 +392,8 @@ void LayerEditor::HandleCanvasEvent() {
     if (alone) {
         BeginStroke();
     }
-    const QPoint pointer = Ui.PointerPosition();
-    const QPoint from = StrokePoint.value_or(pointer);
+    const QPointF pointer = CanvasPoint(Ui.PointerPosition(), Zoom);
+    const QPointF from = StrokePoint.value_or(pointer);
     StrokePoint = pointer;
     for (const int entry : CellsAlong(CellsList, from, pointer)) {
         StrokeLed(LedNumber(EntryLayer(entry), EntryRow(entry), EntryColumn(entry)));
@@ -267,6 +411,18 @@ const QImage& LayerEditor::LayerCanvas() const {
 const CellList& LayerEditor::Cells() const {
     Ui.Settle();
     return CellsList;
+}
+
+void LayerEditor::SetByte(int byte, std::uint8_t value) {
+    const std::size_t index = Frames.CurrentIndex();
+    const Frame before = Frames.FrameAt(index);
+    Frame after = before;
+    after[static_cast<std::size_t>(byte)] = value;
+    if (after != before) {
+        PushEdit(Doc, new SetFrameCommand(
+                          Doc, index, before, after,
+                          QCoreApplication::translate("dover::LayerEditor", "Изменить байт")));
+    }
 }
 
 void LayerEditor::ClickLed(int led) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -51,6 +52,10 @@ inline constexpr double OnionSkinOpacity = 0.4;
 // A frame byte as a hex field shows it: two uppercase hexadecimal digits.
 QString HexByteText(std::uint8_t value);
 
+// A byte typed into a hex field: exactly two hexadecimal digits, in either
+// case, blanks around them ignored; none for anything else.
+std::optional<std::uint8_t> TypedByte(const QString& text);
+
 // The layer of a sprite, from its CellList y.
 constexpr int SpriteLayer(int spriteY) {
     return spriteY / LayerBandHeight;
@@ -67,17 +72,31 @@ CellList LayerCanvasCells();
 void DrawCellSprites(QImage& target, const CellList& cells, const std::array<QImage, 2>& sprites,
                      std::span<const int, LayerCount> layerShift);
 
-// The first CellList entry whose sprite box holds the pointer at client point
+// The first CellList entry whose sprite box holds the pointer at canvas point
 // `pointer`, all four bounds exclusive: x < mx < x + 16 and y < my < y + 16.
-// The pointer is compared with the canvas coordinates as it is, without taking
-// off the canvas view's 2-pixel edge. -1 when no box holds it.
-int HitCell(const CellList& cells, QPoint pointer);
+// At 100 % the canvas point is the client point as it is, without taking off
+// the canvas view's 2-pixel edge (CanvasPoint). -1 when no box holds it.
+int HitCell(const CellList& cells, QPointF pointer);
 
 // The CellList entries whose sprite box (bounds exclusive, as in HitCell) the
-// straight path from client point `from` to `to` passes through, in the order
+// straight path from canvas point `from` to `to` passes through, in the order
 // the path enters them: what a drag between two pointer events crosses,
 // however far apart they are. A path of no length is HitCell's point.
-std::vector<int> CellsAlong(const CellList& cells, QPoint from, QPoint to);
+std::vector<int> CellsAlong(const CellList& cells, QPointF from, QPointF to);
+
+// The canvas point under client point `client` when the canvas is shown at
+// `scale` (1 = its own pixels): the client point divided by the scale, so the
+// boxes HitCell compares with grow with the sprites, and 100 % is the client
+// point as it is.
+constexpr QPointF CanvasPoint(QPoint client, double scale) {
+    return {client.x() / scale, client.y() / scale};
+}
+
+// The LED sprite (picture 1 lit, 0 dark) drawn as shapes `side` pixels a side:
+// the round lamp with its black outline, grey ring, fill and silver highlight,
+// sharp at any size. A zoomed canvas draws these instead of enlarging the
+// 16-pixel pictures.
+QImage LedSpriteAt(bool lit, int side);
 
 // What a mouse event of the canvas view means for the LEDs.
 enum class CanvasMouse {
@@ -126,6 +145,9 @@ public:
     // HandleCanvasEvent: the same undo step, toggled alone or painted in a
     // stroke. For clicks on the LED elsewhere (the live 3D view).
     void ClickLed(int led);
+    // Byte `byte` (0 to 7) of CurrentFrame becomes `value`, as typed into its
+    // hex field: one undo step, none when it holds that value already.
+    void SetByte(int byte, std::uint8_t value);
     // A press of the left button begins a stroke, its release ends it.
     void BeginStroke();
     void EndStroke();
@@ -139,14 +161,41 @@ public:
     // `layerShift`. Transparent sprite pixels leave `target` as it was.
     void DrawSprites(QImage& target, std::span<const int, LayerCount> layerShift) const;
 
+    // Playback's picture: the sprites as their lit flags say on the black
+    // `playbackCanvas`, each layer moved down by PlaybackLayerShift, shown in
+    // the canvas view at the view's scale.
+    void ShowPlayback(QImage& playbackCanvas);
+
+    // The scale the canvas view shows the canvas at (1 = the canvas's own
+    // pixels) on a screen of `devicePixelRatio`. Other than 1 and 1, each show
+    // draws a second picture at that size, in device pixels: the texts and
+    // sprites drawn at that size, never the 100 % picture enlarged. The
+    // LayerCanvas itself stays at 100 %, and pointer positions are divided
+    // by the scale (CanvasPoint).
+    void SetScale(double scale, double devicePixelRatio);
+    double Scale() const { return Zoom; }
+    // The canvas view's size at the scale: the scaled canvas and its 2-pixel
+    // edge on every side.
+    QSize ViewSize() const;
+
+    // LED `led` changes within the stroke under way (BeginStroke first): the
+    // first LED of a stroke is toggled, every later one takes the state the
+    // first got. For views that find the LEDs themselves (Слои рядом).
+    void StrokeLed(int led);
+
     // What the canvas shows now, with any show asked for made first.
     const QImage& LayerCanvas() const;
     CellList& Cells() { return CellsList; }
     const CellList& Cells() const;
 
 private:
-    // The LED's change within the stroke under way.
-    void StrokeLed(int led);
+    bool Scaled() const { return Zoom != 1.0 || Ratio != 1.0; }
+    // The zoomed picture's texts on black, and its three sprites.
+    void DrawScaledBackground();
+    // Shows the zoomed picture of `cells`' flags over `background`, each
+    // layer moved down by `layerShift`, the onion skin from `previous`.
+    void ShowScaled(const QImage& background, std::span<const int, LayerCount> layerShift,
+                    const Frame* previous);
 
     Animation& Doc;
     const FrameStore& Frames;
@@ -163,8 +212,16 @@ private:
     bool InStroke = false;
     int StrokeNumber = 0;
     std::optional<bool> StrokeLit;
-    // Where the stroke's previous event was; none before its first.
-    std::optional<QPoint> StrokePoint;
+    // Where the stroke's previous event was, in canvas coordinates; none
+    // before its first.
+    std::optional<QPointF> StrokePoint;
+    // The view's scale and the screen's pixel ratio; at other than 1 and 1,
+    // the zoomed picture's background (texts on black) and sprites (dark,
+    // lit, dimmed), drawn at that size.
+    double Zoom = 1.0;
+    double Ratio = 1.0;
+    QImage ScaledBackground;
+    std::array<QImage, 3> ScaledSprites;
     // The undo step's name, made once: a toggle is the most frequent step.
     QString ToggleText;
 };

@@ -1590,6 +1590,10 @@ Help: dover444 --help
         <source>Переключить светодиод</source>
         <translation>Toggle LED</translation>
     </message>
+    <message>
+        <source>Изменить байт</source>
+        <translation>Change byte</translation>
+    </message>
 </context>
 <context>
     <name>dover::LiveCube</name>
@@ -1871,6 +1875,38 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Масштаб</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message>
+        <source>&amp;100 %</source>
+        <translation>&amp;100%</translation>
+    </message>
+    <message>
+        <source>1&amp;50 %</source>
+        <translation>1&amp;50%</translation>
+    </message>
+    <message>
+        <source>&amp;200 %</source>
+        <translation>&amp;200%</translation>
+    </message>
+    <message>
+        <source>&amp;300 %</source>
+        <translation>&amp;300%</translation>
+    </message>
+    <message>
+        <source>По &amp;размеру окна</source>
+        <translation>&amp;Fit to Window</translation>
+    </message>
+    <message>
+        <source>&amp;Слои рядом</source>
+        <translation>&amp;Layers Side by Side</translation>
+    </message>
+    <message>
+        <source>&amp;Лента кадров</source>
+        <translation>&amp;Frame Strip</translation>
     </message>
 </context>
 <context>
@@ -2322,6 +2358,17 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>Кадр - 0</source>
         <translation>Frame - 0</translation>
+    </message>
+</context>
+<context>
+    <name>dover::Workspace</name>
+    <message>
+        <source>Лента кадров</source>
+        <translation>Frame Strip</translation>
+    </message>
+    <message>
+        <source>«%1» — не байт: введите две шестнадцатеричные цифры, от 00 до FF</source>
+        <translation>“%1” is not a byte: type two hexadecimal digits, 00 to FF</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 // Russian buttons of the standard dialogs.
 #include "app/Application.h"
 #include "app/Program.h"
+#include "editor/FlatLayersView.h"
+#include "editor/FrameStrip.h"
 #include "tests/support/FakeCube.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/RunningEditor.h"
@@ -200,19 +202,25 @@ private slots:
         QWidget* w = e.Window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(e.App.Ui.Title(), QStringLiteral("Dover 4V4I4"));
-        // The client area, unchanged, between the menu bar and the status bar;
-        // the window is as large as the three and cannot be resized.
+        // The client area, unchanged, between the menu bar and the frame
+        // strip, the status bar below the strip; the window opens as large as
+        // these need, never gets smaller, and can be resized and maximised.
         auto* main = qobject_cast<QMainWindow*>(w);
         QVERIFY(main);
         QCOMPARE(main->centralWidget(), e.App.Ui.ClientArea());
         QCOMPARE(e.App.Ui.ClientArea()->size(), QSize(402, 512));
         QCOMPARE(e.App.Ui.ClientArea()->geometry().top(), main->menuBar()->geometry().bottom() + 1);
-        QCOMPARE(main->statusBar()->geometry().top(),
-                 e.App.Ui.ClientArea()->geometry().bottom() + 1);
+        QWidget* strip = e.App.Space.Strip();
+        QVERIFY(strip != nullptr && strip->isVisible());
+        const QRect stripPlace(strip->mapTo(w, QPoint()), strip->size());
+        QVERIFY(stripPlace.top() > e.App.Ui.ClientArea()->geometry().bottom());
+        QVERIFY(main->statusBar()->geometry().top() > stripPlace.bottom());
         QCOMPARE(w->width(), 402);
         QCOMPARE(w->minimumSize(), w->size());
-        QCOMPARE(w->maximumSize(), w->size());
-        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w->maximumSize().width() > w->width() && w->maximumSize().height() > w->height());
+        QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(e.App.Space.Zoom(), 1.0);
+        QCOMPARE(e.Widget(CanvasView)->size(), QSize(228, 516));
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(Background(e.App.Ui.ClientArea()), QColor(Qt::black));

@@ -1,0 +1,262 @@
+#include "app/Workspace.h"
+
+#include "app/Application.h"
+#include "editor/FlatLayersView.h"
+#include "editor/FrameStrip.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QSettings>
+
+namespace dover {
+
+namespace {
+
+// Where the settings keep the workspace's choices.
+const QString ZoomKey = QStringLiteral("Workspace/Zoom");
+const QString FlatLayersKey = QStringLiteral("Workspace/FlatLayers");
+const QString StripKey = QStringLiteral("Workspace/Strip");
+
+constexpr Menu ZoomMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Масштаб"), 60, &ViewMenu};
+
+// The zooms of Вид → Масштаб, FitZoom last.
+struct ZoomRow {
+    const char* Text;
+    double Zoom;
+};
+constexpr ZoomRow ZoomRows[] = {
+    {QT_TRANSLATE_NOOP("dover::Menus", "&100 %"), 1.0},
+    {QT_TRANSLATE_NOOP("dover::Menus", "1&50 %"), 1.5},
+    {QT_TRANSLATE_NOOP("dover::Menus", "&200 %"), 2.0},
+    {QT_TRANSLATE_NOOP("dover::Menus", "&300 %"), 3.0},
+    {QT_TRANSLATE_NOOP("dover::Menus", "По &размеру окна"), FitZoom},
+};
+
+bool KnownZoom(double zoom) {
+    for (const ZoomRow& row : ZoomRows) {
+        if (row.Zoom == zoom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The document's frames as the strip reads them.
+class DocumentFrames : public FrameSource {
+public:
+    explicit DocumentFrames(const Animation& animation) : Doc(animation) {}
+
+    std::size_t FrameCount() const override { return Doc.Frames().FrameCount(); }
+    Frame FrameAt(std::size_t index) const override { return Doc.Frames().FrameAt(index); }
+    FrameDuration EffectiveDuration(std::size_t index) const override {
+        const FrameDuration own = Doc.Frames().DurationAt(index);
+        return own != FollowsFrameTime ? own : Doc.PeriodAsDuration();
+    }
+
+private:
+    const Animation& Doc;
+};
+
+// The strip as the window holds it: it asks for no more width than one
+// frame's, so the window opens as wide as its client area.
+class StripInWindow : public FrameStrip {
+public:
+    using FrameStrip::FrameStrip;
+
+    QSize sizeHint() const override {
+        return {CellSize().width() + 2 * frameWidth(), FrameStrip::sizeHint().height()};
+    }
+};
+
+} // namespace
+
+Workspace::Workspace(Application& app, QSettings* settings) : App(app), Settings(settings) {}
+
+Workspace::~Workspace() = default;
+
+void Workspace::Build() {
+    MainWindow& window = *App.Window;
+    window.ScaleChanged = [this](double scale, double devicePixelRatio) {
+        App.Canvas.SetScale(scale, devicePixelRatio);
+        App.Display.Refresh();
+    };
+    App.Canvas.SetScale(window.CurrentScale(), window.devicePixelRatioF());
+    window.ByteTyped = [this](int byte, const QString& typed) { TypeByte(byte, typed); };
+
+    Frames = std::make_unique<DocumentFrames>(App.Document);
+    StripView = new StripInWindow(*Frames, Selection);
+    // Keys reach the strip once it is clicked; Tab keeps to the controls.
+    StripView->setFocusPolicy(Qt::ClickFocus);
+    StripDock = window.AddBottomDock(StripView, QStringLiteral("FrameStrip"));
+    StripDock->setWindowTitle(QCoreApplication::translate("dover::Workspace", "Лента кадров"));
+    FollowDocument();
+    // A click or a key in the strip makes a frame current.
+    QObject::connect(StripView, &FrameStrip::SelectionChanged, StripView, [this] {
+        App.Display.Flush();
+        if (App.Display.IsEditing() && Selection.Current() < App.Frames.FrameCount()) {
+            App.Document.SetCurrentFrame(Selection.Current());
+        }
+        FollowDocument();
+        App.Display.Flush();
+    });
+    const auto follow = [this] { FollowDocument(); };
+    QObject::connect(&App.Document, &Animation::framesChanged, StripView, follow);
+    QObject::connect(&App.Document, &Animation::currentFrameChanged, StripView, follow);
+    QObject::connect(&App.Document, &Animation::frameTimeChanged, StripView, follow);
+    StripViewer = App.Display.AddFrameViewer([this](const ShownFrame& shown) {
+        StripView->SetPlayedFrame(shown.State == EditorState::Playing
+                                      ? std::optional<std::size_t>(shown.Index)
+                                      : std::nullopt);
+    });
+
+    if (Settings != nullptr) {
+        const double zoom = Settings->value(ZoomKey, 1.0).toDouble();
+        if (zoom != 1.0 && KnownZoom(zoom)) {
+            SetZoom(zoom);
+        }
+        if (Settings->value(FlatLayersKey).toBool()) {
+            ShowFlatLayers(true);
+        }
+        StripShown = Settings->value(StripKey, true).toBool();
+    }
+    StripDock->setVisible(StripShown);
+}
+
+void Workspace::Save() {
+    if (Settings == nullptr || App.Window == nullptr) {
+        return;
+    }
+    Settings->setValue(ZoomKey, Zoom());
+    Settings->setValue(FlatLayersKey, IsFlatLayersShown());
+    Settings->setValue(StripKey, IsStripShown());
+}
+
+void Workspace::Release() {
+    if (StripViewer != 0) {
+        App.Display.RemoveFrameViewer(StripViewer);
+    }
+    if (FlatViewer != 0) {
+        App.Display.RemoveFrameViewer(FlatViewer);
+    }
+    StripViewer = FlatViewer = 0;
+    StripView = nullptr;
+    StripDock = nullptr;
+    Flat = nullptr;
+}
+
+void Workspace::FollowDocument() {
+    if (StripView == nullptr) {
+        return;
+    }
+    const std::size_t count = App.Frames.FrameCount();
+    const std::size_t current = App.Frames.CurrentIndex();
+    if (Selection.FrameCount() != count) {
+        Selection.Reset(count);
+    }
+    if (Selection.Current() != current || Selection.SelectedCount() != 1) {
+        Selection.Click(current);
+    }
+    StripView->FramesChanged();
+}
+
+void Workspace::SetZoom(double zoom) {
+    App.Window->SetZoom(zoom);
+    App.Display.RefreshControls();
+}
+
+double Workspace::Zoom() const {
+    return App.Window != nullptr ? App.Window->Zoom() : 1.0;
+}
+
+void Workspace::ShowFlatLayers(bool shown) {
+    if (shown && Flat == nullptr) {
+        Flat = new FlatLayersView();
+        Flat->setObjectName(QStringLiteral("FlatLayers"));
+        // The same strokes as on the canvas: one undo step each, the first
+        // LED toggled and every later one painted alike.
+        QObject::connect(Flat, &FlatLayersView::StrokeStarted, Flat, [this](int led) {
+            App.Display.Flush();
+            if (App.Display.IsEditing()) {
+                App.Canvas.BeginStroke();
+                App.Canvas.StrokeLed(led);
+            }
+            App.Display.Flush();
+        });
+        QObject::connect(Flat, &FlatLayersView::StrokeEntered, Flat, [this](int led) {
+            if (App.Display.IsEditing() && App.Canvas.IsStroking()) {
+                App.Canvas.StrokeLed(led);
+            }
+            App.Display.Flush();
+        });
+        QObject::connect(Flat, &FlatLayersView::StrokeEnded, Flat,
+                         [this] { App.Canvas.EndStroke(); });
+        FlatViewer = App.Display.AddFrameViewer(
+            [this](const ShownFrame& frame) { Flat->ShowFrame(frame.Bytes); });
+        Flat->ShowFrame(App.Frames.FrameAt(App.Display.ShownIndex()));
+    }
+    if (Flat == nullptr) {
+        return;
+    }
+    App.Window->SetEditingView(shown ? Flat : nullptr);
+    Flat->setVisible(shown);
+    App.Display.RefreshControls();
+}
+
+bool Workspace::IsFlatLayersShown() const {
+    return Flat != nullptr && !Flat->isHidden();
+}
+
+void Workspace::ShowStrip(bool shown) {
+    StripShown = shown;
+    if (StripDock != nullptr) {
+        StripDock->setVisible(shown);
+    }
+    App.Display.RefreshControls();
+}
+
+bool Workspace::IsStripShown() const {
+    return StripDock != nullptr ? !StripDock->isHidden() : StripShown;
+}
+
+void Workspace::TypeByte(int byte, const QString& typed) {
+    App.Display.Flush();
+    if (App.Display.IsEditing()) {
+        if (const std::optional<std::uint8_t> value = TypedByte(typed)) {
+            App.Canvas.SetByte(byte, *value);
+        } else {
+            App.Ui.ShowMessage(
+                QCoreApplication::translate("dover::Workspace",
+                                            "«%1» — не байт: введите две шестнадцатеричные "
+                                            "цифры, от 00 до FF")
+                    .arg(typed));
+        }
+    }
+    App.Display.Refresh();
+    App.Display.Flush();
+}
+
+std::vector<Action> Workspace::MenuRows() {
+    std::vector<Action> rows;
+    for (const ZoomRow& row : ZoomRows) {
+        const double zoom = row.Zoom;
+        rows.push_back({.In = &ZoomMenu,
+                        .Group = zoom == FitZoom ? 1 : 0,
+                        .Text = row.Text,
+                        .Run = [this, zoom] { SetZoom(zoom); },
+                        .On = [this, zoom] { return Zoom() == zoom; },
+                        .OneOf = true});
+    }
+    rows.push_back({.In = &ViewMenu,
+                    .Group = 1,
+                    .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Слои рядом"),
+                    .Run = [this] { ShowFlatLayers(!IsFlatLayersShown()); },
+                    .On = [this] { return IsFlatLayersShown(); }});
+    rows.push_back({.In = &ViewMenu,
+                    .Group = 1,
+                    .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Лента кадров"),
+                    .Run = [this] { ShowStrip(!IsStripShown()); },
+                    .On = [this] { return IsStripShown(); }});
+    return rows;
+}
+
+} // namespace dover

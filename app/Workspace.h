@@ -1,0 +1,79 @@
+#pragma once
+
+#include "editor/ActionTable.h"
+#include "model/FrameSelection.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDockWidget;
+class QSettings;
+
+namespace dover {
+
+class Application;
+class FlatLayersView;
+class FrameStrip;
+class FrameSource;
+
+// The main window's workspace around the canvas: the zoom (Вид → Масштаб),
+// the editing view (the perspective canvas, or Слои рядом), the frame strip
+// in a dock below the client area (Вид → Лента кадров) and the typed bytes of
+// the hex fields. Each choice is remembered in the settings; with none saved
+// the editor opens at 100 % on the canvas, the strip shown.
+class Workspace {
+public:
+    Workspace(Application& app, QSettings* settings);
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Once the window's widgets exist, before its menus are built: the strip's
+    // dock, the saved zoom and editing view, the hex fields' typed bytes.
+    void Build();
+    // At shut-down, before the window goes: the choices into the settings.
+    void Save();
+    void Release();
+
+    // Вид → Масштаб: 1, 1.5, 2, 3 or FitZoom.
+    void SetZoom(double zoom);
+    double Zoom() const;
+
+    // Вид → Слои рядом: the flat view in the canvas view's place, or back.
+    void ShowFlatLayers(bool shown);
+    bool IsFlatLayersShown() const;
+    FlatLayersView* FlatView() const { return Flat; }
+
+    // Вид → Лента кадров.
+    void ShowStrip(bool shown);
+    bool IsStripShown() const;
+    FrameStrip* Strip() const { return StripView; }
+
+    // A byte typed into hex field `byte + 1`: two hex digits change that byte
+    // of the current frame (one undo step); anything else is refused with a
+    // message in the status bar, and the field shows its old value.
+    void TypeByte(int byte, const QString& typed);
+
+    // The rows of Вид that belong to the workspace.
+    std::vector<Action> MenuRows();
+
+private:
+    // The strip follows the document: its frame count and current frame.
+    void FollowDocument();
+
+    Application& App;
+    QSettings* Settings;
+    std::unique_ptr<FrameSource> Frames;
+    FrameSelection Selection;
+    // Widgets of the main window, gone with it (Release).
+    FrameStrip* StripView = nullptr;
+    QDockWidget* StripDock = nullptr;
+    FlatLayersView* Flat = nullptr;
+    int FlatViewer = 0; // their keys among the display's frame viewers
+    int StripViewer = 0;
+    bool StripShown = true;
+};
+
+} // namespace dover
