@@ -6,6 +6,7 @@
 #include "editor/ActionTable.h"
 #include "editor/AnimationExport.h"
 #include "editor/AnimationFiles.h"
+#include "editor/CubeUpload.h"
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
 #include "editor/FrameTimeInput.h"
@@ -108,6 +109,7 @@ public:
     RecoveryKeeper Recovery;
     ActionTable Actions;
     LiveCube Cube;
+    CubeUpload Uploads; // the hardware profile and the firmware written into the cube
     FrameTimeInput TimeField;
 
 private:

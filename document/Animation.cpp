@@ -154,4 +154,12 @@ void Animation::SetSettings(const ProjectSettings& settings) {
     emit settingsChanged();
 }
 
+void Animation::SetHardware(const HardwareProfile& profile) {
+    if (profile == Wiring) {
+        return;
+    }
+    Wiring = profile;
+    emit hardwareChanged();
+}
+
 } // namespace dover

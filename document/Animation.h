@@ -3,6 +3,7 @@
 // One animation being edited: the document every view of the editor shows
 // and every undo command changes.
 
+#include "device/HardwareProfile.h"
 #include "document/FrameTime.h"
 #include "files/FrameLayout.h"
 #include "model/Frame.h"
@@ -45,8 +46,8 @@ struct ProjectSettings {
 // functions. The undo stack's clean state is what "unsaved" means.
 //
 // The state later work gives an animation belongs here too, each with its
-// own signal: the cube's hardware profile (its wiring), the selection of
-// frames, the audio track and the scripts of the effects in code.
+// own signal: the cube's hardware profile (its wiring, Hardware()), the
+// selection of frames, the audio track and the scripts of the effects in code.
 class Animation : public QObject {
     Q_OBJECT
 
@@ -112,6 +113,12 @@ public:
     const ProjectSettings& Settings() const { return Project; }
     void SetSettings(const ProjectSettings& settings);
 
+    // The cube the animation is made for: how it is wired to its Arduino
+    // (device/HardwareProfile.h). The default profile until one is chosen; the
+    // firmware written into the cube is made for it.
+    const HardwareProfile& Hardware() const { return Wiring; }
+    void SetHardware(const HardwareProfile& profile);
+
     // Whether the animation is as it was saved, opened or started.
     bool IsClean() const { return Undo.isClean(); }
     void MarkClean() { Undo.setClean(); }
@@ -131,6 +138,7 @@ signals:
     // The file or its format changed.
     void fileChanged();
     void settingsChanged();
+    void hardwareChanged();
     void cleanChanged(bool clean);
 
 private:
@@ -142,6 +150,7 @@ private:
     QString Path;
     SaveFormat Format = SaveFormat::Frames;
     ProjectSettings Project;
+    HardwareProfile Wiring;
 };
 
 } // namespace dover
