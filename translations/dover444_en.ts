@@ -982,6 +982,91 @@ Help: dover444 --help
     </message>
 </context>
 <context>
+    <name>dover::CubeUpload</name>
+    <message>
+        <source>Профиль куба</source>
+        <translation>Cube Profile</translation>
+    </message>
+    <message>
+        <source>Профиль куба (*.cube.json)</source>
+        <translation>Cube profile (*.cube.json)</translation>
+    </message>
+    <message>
+        <source>Профиль куба %1 не открывается: %2</source>
+        <translation>The cube profile %1 does not open: %2</translation>
+    </message>
+    <message>
+        <source>файл слишком велик для профиля</source>
+        <translation>the file is too large for a profile</translation>
+    </message>
+    <message>
+        <source>Профиль куба %1 не принят, куб остаётся прежним.
+%2</source>
+        <translation>The cube profile %1 was not taken; the cube stays as it was.
+%2</translation>
+    </message>
+    <message>
+        <source>Профиль куба: %1</source>
+        <translation>Cube profile: %1</translation>
+    </message>
+    <message>
+        <source>%1 — не помещается в память платы.</source>
+        <translation>%1 — it does not fit in the board&apos;s memory.</translation>
+    </message>
+    <message>
+        <source>Приёмник займёт %1 байт из %2</source>
+        <translation>The receiver will take %1 bytes of %2</translation>
+    </message>
+    <message>
+        <source>%1, загрузчик на %2 бод</source>
+        <translation>%1, bootloader at %2 baud</translation>
+    </message>
+    <message>
+        <source>Записать в куб</source>
+        <translation>Write to Cube</translation>
+    </message>
+    <message>
+        <source>Запись в куб уже идёт.</source>
+        <translation>A write to the cube is already under way.</translation>
+    </message>
+    <message>
+        <source>Не указан порт куба.</source>
+        <translation>No cube port given.</translation>
+    </message>
+    <message>
+        <source>Ничего не записано: %1</source>
+        <translation>Nothing was written: %1</translation>
+    </message>
+    <message>
+        <source>Запись приёмника в куб (%1)…</source>
+        <translation>Writing the receiver to the cube (%1)…</translation>
+    </message>
+    <message>
+        <source>Запись анимации в куб (%1)…</source>
+        <translation>Writing the animation to the cube (%1)…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Запись в куб…</source>
+        <translation>Writing to the cube…</translation>
+    </message>
+    <message>
+        <source>Приёмник записан в куб (%1).</source>
+        <translation>The receiver was written to the cube (%1).</translation>
+    </message>
+    <message>
+        <source>Анимация записана в куб (%1).</source>
+        <translation>The animation was written to the cube (%1).</translation>
+    </message>
+    <message>
+        <source>Запись в куб не удалась.</source>
+        <translation>Writing to the cube failed.</translation>
+    </message>
+</context>
+<context>
     <name>dover::CubeView</name>
     <message>
         <source>3D-вид</source>
@@ -1092,6 +1177,34 @@ Help: dover444 --help
     <message>
         <source>Файл %1 не говорит, как в нём записаны кадры. Отметьте параметры, с которыми его экспортировали:</source>
         <translation>The file %1 does not say how its frames are laid out. Tick the options it was exported with:</translation>
+    </message>
+    <message>
+        <source>Записать в куб</source>
+        <translation>Write to Cube</translation>
+    </message>
+    <message>
+        <source>&amp;Анимацию (проигрыватель)</source>
+        <translation>&amp;Animation (player)</translation>
+    </message>
+    <message>
+        <source>&amp;Приёмник для живой связи</source>
+        <translation>&amp;Receiver for the live link</translation>
+    </message>
+    <message>
+        <source>Записать:</source>
+        <translation>Write:</translation>
+    </message>
+    <message>
+        <source>П&amp;орт:</source>
+        <translation>P&amp;ort:</translation>
+    </message>
+    <message>
+        <source>Плата:</source>
+        <translation>Board:</translation>
+    </message>
+    <message>
+        <source>&amp;Записать</source>
+        <translation>&amp;Write</translation>
     </message>
 </context>
 <context>
@@ -1788,6 +1901,14 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Про&amp;филь куба…</source>
+        <translation>Cube &amp;Profile…</translation>
+    </message>
+    <message>
+        <source>&amp;Записать в куб…</source>
+        <translation>&amp;Write to Cube…</translation>
     </message>
 </context>
 <context>

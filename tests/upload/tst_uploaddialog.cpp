@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -125,8 +126,11 @@ private slots:
         Ed->App.Document.SetFrame(0, FrameFromHex("FF000000000000FF"));
         Ed->App.Edits.InsertEmptyFrame();
 
+        QElapsedTimer clock;
+        clock.start();
         QVERIFY(Ed->App.Uploads.Write(UploadTarget::Player, uno.PortName()));
         QVERIFY(QTest::qWaitFor([&] { return !Ed->App.Uploads.IsWriting(); }, UploadMs));
+        qInfo("player written in %.1f s", static_cast<double>(clock.elapsed()) / 1000.0);
         QVERIFY2(Ed->Dialogs.Told.isEmpty(), qPrintable(TextsOf(Ed->Dialogs.Told).join('\n')));
         const std::vector<FrameDuration> durations =
             Ed->App.Frames.EffectiveDurations(Ed->App.Document.PeriodAsDuration());
@@ -152,9 +156,12 @@ private slots:
                                       [&](const UploadResult& result) { outcome = result; }));
         QVERIFY(QTest::qWaitFor([&] { return uno.PortResets() > 0; }, 10000));
         QVERIFY(Ed->App.Uploads.ProgressBox() != nullptr);
-        Ed->App.Uploads.ProgressBox()->cancel();
+        auto* cancelButton = Ed->App.Uploads.ProgressBox()->findChild<QPushButton*>();
+        QVERIFY(cancelButton != nullptr);
+        QCOMPARE(cancelButton->text(), QStringLiteral("Отмена"));
+        cancelButton->click();
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
-        QVERIFY(outcome->cancelled);
+        QVERIFY2(outcome->cancelled, qPrintable(outcome->message));
         QVERIFY(!Ed->App.Uploads.IsWriting());
         QVERIFY(Ed->Dialogs.Told.isEmpty());
         QVERIFY2(Ed->App.Ui.Message().startsWith(QStringLiteral("Запись отменена")),
