@@ -100,8 +100,11 @@ private slots:
 
         // The link came back by itself, and the receiver answers it.
         QVERIFY(Ed->App.Cube.IsConnected());
+        clock.restart();
         QVERIFY(QTest::qWaitFor([&] { return Ed->App.Cube.Link.State() == LinkState::Answered; },
                                 10000));
+        qInfo("the receiver answered the link %.1f s after the upload",
+              static_cast<double>(clock.elapsed()) / 1000.0);
         QCOMPARE(Ed->App.Cube.Link.BannerText(), QStringLiteral("D444 1 receiver"));
 
         // SHOW packets through the link drive the pins the profile names.
