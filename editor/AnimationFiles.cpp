@@ -1,5 +1,6 @@
 #include "editor/AnimationFiles.h"
 
+#include "device/HardwareProfile.h"
 #include "dialogs/Dialogs.h"
 #include "editor/AnimationExport.h"
 #include "editor/Playback.h"
@@ -118,6 +119,7 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
         content.name = Doc.Settings().Name;
         content.exportProfile = Doc.Settings().ProfileId;
         content.exportOptions = Doc.Settings().ProfileOptions;
+        content.hardware = KeptHardware();
     }
     const Expected<void> saved = SaveAnimationIn(FormatOf(format), path, content);
     if (saved) {
@@ -192,6 +194,7 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     if (loaded->frameTime) {
         Doc.SetFrameTime(*loaded->frameTime);
     }
+    TakeHardware(loaded->hardware);
     TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions});
     TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
     return true;
@@ -207,6 +210,24 @@ bool AnimationFiles::OfferImport(const QString& path) {
         return false;
     }
     return ImportTableAt(path);
+}
+
+QByteArray AnimationFiles::KeptHardware() const {
+    return Doc.Hardware() == DefaultHardwareProfile() ? QByteArray()
+                                                      : WriteHardwareProfile(Doc.Hardware());
+}
+
+void AnimationFiles::TakeHardware(const QByteArray& kept) {
+    if (kept.isEmpty()) {
+        return;
+    }
+    const ProfileRead read = ReadHardwareProfile(kept);
+    if (read.profile) {
+        Doc.SetHardware(*read.profile);
+    } else {
+        Ui.ShowMessage(
+            tr("Профиль куба в файле не принят, остаётся прежний: %1").arg(read.Message()));
+    }
 }
 
 void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings) {
@@ -227,11 +248,11 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
     Doc.SetCurrentFrame(static_cast<std::size_t>(recovery.currentFrame));
     const QString& path = recovery.originalPath;
     const FileFormat* named = AnimationFormatOf(path);
-    const bool isProject =
-        IsProjectFileAt(path) ||
-        (!QFileInfo::exists(path) && named != nullptr && named->kind == FormatKind::Project);
+    const bool isProject = IsProjectFileAt(path) || (!QFileInfo::exists(path) && named != nullptr &&
+                                                     named->kind == FormatKind::Project);
     Doc.SetFile(path, isProject ? SaveFormat::Project : SaveFormat::Frames);
     ShowTitle();
+    TakeHardware(project.hardware);
     TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
     // Nothing of it is saved: the question comes before it would be lost.
     Doc.MarkUnsaved();

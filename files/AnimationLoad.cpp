@@ -21,6 +21,7 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
         loaded.name = read.project.name;
         loaded.exportProfile = read.project.exportProfile;
         loaded.exportOptions = read.project.exportOptions;
+        loaded.hardware = read.project.hardware;
         return loaded;
     }
     case FileContent::Text:

@@ -26,6 +26,7 @@ struct LoadedAnimation {
     QString name;
     QString exportProfile;
     ExportOptions exportOptions;
+    QByteArray hardware; // the cube's profile a project keeps, as JSON; empty: none
 };
 
 Expected<LoadedAnimation> LoadAnimationFile(const QString& path);

@@ -41,6 +41,7 @@ constexpr SectionId NameId = {'N', 'A', 'M', 'E'};
 constexpr SectionId ExportId = {'E', 'X', 'P', 'T'};
 constexpr SectionId RecoveryId = {'R', 'C', 'V', 'R'};
 constexpr SectionId ScriptsId = {'S', 'C', 'P', 'T'};
+constexpr SectionId HardwareId = {'W', 'I', 'R', 'E'};
 
 // The longest payload each small section may have.
 constexpr qint64 MaxExportSection = 1 + 255 + 4;
@@ -143,6 +144,7 @@ struct Sections {
     std::vector<std::uint8_t> exportChoice;
     std::vector<std::uint8_t> recovery;
     std::vector<std::uint8_t> scripts;
+    std::vector<std::uint8_t> hardware;
     std::vector<SectionId> seen;
 };
 
@@ -213,6 +215,8 @@ QString CheckContent(Sections& sections, Project& project) {
         }
         project.scripts = std::move(*scripts);
     }
+    project.hardware = QByteArray(reinterpret_cast<const char*>(sections.hardware.data()),
+                                  static_cast<qsizetype>(sections.hardware.size()));
     return {};
 }
 
@@ -262,7 +266,8 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                 .arg(at);
         }
         const bool known = id == FramesId || id == TimesId || id == FrameTimeId || id == NameId ||
-                           id == ExportId || id == RecoveryId || id == ScriptsId;
+                           id == ExportId || id == RecoveryId || id == ScriptsId ||
+                           id == HardwareId;
         if (known &&
             std::find(sections.seen.begin(), sections.seen.end(), id) != sections.seen.end()) {
             return Texts::tr("файл проекта повреждён: раздел %1 повторяется").arg(IdText(id));
@@ -272,6 +277,7 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
                                : id == ExportId    ? MaxExportSection
                                : id == RecoveryId  ? MaxRecoverySection
                                : id == ScriptsId   ? MaxScriptsSection
+                               : id == HardwareId  ? MaxHardwareSection
                                                    : length;
         if (length > largest) {
             return Texts::tr("файл проекта повреждён: раздел %1 слишком длинный").arg(IdText(id));
@@ -295,6 +301,8 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project) {
             read = reader.Append(sections.recovery, length);
         } else if (id == ScriptsId) {
             read = reader.Append(sections.scripts, length);
+        } else if (id == HardwareId) {
+            read = reader.Append(sections.hardware, length);
         } else {
             // A section of a later version: summed and passed over.
             std::vector<std::uint8_t> skipped;
@@ -421,8 +429,15 @@ bool WriteProject(QIODevice& device, const ProjectContent& content) {
                                 static_cast<qsizetype>(content.frames.size()));
     // Sections that would be empty are left out; the frames never are.
     const std::pair<SectionId, QByteArrayView> sections[] = {
-        {FramesId, frames},       {TimesId, times},       {FrameTimeId, frameTime}, {NameId, name},
-        {ExportId, exportChoice}, {RecoveryId, recovery}, {ScriptsId, scripts}};
+        {FramesId, frames},
+        {TimesId, times},
+        {FrameTimeId, frameTime},
+        {NameId, name},
+        {ExportId, exportChoice},
+        {RecoveryId, recovery},
+        {ScriptsId, scripts},
+        {HardwareId, QByteArrayView(content.hardware)
+                         .first(std::min(content.hardware.size(), MaxHardwareSection))}};
     qint64 size = HeaderSize + TrailerSize;
     for (const auto& [id, payload] : sections) {
         if (!payload.isEmpty() || id == FramesId) {
@@ -464,7 +479,8 @@ ProjectContent ContentOf(const Project& project) {
             project.exportProfile,
             project.exportOptions,
             project.recovery ? &*project.recovery : nullptr,
-            project.scripts};
+            project.scripts,
+            project.hardware};
 }
 
 } // namespace dover

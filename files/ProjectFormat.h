@@ -27,6 +27,9 @@
 //   EXPT  the export profile: 1 byte id length, the id (ASCII), 4 bytes of
 //         options (bit 0 msb, 1 d-first, 2 active-low, 3 durations)
 //   SCPT  the effect scripts used in the animation (ProjectScripts.h)
+//   WIRE  the cube's hardware profile, the text of its *.cube.json file, at
+//         most 64 KiB (absent: the profile the editor has; read and checked
+//         by whoever takes it)
 //   RCVR  recovery files only: 8 bytes the current frame, then the path of
 //         the file being recovered, UTF-8
 //
@@ -39,6 +42,7 @@
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -55,6 +59,7 @@ inline constexpr int ProjectFormatVersion = 1;
 // Room for the largest animation a .444 may hold, with its durations.
 inline constexpr qint64 MaxProjectFileSize = qint64{384} * 1024 * 1024;
 inline constexpr qsizetype MaxProjectNameBytes = 1024;
+inline constexpr qsizetype MaxHardwareSection = qsizetype{64} * 1024;
 
 // What a recovery file adds: the file whose unsaved work it keeps, and the
 // frame that was being edited.
@@ -75,6 +80,7 @@ struct Project {
     ExportOptions exportOptions;
     std::optional<ProjectRecovery> recovery;
     std::vector<ProjectScript> scripts; // the effect scripts kept with it
+    QByteArray hardware;                // the cube's profile as JSON; empty: none kept
 };
 
 // What a save writes, without copying the frames out of the animation.
@@ -87,6 +93,7 @@ struct ProjectContent {
     ExportOptions exportOptions{};
     const ProjectRecovery* recovery = nullptr;
     std::span<const ProjectScript> scripts{};
+    QByteArray hardware{}; // empty: none kept
 };
 
 struct ProjectRead {

@@ -1,8 +1,8 @@
 // Arbitrary bytes through the project reader (ReadProject over a buffer): a
 // file is either refused with a reason and nothing handed over, or it holds
 // whole frames with a duration of 1 ms or more for each, a name of at most
-// 1024 bytes, a recovery frame inside the animation and effect scripts within
-// their limits; and what was read,
+// 1024 bytes, a recovery frame inside the animation, effect scripts and the
+// cube's profile within their limits; and what was read,
 // written again, reads back the same.
 //
 // Input: one control byte, then the file. Bit 0 of the control byte picks a
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Project& project = read.project;
     if (!read.problem.isEmpty()) {
         Require(project.frames.empty() && project.durations.empty() && project.name.isEmpty() &&
-                    !project.recovery && project.scripts.empty(),
+                    !project.recovery && project.scripts.empty() && project.hardware.isEmpty(),
                 "a refused file hands over nothing");
         return 0;
     }
@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     script.code.toUtf8().size() <= MaxScriptCodeBytes,
                 "a script's name and code are within their limits");
     }
+    Require(project.hardware.size() <= MaxHardwareSection, "the profile is within its limit");
     if (project.recovery) {
         Require(project.recovery->currentFrame < project.frames.size() / 8,
                 "the recovered frame is inside the animation");
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 back.project.exportProfile == project.exportProfile &&
                 back.project.exportOptions == project.exportOptions &&
                 back.project.recovery == project.recovery &&
-                back.project.scripts == project.scripts,
+                back.project.scripts == project.scripts &&
+                back.project.hardware == project.hardware,
             "and reads back the same");
     return 0;
 }

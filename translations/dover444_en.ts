@@ -467,6 +467,10 @@ Replace it with the animation&apos;s table?</translation>
 
 Import an animation from it? The file itself stays as it is.</translation>
     </message>
+    <message>
+        <source>Профиль куба в файле не принят, остаётся прежний: %1</source>
+        <translation>The cube profile in the file was not taken; the one before stays: %1</translation>
+    </message>
 </context>
 <context>
     <name>dover::AnimationFormat</name>
