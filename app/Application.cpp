@@ -27,8 +27,9 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
       Player(Document, Display, Ui, dialogs), Edits(Document, Ui, dialogs),
       Tools(Document, Edits, Ui, dialogs), Recent(settings), Files(Document, Ui, dialogs),
       Exports(Frames, Files, Ui, dialogs), Recovery(Frames, Files, Ui, dialogs, History),
-      Cube(Display, Ui, dialogs, settings), TimeField(Document), Space(*this, settings),
-      Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
+      Cube(Display, Ui, dialogs, settings), Uploads(Document, Cube, Display, Ui, dialogs, settings),
+      TimeField(Document), Space(*this, settings), Settings(settings),
+      RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     // Whatever reads the window, and every menu action before and after it

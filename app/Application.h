@@ -7,6 +7,7 @@
 #include "editor/ActionTable.h"
 #include "editor/AnimationExport.h"
 #include "editor/AnimationFiles.h"
+#include "editor/CubeUpload.h"
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
 #include "editor/FrameTimeInput.h"
@@ -109,6 +110,7 @@ public:
     RecoveryKeeper Recovery;
     ActionTable Actions;
     LiveCube Cube;
+    CubeUpload Uploads; // the hardware profile and the firmware written into the cube
     FrameTimeInput TimeField;
     Workspace Space; // the zoom, the editing view, the frame strip
 

@@ -23,6 +23,16 @@ std::vector<Action> CubeActions(Application& app) {
          .Run = [&app] { app.Cube.SetShowOnCube(!app.Cube.ShowsOnCube()); },
          .Enabled = connected,
          .On = [&app] { return app.Cube.IsConnected() && app.Cube.ShowsOnCube(); }},
+        {.In = &CubeMenu,
+         .Group = 40,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Про&филь куба…"),
+         .Run = [&app] { app.Uploads.ChooseProfile(); },
+         .Enabled = [&app] { return app.Display.IsEditing(); }},
+        {.In = &CubeMenu,
+         .Group = 40,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Записать в куб…"),
+         .Run = [&app] { app.Uploads.ChooseAndWrite(); },
+         .Enabled = [&app] { return app.Display.IsEditing() && !app.Uploads.IsWriting(); }},
     };
     static constexpr struct {
         const char* Text;

@@ -80,25 +80,62 @@ QString LinkFaultText(const QString& path, QSerialPort::SerialPortError error,
     return CubeLink::tr("Связь с кубом прервана: %1 (%2).").arg(path, detail);
 }
 
-CubeLink::CubeLink() {
+CubeLink::CubeLink() : Port(std::make_unique<QSerialPort>()) {
     BannerTimer.setSingleShot(true);
     BannerTimer.setInterval(BannerWaitMs);
     DrainTimer.setSingleShot(true);
     DrainTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&BannerTimer, &QTimer::timeout, &Port, [this] { EndWait(); });
-    QObject::connect(&DrainTimer, &QTimer::timeout, &Port, [this] { Pump(); });
-    QObject::connect(&Port, &QSerialPort::readyRead, &Port, [this] { TakeBytes(); });
-    QObject::connect(&Port, &QSerialPort::bytesWritten, &Port, [this] { Pump(); });
-    QObject::connect(&Port, &QSerialPort::errorOccurred, &Port,
-                     [this](QSerialPort::SerialPortError error) { Fail(error); });
+    QObject::connect(&BannerTimer, &QTimer::timeout, &BannerTimer, [this] { EndWait(); });
+    QObject::connect(&DrainTimer, &QTimer::timeout, &DrainTimer, [this] { Pump(); });
 }
 
 CubeLink::~CubeLink() {
     Shut();
 }
 
+void CubeLink::Listen(QSerialPort& port) {
+    QObject::connect(&port, &QSerialPort::readyRead, &port, [this] { TakeBytes(); });
+    QObject::connect(&port, &QSerialPort::bytesWritten, &port, [this] { Pump(); });
+    QObject::connect(&port, &QSerialPort::errorOccurred, &port,
+                     [this](QSerialPort::SerialPortError error) { Fail(error); });
+}
+
 QString CubeLink::Open(const QString& path, int baudRate) {
+    // A bare name is a device in /dev, as the port reads it.
+    const QFileInfo file(path.contains(u'/') ? path : QStringLiteral("/dev/") + path);
+    // The port the link has open takes no second opener: it is closed first.
+    // Any other is opened beside it, so that a port that does not open leaves
+    // the working link as it was.
+    if (IsOpen()) {
+        const QFileInfo open(PortPath.contains(u'/') ? PortPath
+                                                     : QStringLiteral("/dev/") + PortPath);
+        if (file.exists() && open.exists() &&
+            file.canonicalFilePath() == open.canonicalFilePath()) {
+            Close();
+        }
+    }
+
+    // Opened at a rate every terminal takes, then set to the one asked for:
+    // a port that refuses that rate is still a port (a pseudo-terminal has no
+    // rate at all), and the banner tells whether the cube understands us.
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(path);
+    port->setBaudRate(QSerialPort::Baud9600);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!port->open(QIODevice::ReadWrite)) {
+        return PortOpenFailure(path, port->error(), file.exists(),
+                               file.isReadable() && file.isWritable(), port->errorString());
+    }
+
     Close();
+    // The old port may be the one whose signal is being handled.
+    Port->disconnect();
+    Port.release()->deleteLater();
+    Port = std::move(port);
+    Listen(*Port);
     PortPath = path;
     Banner.clear();
     Note.clear();
@@ -108,28 +145,9 @@ QString CubeLink::Open(const QString& path, int baudRate) {
     HelloSent = false;
     Sent = 0;
     Dropped = 0;
-
-    // Opened at a rate every terminal takes, then set to the one asked for:
-    // a port that refuses that rate is still a port (a pseudo-terminal has no
-    // rate at all), and the banner tells whether the cube understands us.
-    Port.setPortName(path);
-    Port.setBaudRate(QSerialPort::Baud9600);
-    Port.setDataBits(QSerialPort::Data8);
-    Port.setParity(QSerialPort::NoParity);
-    Port.setStopBits(QSerialPort::OneStop);
-    Port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!Port.open(QIODevice::ReadWrite)) {
-        // A bare name is a device in /dev, as the port reads it.
-        const QFileInfo file(path.contains(u'/') ? path : QStringLiteral("/dev/") + path);
-        const QString why =
-            PortOpenFailure(path, Port.error(), file.exists(),
-                            file.isReadable() && file.isWritable(), Port.errorString());
-        Port.clearError();
-        return why;
-    }
-    if (!Port.setBaudRate(baudRate)) {
-        Note = tr("скорость %1 бод не установлена (%2)").arg(baudRate).arg(Port.errorString());
-        Port.clearError();
+    if (!Port->setBaudRate(baudRate)) {
+        Note = tr("скорость %1 бод не установлена (%2)").arg(baudRate).arg(Port->errorString());
+        Port->clearError();
     }
     Now = LinkState::Waiting;
     BannerTimer.start();
@@ -146,11 +164,11 @@ void CubeLink::Shut() {
     DrainTimer.stop();
     Held.reset();
     Now = LinkState::Closed;
-    if (Port.isOpen()) {
+    if (Port->isOpen()) {
         // What the port has not sent yet goes, so closing never waits on a
         // slow or stuck line.
-        Port.clear(QSerialPort::Output);
-        Port.close();
+        Port->clear(QSerialPort::Output);
+        Port->close();
     }
 }
 
@@ -167,7 +185,7 @@ void CubeLink::Send(const Frame& frame) {
 }
 
 qint64 CubeLink::QueuedBytes() const {
-    return Port.isOpen() ? Port.bytesToWrite() + DriverQueue(Port.handle()) : 0;
+    return Port->isOpen() ? Port->bytesToWrite() + DriverQueue(Port->handle()) : 0;
 }
 
 void CubeLink::Pump() {
@@ -180,8 +198,8 @@ void CubeLink::Pump() {
         // The port says when it hands more to the driver (bytesWritten); the
         // driver says nothing, so with all of it there, look again when it
         // should have sent it.
-        if (Port.bytesToWrite() == 0 && !DrainTimer.isActive()) {
-            DrainTimer.start(WireMs(queued, Port.baudRate()));
+        if (Port->bytesToWrite() == 0 && !DrainTimer.isActive()) {
+            DrainTimer.start(WireMs(queued, Port->baudRate()));
         }
         return;
     }
@@ -192,16 +210,16 @@ void CubeLink::Pump() {
 }
 
 void CubeLink::Write(std::span<const std::uint8_t> bytes) {
-    Port.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    Port->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     // Straight to the driver when it has room, rather than at the next turn
     // of the event loop; the port is non-blocking, so this never waits.
-    if (DriverTakesBytes(Port.handle())) {
-        Port.flush();
+    if (DriverTakesBytes(Port->handle())) {
+        Port->flush();
     }
 }
 
 void CubeLink::TakeBytes() {
-    const QByteArray bytes = Port.readAll();
+    const QByteArray bytes = Port->readAll();
     Lines.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                          static_cast<std::size_t>(bytes.size())),
                [this](std::string_view line) {
@@ -249,7 +267,7 @@ void CubeLink::Fail(QSerialPort::SerialPortError error) {
         Now == LinkState::Closed) {
         return;
     }
-    const QString reason = LinkFaultText(PortPath, error, Port.errorString());
+    const QString reason = LinkFaultText(PortPath, error, Port->errorString());
     // Nothing more goes out. The port itself is closed from the event loop, not
     // inside its own signal, and the fault is told from there too: it may come
     // up inside Send, in the middle of showing a frame.
@@ -257,7 +275,7 @@ void CubeLink::Fail(QSerialPort::SerialPortError error) {
     BannerTimer.stop();
     DrainTimer.stop();
     Held.reset();
-    QTimer::singleShot(0, &Port, [this, reason, session = Session] {
+    QTimer::singleShot(0, Port.get(), [this, reason, session = Session] {
         if (session != Session || Now != LinkState::Closed) {
             return;
         }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -61,8 +62,9 @@ public:
 
     // Opens `path` (a device path, or a port name such as "ttyUSB0") at
     // `baudRate`, 8N1 without flow control, and starts waiting for the
-    // banner; a link already open is closed first. Returns an empty text when
-    // the port is open, else why not (PortOpenFailure) with the link closed.
+    // banner; a link already open is closed once the new port is open.
+    // Returns an empty text when the port is open, else why not
+    // (PortOpenFailure), and then a link already open stays as it was.
     // A port that takes no baud rate of its own (a pseudo-terminal) or refuses
     // this one stays open at the rate it has; Remark() says so.
     QString Open(const QString& path, int baudRate);
@@ -107,8 +109,9 @@ private:
     void Write(std::span<const std::uint8_t> bytes);
     void Fail(QSerialPort::SerialPortError error);
     void Shut();
+    void Listen(QSerialPort& port);
 
-    QSerialPort Port;
+    std::unique_ptr<QSerialPort> Port; // never null
     QTimer BannerTimer;
     QTimer DrainTimer;
     LinkState Now = LinkState::Closed;

@@ -67,6 +67,31 @@ struct GifChoice {
     bool operator==(const GifChoice&) const = default;
 };
 
+// What Куб → Записать в куб… writes into the cube's Arduino: the player of
+// the animation, or the receiver the live link talks to.
+enum class UploadTarget { Player, Receiver };
+// The flash meter of one target ("Анимация займёт N байт из M"), or why it
+// cannot be written; a target that does not fit is refused.
+struct UploadMeter {
+    QString Text;
+    bool Fits = true;
+};
+// What the upload dialog offers: the ports found (any device path may be
+// typed in), the port and target it starts from, the board (as the hardware
+// profile names it) and the meter of each target.
+struct UploadDialogSetup {
+    QList<FoundPort> Found;
+    QString Port;
+    UploadTarget Target = UploadTarget::Player;
+    QString Board;
+    std::function<UploadMeter(UploadTarget)> Meter;
+};
+struct UploadChoice {
+    UploadTarget Target = UploadTarget::Player;
+    QString Port;
+    bool operator==(const UploadChoice&) const = default;
+};
+
 // Every modal dialog of the program goes through here: message boxes, the
 // yes/no questions, the file dialogs, a choice from a list, the cube's connect
 // dialog, the effect dialog and the editor's forms (frame duration, export,
@@ -102,6 +127,12 @@ public:
     virtual std::optional<PortChoice> ChoosePort(QWidget* parent, const QList<FoundPort>& found,
                                                  const PortChoice& preset, int minBaud,
                                                  int maxBaud) = 0;
+
+    // Куб → Записать в куб…: the player or the receiver, and the port. OK
+    // only for a target whose meter fits and a port that is not empty.
+    // Nothing when cancelled.
+    virtual std::optional<UploadChoice> AskUpload(QWidget* parent,
+                                                  const UploadDialogSetup& setup) = 0;
 
     // The values of an effect generator's parameters, asked in a dialog made
     // from their descriptions and filled with `values`, with the frames they
@@ -159,6 +190,7 @@ public:
     std::optional<PortChoice> ChoosePort(QWidget* parent, const QList<FoundPort>& found,
                                          const PortChoice& preset, int minBaud,
                                          int maxBaud) override;
+    std::optional<UploadChoice> AskUpload(QWidget* parent, const UploadDialogSetup& setup) override;
     QString SaveFileNameOfType(QWidget* parent, const QString& title, const QStringList& filters,
                                const QString& preset, int& type) override;
     std::optional<int> ChooseItem(QWidget* parent, const QString& title, const QString& text,

@@ -308,4 +308,55 @@ std::optional<unsigned> QtDialogs::AskImportOptions(QWidget* parent, const QStri
     return chosen;
 }
 
+std::optional<UploadChoice> QtDialogs::AskUpload(QWidget* parent, const UploadDialogSetup& setup) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(Texts::tr("Записать в куб"));
+    auto* form = new QFormLayout(&dialog);
+
+    auto* player = new QRadioButton(Texts::tr("&Анимацию (проигрыватель)"), &dialog);
+    auto* receiver = new QRadioButton(Texts::tr("&Приёмник для живой связи"), &dialog);
+    (setup.Target == UploadTarget::Receiver ? receiver : player)->setChecked(true);
+    auto* targets = new QVBoxLayout;
+    targets->addWidget(player);
+    targets->addWidget(receiver);
+    form->addRow(Texts::tr("Записать:"), targets);
+
+    auto* port = new QComboBox(&dialog);
+    port->setEditable(true);
+    port->setInsertPolicy(QComboBox::NoInsert);
+    port->setMinimumContentsLength(24);
+    for (const FoundPort& one : setup.Found) {
+        port->addItem(one.Path);
+        port->setItemData(port->count() - 1, one.Description, Qt::ToolTipRole);
+    }
+    port->setEditText(setup.Port);
+    form->addRow(Texts::tr("П&орт:"), port);
+    form->addRow(Texts::tr("Плата:"), new QLabel(setup.Board, &dialog));
+    auto* meter = new QLabel(&dialog);
+    meter->setWordWrap(true);
+    form->addRow(meter);
+
+    QDialogButtonBox* buttons = OkCancel(dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(Texts::tr("&Записать"));
+    form->addRow(buttons);
+
+    const auto target = [receiver] {
+        return receiver->isChecked() ? UploadTarget::Receiver : UploadTarget::Player;
+    };
+    const auto update = [port, meter, buttons, target, &setup] {
+        const UploadMeter measured = setup.Meter ? setup.Meter(target()) : UploadMeter{};
+        meter->setText(measured.Text);
+        buttons->button(QDialogButtonBox::Ok)
+            ->setEnabled(measured.Fits && !port->currentText().trimmed().isEmpty());
+    };
+    QObject::connect(port, &QComboBox::currentTextChanged, &dialog, update);
+    QObject::connect(player, &QRadioButton::toggled, &dialog, update);
+    update();
+
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return UploadChoice{target(), port->currentText().trimmed()};
+}
+
 } // namespace dover

@@ -161,4 +161,12 @@ void Animation::SetAudio(const AudioTrack& track) {
     }
 }
 
+void Animation::SetHardware(const HardwareProfile& profile) {
+    if (profile == Wiring) {
+        return;
+    }
+    Wiring = profile;
+    emit hardwareChanged();
+}
+
 } // namespace dover

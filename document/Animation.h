@@ -3,6 +3,7 @@
 // One animation being edited: the document every view of the editor shows
 // and every undo command changes.
 
+#include "device/HardwareProfile.h"
 #include "document/FrameTime.h"
 #include "files/FrameLayout.h"
 #include "files/ProjectAudio.h"
@@ -46,8 +47,8 @@ struct ProjectSettings {
 // functions. The undo stack's clean state is what "unsaved" means.
 //
 // The state later work gives an animation belongs here too, each with its
-// own signal: the cube's hardware profile (its wiring), the selection of
-// frames, the audio track and the scripts of the effects in code.
+// own signal: the cube's hardware profile (its wiring, Hardware()), the
+// selection of frames, the audio track and the scripts of the effects in code.
 class Animation : public QObject {
     Q_OBJECT
 
@@ -118,6 +119,11 @@ public:
     // (document/AudioCommands.h).
     const AudioTrack& Audio() const { return Track; }
     void SetAudio(const AudioTrack& track);
+    // The cube the animation is made for: how it is wired to its Arduino
+    // (device/HardwareProfile.h). The default profile until one is chosen; the
+    // firmware written into the cube is made for it.
+    const HardwareProfile& Hardware() const { return Wiring; }
+    void SetHardware(const HardwareProfile& profile);
 
     // Whether the animation is as it was saved, opened or started.
     bool IsClean() const { return Undo.isClean(); }
@@ -138,6 +144,7 @@ signals:
     // The file or its format changed.
     void fileChanged();
     void settingsChanged();
+    void hardwareChanged();
     void cleanChanged(bool clean);
     // The song, its offset or its marks changed.
     void audioChanged();
@@ -152,6 +159,7 @@ private:
     SaveFormat Format = SaveFormat::Frames;
     ProjectSettings Project;
     AudioTrack Track;
+    HardwareProfile Wiring;
 };
 
 } // namespace dover

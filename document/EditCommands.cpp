@@ -9,8 +9,10 @@ namespace dover {
 bool PushEdit(Animation& animation, QUndoCommand* command) {
     const std::uint64_t revision = animation.Frames().Revision();
     const std::uint32_t frameTime = animation.FrameTime();
+    const HardwareProfile hardware = animation.Hardware();
     animation.History().push(command);
-    return animation.Frames().Revision() != revision || animation.FrameTime() != frameTime;
+    return animation.Frames().Revision() != revision || animation.FrameTime() != frameTime ||
+           animation.Hardware() != hardware;
 }
 
 SetFrameCommand::SetFrameCommand(Animation& animation, std::size_t index, const Frame& before,
@@ -177,6 +179,19 @@ void SetFrameTimeCommand::redo() {
 
 void SetFrameTimeCommand::undo() {
     Doc.SetFrameTime(Before);
+}
+
+SetHardwareCommand::SetHardwareCommand(Animation& animation, const HardwareProfile& before,
+                                       const HardwareProfile& after, const QString& text)
+    : QUndoCommand(text), Doc(animation), Before(before), After(after) {}
+
+void SetHardwareCommand::redo() {
+    setObsolete(Before == After);
+    Doc.SetHardware(After);
+}
+
+void SetHardwareCommand::undo() {
+    Doc.SetHardware(Before);
 }
 
 } // namespace dover

@@ -181,4 +181,20 @@ private:
     std::uint32_t After;
 };
 
+// The cube's hardware profile goes from `before` to `after` (see
+// Animation::Hardware). The frames and CurrentFrame stay as they are.
+class SetHardwareCommand : public QUndoCommand {
+public:
+    SetHardwareCommand(Animation& animation, const HardwareProfile& before,
+                       const HardwareProfile& after, const QString& text);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    Animation& Doc;
+    HardwareProfile Before;
+    HardwareProfile After;
+};
+
 } // namespace dover

@@ -1,5 +1,6 @@
 #include "editor/AnimationFiles.h"
 
+#include "device/HardwareProfile.h"
 #include "dialogs/Dialogs.h"
 #include "editor/AnimationExport.h"
 #include "editor/Playback.h"
@@ -122,6 +123,7 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
         if (!Doc.Audio().path.isEmpty()) {
             content.audio = &Doc.Audio();
         }
+        content.hardware = KeptHardware();
     }
     const Expected<void> saved = SaveAnimationIn(FormatOf(format), path, content);
     if (saved) {
@@ -196,6 +198,7 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     if (loaded->frameTime) {
         Doc.SetFrameTime(*loaded->frameTime);
     }
+    TakeHardware(loaded->hardware);
     TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions},
                      loaded->audio.value_or(AudioTrack{}));
     TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
@@ -221,6 +224,24 @@ bool AnimationFiles::OfferImport(const QString& path) {
     return ImportTableAt(path);
 }
 
+QByteArray AnimationFiles::KeptHardware() const {
+    return Doc.Hardware() == DefaultHardwareProfile() ? QByteArray()
+                                                      : WriteHardwareProfile(Doc.Hardware());
+}
+
+void AnimationFiles::TakeHardware(const QByteArray& kept) {
+    if (kept.isEmpty()) {
+        return;
+    }
+    const ProfileRead read = ReadHardwareProfile(kept);
+    if (read.profile) {
+        Doc.SetHardware(*read.profile);
+    } else {
+        Ui.ShowMessage(
+            tr("Профиль куба в файле не принят, остаётся прежний: %1").arg(read.Message()));
+    }
+}
+
 void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio) {
     Doc.History().clear();
     FramesAloneAgreed.clear();
@@ -244,6 +265,7 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
                                                      named->kind == FormatKind::Project);
     Doc.SetFile(path, isProject ? SaveFormat::Project : SaveFormat::Frames);
     ShowTitle();
+    TakeHardware(project.hardware);
     TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
     // Nothing of it is saved: the question comes before it would be lost.
     Doc.MarkUnsaved();

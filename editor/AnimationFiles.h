@@ -103,6 +103,9 @@ public:
     void ShowTitle();
     // What a project save keeps beside the frames.
     const ProjectSettings& Settings() const { return Doc.Settings(); }
+    // The cube's profile as a project keeps it (its *.cube.json text), or
+    // nothing for the default wiring.
+    QByteArray KeptHardware() const;
     void SetSettings(const ProjectSettings& settings) { Doc.SetSettings(settings); }
     // The playback period of the frame time now, as a duration: what frames
     // without their own duration last in tables and pictures.
@@ -124,6 +127,9 @@ private:
     // The animation was replaced: the undo stack starts anew, the display
     // follows.
     void TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio = {});
+    // The profile a project kept becomes the document's; one that does not
+    // read is told in the status bar and the profile stays as it was.
+    void TakeHardware(const QByteArray& kept);
     bool MayReplaceTable(const QString& tablePath);
     // Asks whether the text at `path` is to be imported; imports it if so.
     bool OfferImport(const QString& path);

@@ -89,7 +89,7 @@ bool LiveCube::ConnectCube(const QString& path, int baudRate) {
         why = Link.Open(path, baudRate);
     }
     if (!why.isEmpty()) {
-        Link.Close();
+        // A link already working stays: a mistyped port must not drop the cube.
         ShowLinkState();
         Questions.Tell(Ui.Window(), tr("Куб"), why, QMessageBox::Warning);
         return false;

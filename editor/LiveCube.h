@@ -48,7 +48,7 @@ public:
     void ChooseAndConnect();
     // Connects to `path` at `baudRate`, closing any link open before. A rate
     // out of range or a port that cannot be opened is told in a message box,
-    // and false returned. Once connected, "Показывать на кубе" is on and the
+    // and false returned; a link open before then stays as it was. Once connected, "Показывать на кубе" is on and the
     // frame the editor shows goes to the cube.
     bool ConnectCube(const QString& path, int baudRate);
     // Отключить.

@@ -22,6 +22,7 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
         loaded.exportProfile = read.project.exportProfile;
         loaded.exportOptions = read.project.exportOptions;
         loaded.audio = std::move(read.project.audio);
+        loaded.hardware = read.project.hardware;
         return loaded;
     }
     case FileContent::Text:

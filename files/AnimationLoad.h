@@ -28,6 +28,7 @@ struct LoadedAnimation {
     QString exportProfile;
     ExportOptions exportOptions;
     std::optional<AudioTrack> audio; // the song, its path made absolute
+    QByteArray hardware; // the cube's profile a project keeps, as JSON; empty: none
 };
 
 Expected<LoadedAnimation> LoadAnimationFile(const QString& path);

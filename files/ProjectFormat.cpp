@@ -42,6 +42,7 @@ constexpr SectionId ExportId = {'E', 'X', 'P', 'T'};
 constexpr SectionId RecoveryId = {'R', 'C', 'V', 'R'};
 constexpr SectionId ScriptsId = {'S', 'C', 'P', 'T'};
 constexpr SectionId AudioId = {'M', 'U', 'S', 'C'};
+constexpr SectionId HardwareId = {'W', 'I', 'R', 'E'};
 
 // The longest payload each small section may have.
 constexpr qint64 MaxExportSection = 1 + 255 + 4;
@@ -145,6 +146,7 @@ struct Sections {
     std::vector<std::uint8_t> recovery;
     std::vector<std::uint8_t> scripts;
     std::vector<std::uint8_t> audio;
+    std::vector<std::uint8_t> hardware;
     std::vector<SectionId> seen;
 };
 
@@ -221,6 +223,8 @@ QString CheckContent(Sections& sections, Project& project, const QString& filePa
             return Texts::tr("раздел музыки повреждён");
         }
     }
+    project.hardware = QByteArray(reinterpret_cast<const char*>(sections.hardware.data()),
+                                  static_cast<qsizetype>(sections.hardware.size()));
     return {};
 }
 
@@ -270,7 +274,8 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project, const QS
                 .arg(at);
         }
         const bool known = id == FramesId || id == TimesId || id == FrameTimeId || id == NameId ||
-                           id == ExportId || id == RecoveryId || id == ScriptsId || id == AudioId;
+                           id == ExportId || id == RecoveryId || id == ScriptsId || id == AudioId ||
+                           id == HardwareId;
         if (known &&
             std::find(sections.seen.begin(), sections.seen.end(), id) != sections.seen.end()) {
             return Texts::tr("файл проекта повреждён: раздел %1 повторяется").arg(IdText(id));
@@ -281,6 +286,7 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project, const QS
                                : id == RecoveryId  ? MaxRecoverySection
                                : id == ScriptsId   ? MaxScriptsSection
                                : id == AudioId     ? MaxAudioSection
+                               : id == HardwareId  ? MaxHardwareSection
                                                    : length;
         if (length > largest) {
             return Texts::tr("файл проекта повреждён: раздел %1 слишком длинный").arg(IdText(id));
@@ -306,6 +312,8 @@ QString ReadSections(QIODevice& device, qint64 limit, Project& project, const QS
             read = reader.Append(sections.scripts, length);
         } else if (id == AudioId) {
             read = reader.Append(sections.audio, length);
+        } else if (id == HardwareId) {
+            read = reader.Append(sections.hardware, length);
         } else {
             // A section of a later version: summed and passed over.
             std::vector<std::uint8_t> skipped;
@@ -434,9 +442,16 @@ bool WriteProject(QIODevice& device, const ProjectContent& content, const QStrin
                                 static_cast<qsizetype>(content.frames.size()));
     // Sections that would be empty are left out; the frames never are.
     const std::pair<SectionId, QByteArrayView> sections[] = {
-        {FramesId, frames},   {TimesId, times},         {FrameTimeId, frameTime},
-        {NameId, name},       {ExportId, exportChoice}, {RecoveryId, recovery},
-        {ScriptsId, scripts}, {AudioId, audio}};
+        {FramesId, frames},
+        {TimesId, times},
+        {FrameTimeId, frameTime},
+        {NameId, name},
+        {ExportId, exportChoice},
+        {RecoveryId, recovery},
+        {ScriptsId, scripts},
+        {AudioId, audio},
+        {HardwareId, QByteArrayView(content.hardware)
+                         .first(std::min(content.hardware.size(), MaxHardwareSection))}};
     qint64 size = HeaderSize + TrailerSize;
     for (const auto& [id, payload] : sections) {
         if (!payload.isEmpty() || id == FramesId) {
@@ -479,7 +494,8 @@ ProjectContent ContentOf(const Project& project) {
             project.exportOptions,
             project.recovery ? &*project.recovery : nullptr,
             project.scripts,
-            project.audio ? &*project.audio : nullptr};
+            project.audio ? &*project.audio : nullptr,
+            project.hardware};
 }
 
 } // namespace dover

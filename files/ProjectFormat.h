@@ -29,6 +29,9 @@
 //   SCPT  the effect scripts used in the animation (ProjectScripts.h)
 //   MUSC  the song the animation is timed to, its offset and beat marks
 //         (ProjectAudio.h)
+//   WIRE  the cube's hardware profile, the text of its *.cube.json file, at
+//         most 64 KiB (absent: the profile the editor has; read and checked
+//         by whoever takes it)
 //   RCVR  recovery files only: 8 bytes the current frame, then the path of
 //         the file being recovered, UTF-8
 //
@@ -42,6 +45,7 @@
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -58,6 +62,7 @@ inline constexpr int ProjectFormatVersion = 1;
 // Room for the largest animation a .444 may hold, with its durations.
 inline constexpr qint64 MaxProjectFileSize = qint64{384} * 1024 * 1024;
 inline constexpr qsizetype MaxProjectNameBytes = 1024;
+inline constexpr qsizetype MaxHardwareSection = qsizetype{64} * 1024;
 
 // What a recovery file adds: the file whose unsaved work it keeps, and the
 // frame that was being edited.
@@ -79,6 +84,7 @@ struct Project {
     std::optional<ProjectRecovery> recovery;
     std::vector<ProjectScript> scripts; // the effect scripts kept with it
     std::optional<AudioTrack> audio;    // the song, its path made absolute
+    QByteArray hardware;                // the cube's profile as JSON; empty: none kept
 };
 
 // What a save writes, without copying the frames out of the animation.
@@ -92,6 +98,7 @@ struct ProjectContent {
     const ProjectRecovery* recovery = nullptr;
     std::span<const ProjectScript> scripts{};
     const AudioTrack* audio = nullptr; // the song; none: no MUSC section
+    QByteArray hardware{}; // empty: none kept
 };
 
 struct ProjectRead {

@@ -1,9 +1,9 @@
 // Arbitrary bytes through the project reader (ReadProject over a buffer): a
 // file is either refused with a reason and nothing handed over, or it holds
 // whole frames with a duration of 1 ms or more for each, a name of at most
-// 1024 bytes, a recovery frame inside the animation and effect scripts within
-// their limits, a song with an offset in range and marks in order; and what
-// was read,
+// 1024 bytes, a recovery frame inside the animation, effect scripts and the
+// cube's profile within their limits, a song with an offset in range and marks
+// in order; and what was read,
 // written again, reads back the same.
 //
 // Input: one control byte, then the file. Bit 0 of the control byte picks a
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Project& project = read.project;
     if (!read.problem.isEmpty()) {
         Require(project.frames.empty() && project.durations.empty() && project.name.isEmpty() &&
-                    !project.recovery && project.scripts.empty() && !project.audio,
+                    !project.recovery && project.scripts.empty() && !project.audio &&
+                        project.hardware.isEmpty(),
                 "a refused file hands over nothing");
         return 0;
     }
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     project.audio->marks.size() <= MaxAudioMarks,
                 "a song with a path, its offset in range and its marks in order");
     }
+    Require(project.hardware.size() <= MaxHardwareSection, "the profile is within its limit");
     if (project.recovery) {
         Require(project.recovery->currentFrame < project.frames.size() / 8,
                 "the recovered frame is inside the animation");
@@ -78,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 back.project.exportProfile == project.exportProfile &&
                 back.project.exportOptions == project.exportOptions &&
                 back.project.recovery == project.recovery &&
-                back.project.scripts == project.scripts && back.project.audio == project.audio,
+                back.project.scripts == project.scripts && back.project.audio == project.audio &&
+                    back.project.hardware == project.hardware,
             "and reads back the same");
     return 0;
 }

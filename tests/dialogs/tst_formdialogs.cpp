@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -173,6 +174,51 @@ private slots:
         });
         ProgramDialogs dialogs;
         QCOMPARE(dialogs.AskImportOptions(nullptr, "wave.c", offered, 2), std::optional(9u));
+    }
+
+    // Записать в куб: the meter follows the target; one that does not fit,
+    // or no port, cannot be written; the choice comes back.
+    void upload() {
+        UploadDialogSetup setup;
+        setup.Found = {{"/dev/ttyACM0", "Arduino Uno"}};
+        setup.Port = "/dev/ttyACM0";
+        setup.Board = "uno";
+        setup.Meter = [](UploadTarget target) {
+            return target == UploadTarget::Player
+                       ? UploadMeter{"Анимация займёт 40000 байт из 32256 — не помещается.", false}
+                       : UploadMeter{"Приёмник займёт 1600 байт из 32256", true};
+        };
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = OpenDialog();
+            QVERIFY(dialog);
+            QPushButton* write =
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            const QList<QRadioButton*> targets = dialog->findChildren<QRadioButton*>();
+            QCOMPARE(targets.size(), 2);
+            QVERIFY(targets[0]->isChecked());
+            QVERIFY(!write->isEnabled());
+            const auto shows = [dialog](const QString& text) {
+                for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                    if (label->text() == text) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            QVERIFY(shows("Анимация займёт 40000 байт из 32256 — не помещается."));
+            targets[1]->click();
+            QVERIFY(shows("Приёмник займёт 1600 байт из 32256"));
+            QVERIFY(write->isEnabled());
+            auto* port = dialog->findChild<QComboBox*>();
+            port->setEditText("");
+            QVERIFY(!write->isEnabled());
+            port->setEditText(" /dev/ttyUSB1 ");
+            QVERIFY(write->isEnabled());
+            write->click();
+        });
+        ProgramDialogs dialogs;
+        QCOMPARE(dialogs.AskUpload(nullptr, setup),
+                 std::optional(UploadChoice{UploadTarget::Receiver, "/dev/ttyUSB1"}));
     }
 };
 

@@ -277,6 +277,37 @@ private slots:
         QVERIFY(!frames.KeepsFrameTime());
     }
 
+    // The cube's wiring: the default profile to start with; a change is one
+    // step that leaves the frames alone, told once each way; the same profile
+    // again is no step.
+    void hardwareCommand() {
+        Animation animation;
+        Load(animation, A + " " + B);
+        QCOMPARE(animation.Hardware(), DefaultHardwareProfile());
+        HardwareProfile turned = DefaultHardwareProfile();
+        std::swap(turned.layers[0], turned.layers[3]);
+        turned.columnActive = ActiveLevel::Low;
+        QSignalSpy told(&animation, &Animation::hardwareChanged);
+        QSignalSpy frames(&animation, &Animation::framesChanged);
+
+        QVERIFY(!PushEdit(animation, new SetHardwareCommand(animation, animation.Hardware(),
+                                                            DefaultHardwareProfile(), "h")));
+        QCOMPARE(told.size(), 0);
+        QVERIFY(PushEdit(animation,
+                         new SetHardwareCommand(animation, animation.Hardware(), turned, "h")));
+        QCOMPARE(animation.Hardware(), turned);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!animation.IsClean());
+        animation.History().undo();
+        QCOMPARE(animation.Hardware(), DefaultHardwareProfile());
+        QCOMPARE(told.size(), 2);
+        QVERIFY(animation.IsClean());
+        animation.History().redo();
+        QCOMPARE(animation.Hardware(), turned);
+        QCOMPARE(Written(animation.Frames()), A + " " + B);
+        QCOMPARE(frames.size(), 0);
+    }
+
     // The field's text: digits only, at most 65530; anything else is
     // refused. Any text reads as its leading digits, held where an int
     // period ends.

@@ -326,13 +326,15 @@ private slots:
         QVERIFY(app.Cube.IsConnected());
         QCOMPARE(settings.value(QStringLiteral("Cube/BaudRate")).toInt(), 57600);
 
-        // A path that does not open is remembered all the same, and told why.
+        // A path that does not open is remembered all the same, and told why;
+        // the link that works stays.
         dialogs.PortChoices = {PortChoice{QStringLiteral("/dev/ttyNoSuchPort7"), 9600}};
         chooseAndConnect();
-        QVERIFY(!app.Cube.IsConnected());
+        QVERIFY(app.Cube.IsConnected());
+        QCOMPARE(app.Cube.Link.Path(), cube.Path());
         QCOMPARE(dialogs.Told.size(), 1);
         QVERIFY(dialogs.Told.first().Text.contains(QStringLiteral("/dev/ttyNoSuchPort7")));
-        QCOMPARE(app.Ui.CubeStatus(), QStringLiteral("Куб отключён"));
+        QVERIFY(app.Ui.CubeStatus().contains(cube.Path()));
         QCOMPARE(settings.value(QStringLiteral("Cube/Port")).toString(),
                  QStringLiteral("/dev/ttyNoSuchPort7"));
         app.ShutDown();
@@ -356,6 +358,46 @@ private slots:
         QVERIFY2(Ed->Dialogs.Told.first().Text.contains(says),
                  qPrintable(Ed->Dialogs.Told.first().Text));
         QVERIFY(!Ed->App.Cube.IsConnected());
+    }
+
+    // A port that does not open, or a call refused before any port is
+    // touched, leaves a working link as it was: the cube still follows the
+    // edits, and the status bar still names it.
+    void failedConnectKeepsTheLink_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QString>("says");
+        QTest::addRow("mistyped port") << "/dev/ttyUSB-no-such" << DefaultBaudRate << "не найден";
+        QTest::addRow("not a port") << "/dev/null" << DefaultBaudRate << "/dev/null";
+        QTest::addRow("no port") << "" << DefaultBaudRate << "Не указан порт";
+        QTest::addRow("bad rate") << "/dev/ttyUSB0" << 4800 << "4800";
+    }
+    void failedConnectKeepsTheLink() {
+        QFETCH(QString, path);
+        QFETCH(int, rate);
+        QFETCH(QString, says);
+        FakeCube cube;
+        QVERIFY(Connect(*Ed, cube));
+        const QString status = Ed->App.Ui.CubeStatus();
+        QVERIFY(!Ed->App.Cube.ConnectCube(path, rate));
+        QCOMPARE(Ed->Dialogs.Told.size(), 1);
+        QVERIFY2(Ed->Dialogs.Told.first().Text.contains(says),
+                 qPrintable(Ed->Dialogs.Told.first().Text));
+        QVERIFY(Ed->App.Cube.IsConnected());
+        QCOMPARE(Ed->App.Cube.Link.Path(), cube.Path());
+        QCOMPARE(Ed->App.Ui.CubeStatus(), status);
+        RunStep(*Ed, "toggle 0");
+        QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 1; }));
+        QCOMPARE(FramesHex(cube.Frames()), QStringList{Led0});
+
+        // The same port again is a new connection to it, not a second opener.
+        cube.Forget();
+        QVERIFY(Ed->App.Cube.ConnectCube(cube.Path(), DefaultBaudRate));
+        QVERIFY(cube.SayBanner());
+        QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 1; }));
+        QCOMPARE(FramesHex(cube.Frames()), QStringList{Led0});
+        QVERIFY(QTest::qWaitFor([&] { return Ed->App.Cube.Link.State() == LinkState::Answered; },
+                                3000));
     }
 
     // Показывать на кубе: off, the cube keeps what it has; on again, it gets

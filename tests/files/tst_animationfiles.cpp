@@ -141,6 +141,12 @@ class TestAnimationFiles : public QObject {
         Script->OpenPaths.push_back(path);
         App->Dispatch(EventKind::WidgetEvent, OpenButton, SubKind::Click);
     }
+    // Сохранить как… a project.
+    void SaveProject(const QString& path) {
+        Script->SavePaths << path;
+        Script->SaveTypes << 1;
+        App->Files.SaveAnimationAs();
+    }
     // An animation that is not the start-up one, marked as saved.
     void StartWith(const QByteArray& bytes) {
         Load(bytes);
@@ -768,6 +774,49 @@ private slots:
         App->Files.SaveAnimationAs();
         QCOMPARE(Script->OfferedTypes.last(), project ? 1 : 0);
         QCOMPARE(Script->FileDialogs.last().Preset, At(saved));
+    }
+
+    // A project keeps the cube's profile and gives it back on opening; one
+    // without a profile leaves the profile the editor has; a spoilt profile
+    // in the file is told, and the frames open all the same.
+    void projectKeepsTheCube() {
+        HardwareProfile turned = DefaultHardwareProfile();
+        std::swap(turned.layers[0], turned.layers[3]);
+        turned.layerActive = ActiveLevel::Low;
+        App->Document.SetHardware(turned);
+        const QByteArray bytes = Frames(2, 7);
+        Load(bytes);
+        SaveProject(At("cube.d444"));
+        QVERIFY(ReadFile(At("cube.d444")).contains(WriteHardwareProfile(turned)));
+
+        App->Files.NewAnimation();
+        App->Document.SetHardware(DefaultHardwareProfile());
+        QVERIFY(App->Files.OpenAnimationFile(At("cube.d444")));
+        QCOMPARE(App->Document.Hardware(), turned);
+        QCOMPARE(App->History.count(), 0);
+
+        // The default wiring is no section: such a project is as it was.
+        App->Document.SetHardware(DefaultHardwareProfile());
+        SaveProject(At("plain.d444"));
+        QVERIFY(!ReadFile(At("plain.d444")).contains("WIRE"));
+        App->Document.SetHardware(turned);
+        QVERIFY(App->Files.OpenAnimationFile(At("plain.d444")));
+        QCOMPARE(App->Document.Hardware(), turned);
+
+        // A profile section that does not read.
+        QByteArray spoilt = WriteHardwareProfile(turned);
+        spoilt.replace("\"A3\"", "\"A9\"");
+        const std::vector<std::uint8_t> frames(bytes.begin(), bytes.end());
+        ProjectContent content;
+        content.frames = frames;
+        content.hardware = spoilt;
+        QCOMPARE(SaveProjectFile(At("spoilt.d444"), content), QString());
+        App->Document.SetHardware(DefaultHardwareProfile());
+        QVERIFY(App->Files.OpenAnimationFile(At("spoilt.d444")));
+        QCOMPARE(Animation(), bytes);
+        QCOMPARE(App->Document.Hardware(), DefaultHardwareProfile());
+        QVERIFY2(App->Ui.Message().contains("layers["), qPrintable(App->Ui.Message()));
+        QVERIFY(Script->Told.isEmpty());
     }
 
     // A .444 keeps frames only. While frames have durations of their own a

@@ -296,6 +296,9 @@ private slots:
         QTest::addRow("export section cut")
             << Build(Section("FRMS", OneFrame) + Section("EXPT", QByteArray("\x05h", 2) + Le32(0)))
             << "профиля экспорта";
+        QTest::addRow("a hardware profile too long")
+            << Build(Section("FRMS", OneFrame) + Section("WIRE", QByteArray(64 * 1024 + 1, ' ')))
+            << "слишком длинный";
         QTest::addRow("recovery of a frame that is not there")
             << Build(Section("FRMS", OneFrame) + Section("RCVR", Le64(1) + "/a.444"))
             << "восстановления";
@@ -428,6 +431,27 @@ private slots:
         content.audio = nullptr;
         QVERIFY(!Written(content, project).contains("MUSC"));
         QCOMPARE(Written(content, project), Written(content));
+    }
+
+    // The cube's profile is kept as the text it was given, and given back as
+    // it is (the editor reads it); none given, no section, so a project that
+    // never had one is written byte for byte as before.
+    void hardware() {
+        const QByteArray profile = R"({"format": "dover444-hardware", "version": 1})";
+        ProjectContent content;
+        content.frames = {reinterpret_cast<const std::uint8_t*>(OneFrame.data()), 8};
+        const QByteArray without = Written(content);
+        QVERIFY(!without.contains("WIRE"));
+        QCOMPARE(without, Build(Section("FRMS", OneFrame)));
+        QVERIFY(Read(without).project.hardware.isEmpty());
+        content.hardware = profile;
+        const QByteArray file = Written(content);
+        QVERIFY(file.contains(QByteArray("WIRE") +
+                              Le32(static_cast<std::uint32_t>(profile.size())) + profile));
+        const ProjectRead read = Read(file);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.project.hardware, profile);
+        QCOMPARE(Written(ContentOf(read.project)), file);
     }
 
     void tooLarge() {

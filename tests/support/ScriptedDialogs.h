@@ -202,6 +202,25 @@ public:
         return ImportOptionAnswers.isEmpty() ? preset : ImportOptionAnswers.takeFirst();
     }
 
+    // The upload dialog: what it offered, with both targets' meters read,
+    // and the answers, in order (none left: cancelled).
+    struct ShownUploadDialog {
+        QString Port;
+        UploadTarget Target = UploadTarget::Player;
+        QString Board;
+        UploadMeter Player;
+        UploadMeter Receiver;
+    };
+    QList<ShownUploadDialog> UploadDialogs;
+    QList<std::optional<UploadChoice>> UploadAnswers;
+    std::optional<UploadChoice> AskUpload(QWidget*, const UploadDialogSetup& setup) override {
+        ++Shown;
+        UploadDialogs.append({setup.Port, setup.Target, setup.Board,
+                              setup.Meter ? setup.Meter(UploadTarget::Player) : UploadMeter{},
+                              setup.Meter ? setup.Meter(UploadTarget::Receiver) : UploadMeter{}});
+        return Next(UploadAnswers);
+    }
+
     std::optional<PortChoice> ChoosePort(QWidget*, const QList<FoundPort>& found,
                                          const PortChoice& preset, int minBaud,
                                          int maxBaud) override {

@@ -66,11 +66,14 @@ SimulatedUno::SimulatedUno(const QString& bootloaderHex) {
                             OnInputFull, this);
     avr_irq_register_notify(avr_io_getirq(Avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_OUT_XON),
                             OnInputFree, this);
-    for (const char port : {'B', 'C', 'D'}) {
-        avr_irq_register_notify(
-            avr_io_getirq(Avr, static_cast<std::uint32_t>(AVR_IOCTL_IOPORT_GETIRQ(port)),
-                          IOPORT_IRQ_PIN_ALL),
-            OnPins, this);
+    const char names[] = {'B', 'C', 'D'};
+    for (int port = 0; port < 3; ++port) {
+        Hooks[static_cast<std::size_t>(port)] = {this, port};
+        avr_irq_register_notify(avr_io_getirq(Avr,
+                                              static_cast<std::uint32_t>(AVR_IOCTL_IOPORT_GETIRQ(
+                                                  names[static_cast<std::size_t>(port)])),
+                                              IOPORT_IRQ_PIN_ALL),
+                                OnPins, &Hooks[static_cast<std::size_t>(port)]);
     }
 
     Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -137,6 +140,10 @@ void SimulatedUno::ResetByPort() {
     Pending.clear();
     InputFull = false;
     PinChanges = 0;
+    Ports = {};
+    Lit = {};
+    Shift = Latched = 0;
+    ClockWas = LatchWas = false;
     Running = true;
     ++Resets;
 }
@@ -216,8 +223,79 @@ void SimulatedUno::OnInputFree(avr_irq_t*, std::uint32_t, void* param) {
     static_cast<SimulatedUno*>(param)->InputFull = false;
 }
 
-void SimulatedUno::OnPins(avr_irq_t*, std::uint32_t, void* param) {
-    ++static_cast<SimulatedUno*>(param)->PinChanges;
+void SimulatedUno::OnPins(avr_irq_t*, const std::uint32_t value, void* param) {
+    const auto* hook = static_cast<PortHook*>(param);
+    SimulatedUno* uno = hook->uno;
+    ++uno->PinChanges;
+    uno->Ports[static_cast<std::size_t>(hook->port)] = static_cast<std::uint8_t>(value);
+    uno->PinsChanged();
+}
+
+void SimulatedUno::WireCube(const HardwareProfile& profile) {
+    const std::lock_guard guard(Lock);
+    Cube = profile;
+    Lit = {};
+}
+
+std::uint64_t SimulatedUno::Shown() const {
+    const std::lock_guard guard(Lock);
+    std::uint64_t bits = 0;
+    for (std::size_t layer = 0; layer < Lit.size(); ++layer) {
+        bits |= std::uint64_t{Lit[layer]} << (16 * layer);
+    }
+    return bits;
+}
+
+bool SimulatedUno::Level(const int pin) const {
+    // D0-D7 are port D, D8-D13 port B, A0-A5 port C.
+    const int port = pin < 8 ? 2 : pin < 14 ? 0 : 1;
+    const int bit = pin < 8 ? pin : pin < 14 ? pin - 8 : pin - 14;
+    return ((Ports[static_cast<std::size_t>(port)] >> bit) & 1) != 0;
+}
+
+void SimulatedUno::PinsChanged() {
+    if (!Cube) {
+        return;
+    }
+    if (const std::optional<ShiftChain>& chain = Cube->shift) {
+        // Each rising clock moves the bits one output on and takes the data
+        // pin into output 0; a rising latch puts them on the outputs.
+        const bool clock = Level(chain->clock);
+        const bool latch = Level(chain->latch);
+        if (clock && !ClockWas) {
+            const std::uint32_t mask = (1u << (8 * chain->registers)) - 1;
+            Shift = ((Shift << 1) | (Level(chain->data) ? 1u : 0u)) & mask;
+        }
+        if (latch && !LatchWas) {
+            Latched = Shift;
+        }
+        ClockWas = clock;
+        LatchWas = latch;
+    }
+    const auto on = [](bool high, ActiveLevel active) {
+        return high == (active == ActiveLevel::High);
+    };
+    int layer = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (on(Level(Cube->layers[static_cast<std::size_t>(i)]), Cube->layerActive)) {
+            if (layer >= 0) {
+                return; // two layers at once: no picture of either
+            }
+            layer = i;
+        }
+    }
+    if (layer < 0) {
+        return;
+    }
+    std::uint16_t lit = 0;
+    for (int k = 0; k < 16; ++k) {
+        const int column = Cube->columns[static_cast<std::size_t>(k)];
+        const bool high = Cube->shift ? ((Latched >> column) & 1) != 0 : Level(column);
+        if (on(high, Cube->columnActive)) {
+            lit = static_cast<std::uint16_t>(lit | (1u << k));
+        }
+    }
+    Lit[static_cast<std::size_t>(layer)] = lit;
 }
 
 } // namespace dover::test

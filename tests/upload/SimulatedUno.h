@@ -15,12 +15,16 @@
 // The simulation runs on a thread of its own, paced to real time (optiboot's
 // watchdog and avrdude's timeouts are both in seconds), until Stop.
 
+#include "device/HardwareProfile.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -54,6 +58,13 @@ public:
     // Changes of the output pins (ports B, C and D) since the last reset.
     std::uint64_t PinChangesSinceReset() const { return PinChanges.load(); }
 
+    // The LEDs of a cube wired to the pins as `profile` says (columns on pins
+    // of their own, or a 74HC595 chain clocked from its pins): while one
+    // layer is on, the columns lit are that layer's. Shown() is the last seen of each layer since
+    // the last reset, LED n = bit n (16 * layer + column).
+    void WireCube(const HardwareProfile& profile);
+    std::uint64_t Shown() const;
+
 private:
     void Run();
     void ResetByPort();
@@ -62,6 +73,12 @@ private:
     static void OnInputFull(avr_irq_t* irq, std::uint32_t value, void* param);
     static void OnInputFree(avr_irq_t* irq, std::uint32_t value, void* param);
     static void OnPins(avr_irq_t* irq, std::uint32_t value, void* param);
+    struct PortHook {
+        SimulatedUno* uno = nullptr;
+        int port = 0; // 0 = B, 1 = C, 2 = D
+    };
+    bool Level(int pin) const;
+    void PinsChanged();
 
     avr_t* Avr = nullptr;
     int Master = -1;
@@ -76,6 +93,14 @@ private:
     std::string Pending; // bytes from the port not yet in the UART
     bool InputFull = false;
     bool Running = false;
+    std::array<PortHook, 3> Hooks{};
+    std::array<std::uint8_t, 3> Ports{}; // the levels of ports B, C and D
+    std::optional<HardwareProfile> Cube;
+    std::array<std::uint16_t, 4> Lit{}; // per layer
+    std::uint32_t Shift = 0;            // the chain's shift register: bit i is output i
+    std::uint32_t Latched = 0;          // its outputs
+    bool ClockWas = false;
+    bool LatchWas = false;
 };
 
 } // namespace dover::test

@@ -52,6 +52,10 @@ public:
                                                 const dover::PortChoice&, int, int) override {
         return std::nullopt;
     }
+    std::optional<dover::UploadChoice> AskUpload(QWidget*,
+                                                 const dover::UploadDialogSetup&) override {
+        return std::nullopt;
+    }
     std::optional<dover::ParameterValues> EffectValues(QWidget*, const dover::GeneratorEntry&,
                                                        const dover::ParameterValues&,
                                                        int) override {
