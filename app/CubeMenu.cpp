@@ -1,8 +1,29 @@
 #include "app/CubeMenu.h"
 
 #include "app/Application.h"
+#include "app/CalibrationWindow.h"
 
 namespace dover {
+
+namespace {
+
+// Настройка куба…: the wizard's window, one at a time, beside the editor.
+void OpenCalibration(Application& app) {
+    QWidget* window = app.Ui.Window();
+    if (auto* open = window->findChild<CalibrationWindow*>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // The receiver in the cube is taken to carry the default wiring; no
+    // receiver is written from here yet (CalibrationHooks).
+    auto* wizard =
+        new CalibrationWindow(app.Cube, app.Questions, DefaultHardwareProfile(), {}, window);
+    wizard->show();
+    wizard->OfferReceiver();
+}
+
+} // namespace
 
 std::vector<Action> CubeActions(Application& app) {
     const auto connected = [&app] { return app.Cube.IsConnected(); };
@@ -23,6 +44,11 @@ std::vector<Action> CubeActions(Application& app) {
          .Run = [&app] { app.Cube.SetShowOnCube(!app.Cube.ShowsOnCube()); },
          .Enabled = connected,
          .On = [&app] { return app.Cube.IsConnected() && app.Cube.ShowsOnCube(); }},
+        {.In = &CubeMenu,
+         .Group = 40,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Настройка куба…"),
+         .Run = [&app] { OpenCalibration(app); },
+         .Enabled = [&app] { return app.Display.IsEditing(); }},
     };
     static constexpr struct {
         const char* Text;

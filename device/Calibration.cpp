@@ -255,6 +255,20 @@ HardwareProfile Calibration::Result() const {
     return result;
 }
 
+bool Calibration::LayerFound(int x) const {
+    const auto from =
+        Answers.begin() + std::min<std::ptrdiff_t>(FirstLayerStep, std::ssize(Answers));
+    const auto to =
+        Answers.begin() + std::min<std::ptrdiff_t>(FirstColumnStep, std::ssize(Answers));
+    return std::find(from, to, x) != to;
+}
+
+bool Calibration::ColumnFound(int y) const {
+    const auto from =
+        Answers.begin() + std::min<std::ptrdiff_t>(FirstColumnStep, std::ssize(Answers));
+    return std::find(from, Answers.end(), y) != Answers.end();
+}
+
 std::vector<int> Calibration::UnfoundColumns() const {
     std::vector<int> unfound;
     if (Step() != CalibrationStep::Done) {

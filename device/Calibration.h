@@ -87,6 +87,10 @@ public:
     // profile gives them when those are free; otherwise, and for outputs that
     // lit nothing, the places nobody took, in order.
     HardwareProfile Result() const;
+    // Whether an answer so far named layer `x` (0-3) or column position `y`
+    // (0-15) of the result.
+    bool LayerFound(int x) const;
+    bool ColumnFound(int y) const;
     // The positions of the result's columns that no answered output lit
     // (given the outputs that lit nothing), once every column is answered.
     std::vector<int> UnfoundColumns() const;

@@ -10,7 +10,6 @@
 
 #include <QTest>
 
-#include <map>
 #include <set>
 
 using namespace dover;
@@ -19,42 +18,6 @@ using namespace dover::test;
 Q_DECLARE_METATYPE(dover::HardwareProfile)
 
 namespace {
-
-bool On(ActiveLevel level, bool lit) {
-    return (level == ActiveLevel::High) == lit;
-}
-
-// What a cube wired as `cube` shows (in its own numbering) while a receiver
-// written with `receiver` shows `sent`: each of the receiver's four layer
-// turns drives its pins, and an LED lights in a turn where both its layer and
-// its column wire are at their lighting level. Columns in `dead` never light.
-Frame Seen(const HardwareProfile& receiver, const HardwareProfile& cube, const Frame& sent,
-           const std::set<int>& dead = {}) {
-    Frame seen{};
-    for (int turn = 0; turn < LayerCount; ++turn) {
-        std::map<int, bool> layerHigh;
-        std::map<int, bool> columnHigh;
-        for (int i = 0; i < LayerCount; ++i) {
-            layerHigh[receiver.layers[std::size_t(i)]] = On(receiver.layerActive, i == turn);
-        }
-        for (int j = 0; j < 16; ++j) {
-            columnHigh[receiver.columns[std::size_t(j)]] =
-                On(receiver.columnActive, LedLit(sent, 16 * turn + j));
-        }
-        for (int x = 0; x < LayerCount; ++x) {
-            for (int y = 0; y < 16; ++y) {
-                const bool layerOn =
-                    layerHigh[cube.layers[std::size_t(x)]] == On(cube.layerActive, true);
-                const bool columnOn =
-                    columnHigh[cube.columns[std::size_t(y)]] == On(cube.columnActive, true);
-                if (layerOn && columnOn && !dead.contains(y)) {
-                    seen = WithLed(seen, 16 * x + y, true);
-                }
-            }
-        }
-    }
-    return seen;
-}
 
 // `profile` with its columns taken from positions `from` (column y gets the
 // entry of column from[y]) and its layers likewise.
