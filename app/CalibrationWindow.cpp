@@ -222,9 +222,9 @@ CalibrationWindow::CalibrationWindow(LiveCube& cube, Dialogs& dialogs, const Har
     StartOver(start);
 }
 
-CalibrationWindow::~CalibrationWindow() {
-    GiveCubeBack();
-}
+// Closing hides the window first, which gives the cube back; destroyed with
+// the main window at the program's end, it leaves the cube alone.
+CalibrationWindow::~CalibrationWindow() = default;
 
 void CalibrationWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

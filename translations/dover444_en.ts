@@ -2031,7 +2031,7 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     </message>
     <message>
         <source>&amp;Настройка куба…</source>
-        <translation>Cube &Setup…</translation>
+        <translation>Cube &amp;Setup…</translation>
     </message>
 </context>
 <context>
