@@ -1,8 +1,35 @@
 #include "app/CubeMenu.h"
 
 #include "app/Application.h"
+#include "app/CalibrationWindow.h"
 
 namespace dover {
+
+namespace {
+
+// Настройка куба…: the wizard's window, one at a time, beside the editor.
+void OpenCalibration(Application& app) {
+    QWidget* window = app.Ui.Window();
+    if (auto* open = window->findChild<CalibrationWindow*>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // The receiver in the cube is taken to carry the document's wiring, the
+    // one Записать в куб… writes.
+    CalibrationHooks hooks;
+    hooks.UseProfile = [&app](const HardwareProfile& profile) { app.Uploads.UseProfile(profile); };
+    hooks.WriteReceiver = [&app](const HardwareProfile& profile) {
+        app.Uploads.UseProfile(profile);
+        app.Uploads.ChooseAndWrite(UploadTarget::Receiver);
+    };
+    auto* wizard = new CalibrationWindow(app.Cube, app.Questions, app.Document.Hardware(),
+                                         std::move(hooks), window);
+    wizard->show();
+    wizard->OfferReceiver();
+}
+
+} // namespace
 
 std::vector<Action> CubeActions(Application& app) {
     const auto connected = [&app] { return app.Cube.IsConnected(); };
@@ -33,6 +60,11 @@ std::vector<Action> CubeActions(Application& app) {
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Записать в куб…"),
          .Run = [&app] { app.Uploads.ChooseAndWrite(); },
          .Enabled = [&app] { return app.Display.IsEditing() && !app.Uploads.IsWriting(); }},
+        {.In = &CubeMenu,
+         .Group = 40,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Настройка куба…"),
+         .Run = [&app] { OpenCalibration(app); },
+         .Enabled = [&app] { return app.Display.IsEditing(); }},
     };
     static constexpr struct {
         const char* Text;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The menu Куб: connecting the real cube over the serial link, showing the
-// editor's frames on it, and its wiring tests.
+// editor's frames on it, its wiring tests, and the calibration wizard.
 
 #include "editor/ActionTable.h"
 

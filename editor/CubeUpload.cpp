@@ -104,8 +104,7 @@ bool CubeUpload::LoadProfile(const QString& path) {
             QMessageBox::Warning);
         return false;
     }
-    PushEdit(Document, new SetHardwareCommand(Document, Document.Hardware(), *read.profile,
-                                              tr("Профиль куба")));
+    UseProfile(*read.profile);
     ProfileFile = path;
     if (Settings != nullptr) {
         Settings->setValue(ProfileKey, path);
@@ -147,12 +146,19 @@ UploadMeter CubeUpload::Meter(const UploadTarget target) const {
     return {FlashUseText(made.use), true};
 }
 
-void CubeUpload::ChooseAndWrite() {
+void CubeUpload::UseProfile(const HardwareProfile& profile) {
+    if (profile != Document.Hardware()) {
+        PushEdit(Document,
+                 new SetHardwareCommand(Document, Document.Hardware(), profile, tr("Профиль куба")));
+    }
+}
+
+void CubeUpload::ChooseAndWrite(const std::optional<UploadTarget> target) {
     const HardwareProfile& profile = Document.Hardware();
     UploadDialogSetup setup;
     setup.Found = FoundPorts();
     setup.Port = Cube.IsConnected() ? Cube.Link.Path() : Cube.DialogPreset(setup.Found).Path;
-    setup.Target = Writing;
+    setup.Target = target.value_or(Writing);
     setup.Board = tr("%1, загрузчик на %2 бод")
                       .arg(BoardId(profile.board))
                       .arg(BootloaderBaud(profile.board));

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 class QSettings;
@@ -54,8 +55,11 @@ public:
     const QString& ProfilePath() const { return ProfileFile; }
 
     // Записать в куб…: the upload dialog (the player or the receiver, the
-    // port, the board and the flash meter), then Write.
-    void ChooseAndWrite();
+    // port, the board and the flash meter), then Write. `target`: the one
+    // offered first (else the one written last).
+    void ChooseAndWrite(std::optional<UploadTarget> target = {});
+    // Makes `profile` the document's, one undo step (none when it is the same).
+    void UseProfile(const HardwareProfile& profile);
     // Writes the player of the animation or the receiver, made for the
     // document's profile, into the Arduino on `port`. An image that cannot be
     // made (does not fit, a profile the receiver cannot use) is told and

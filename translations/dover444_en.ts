@@ -1948,6 +1948,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
             <source>&amp;Записать в куб…</source>
             <translation>&amp;Write to Cube…</translation>
         </message>
+        <message>
+            <source>&amp;Настройка куба…</source>
+            <translation>Cube &amp;Setup…</translation>
+        </message>
     </context>
     <context>
         <name>dover::Playback</name>
@@ -2494,6 +2498,261 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <message>
             <source>Запись в куб не удалась.</source>
             <translation>Writing to the cube failed.</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::Calibration</name>
+        <message>
+            <source>выход %1</source>
+            <translation>output %1</translation>
+        </message>
+        <message>
+            <source>Сейчас нужен другой ответ.</source>
+            <translation>This step needs another kind of answer.</translation>
+        </message>
+        <message>
+            <source>Слой %1 уже назван: его включает вывод %2.</source>
+            <translation>Layer %1 is already named: pin %2 switches it.</translation>
+        </message>
+        <message>
+            <source>Столбец %1 (ряд %2, столбец %3) уже назван: его зажигает %4.</source>
+            <translation>Column %1 (row %2, column %3) is already named: %4 lights it.</translation>
+        </message>
+        <message>
+            <source>слой %1 на %2</source>
+            <translation>layer %1 on %2</translation>
+        </message>
+        <message>
+            <source>данные цепочки на %1</source>
+            <translation>the chain's data on %1</translation>
+        </message>
+        <message>
+            <source>тактирование цепочки на %1</source>
+            <translation>the chain's clock on %1</translation>
+        </message>
+        <message>
+            <source>защёлка цепочки на %1</source>
+            <translation>the chain's latch on %1</translation>
+        </message>
+        <message>
+            <source>столбец %1 на %2</source>
+            <translation>column %1 on %2</translation>
+        </message>
+        <message>
+            <source>D0 и D1 — последовательный порт Arduino, а к ним подключены: %1. С таким подключением не работают приёмник, живая связь с редактором и настройка куба; проигрыватель (анимация, записанная в куб) работает.</source>
+            <translation>D0 and D1 are the Arduino's serial port, and they carry: %1. Wired like this, the receiver, the live link to the editor and the cube setup cannot work; the player (an animation written into the cube) works.</translation>
+        </message>
+        <message>
+            <source>Перенесите эти провода на свободные выводы %1 (в том же порядке).</source>
+            <translation>Move these wires to the free pins %1 (in the same order).</translation>
+        </message>
+        <message>
+            <source>Свободных выводов для них не хватает: подключите столбцы через цепочку 74HC595.</source>
+            <translation>There are not enough free pins for them: drive the columns through a chain of 74HC595.</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::CalibrationWindow</name>
+        <message>
+            <source>Настройка куба</source>
+            <translation>Cube Setup</translation>
+        </message>
+        <message>
+            <source>Куб не подключён. Настройка идёт через приёмник, записанный в куб с текущим профилем подключения. Записать приёмник сейчас? (Если он уже записан, ответьте «Нет» и подключите куб.)</source>
+            <translation>The cube is not connected. The setup runs through the receiver written into the cube with the current wiring profile. Write the receiver now? (If it is already written, answer “No” and connect the cube.)</translation>
+        </message>
+        <message>
+            <source>Куб подключён: каждый шаг зажигает в нём один выход.</source>
+            <translation>The cube is connected: each step lights one output in it.</translation>
+        </message>
+        <message>
+            <source>Куб не подключён. Подключите куб с приёмником, записанным с этим профилем, или запишите приёмник.</source>
+            <translation>The cube is not connected. Connect a cube whose receiver was written with this profile, or write the receiver.</translation>
+        </message>
+        <message>
+            <source>Шаг %1 из %2: уровни</source>
+            <translation>Step %1 of %2: levels</translation>
+        </message>
+        <message>
+            <source>Куб зажжён целиком: все светодиоды горят? (Если не горит ни один или почти ни один — «Нет».)</source>
+            <translation>The whole cube is lit: are all the LEDs on? (If none or almost none is on: “No”.)</translation>
+        </message>
+        <message>
+            <source>Шаг %1 из %2: уровни слоёв</source>
+            <translation>Step %1 of %2: layer levels</translation>
+        </message>
+        <message>
+            <source>Зажжён один слой. Горит ровно один слой? (Если горят три слоя, а один тёмный, — «Нет».)</source>
+            <translation>One layer is lit. Is exactly one layer on? (If three layers are on and one is dark: “No”.)</translation>
+        </message>
+        <message>
+            <source>Шаг %1 из %2: слой на выводе %3</source>
+            <translation>Step %1 of %2: the layer on pin %3</translation>
+        </message>
+        <message>
+            <source>Какой слой не горит? Нажмите его букву: A — верхний, D — нижний.</source>
+            <translation>Which layer is dark? Press its letter: A is the top, D the bottom.</translation>
+        </message>
+        <message>
+            <source>Какой слой зажёгся? Нажмите его букву: A — верхний, D — нижний.</source>
+            <translation>Which layer lit up? Press its letter: A is the top, D the bottom.</translation>
+        </message>
+        <message>
+            <source>Шаг %1 из %2: столбец на %3</source>
+            <translation>Step %1 of %2: the column on %3</translation>
+        </message>
+        <message>
+            <source>Зажжён один столбец во всех слоях. Нажмите его светодиод на слоях или в 3D-виде (любой из четырёх), или «ничего», если не зажглось ничего.</source>
+            <translation>One column is lit in every layer. Click its LED on the layers or in the 3D view (any of the four), or “nothing” if nothing lit up.</translation>
+        </message>
+        <message>
+            <source>Готово</source>
+            <translation>Done</translation>
+        </message>
+        <message>
+            <source>Профиль найден. Проверьте его тестовым узором, при нужде поправьте в таблице, сохраните и запишите в куб приёмник с ним.</source>
+            <translation>The profile is found. Check it with the test pattern, correct it in the table if needed, save it and write the receiver into the cube with it.</translation>
+        </message>
+        <message>
+            <source>Настройка невозможна, пока заняты D0 и D1.</source>
+            <translation>The setup cannot run while D0 and D1 are taken.</translation>
+        </message>
+        <message>
+            <source>Не найдены столбцы: %1. Им отданы выходы, которые ничего не зажгли; проверьте провода и светодиоды.</source>
+            <translation>Columns not found: %1. They were given the outputs that lit nothing; check the wires and the LEDs.</translation>
+        </message>
+        <message>
+            <source>Приёмник в кубе записан со старым профилем: запишите его с этим профилем, иначе живая связь покажет кадры по-старому.</source>
+            <translation>The receiver in the cube was written with the old profile: write it with this one, or the live link shows the frames the old way.</translation>
+        </message>
+        <message>
+            <source>Слой %1: «%2» — не вывод Arduino (бывают D0–D13 и A0–A5).</source>
+            <translation>Layer %1: “%2” is not an Arduino pin (D0–D13 and A0–A5).</translation>
+        </message>
+        <message>
+            <source>Столбец %1: «%2» — не номер выхода цепочки 74HC595.</source>
+            <translation>Column %1: “%2” is not an output number of the 74HC595 chain.</translation>
+        </message>
+        <message>
+            <source>Столбец %1: «%2» — не вывод Arduino (бывают D0–D13 и A0–A5).</source>
+            <translation>Column %1: “%2” is not an Arduino pin (D0–D13 and A0–A5).</translation>
+        </message>
+        <message>
+            <source>Слои включаются другим уровнем, чем в приёмнике: тестовый узор покажется верно, только когда приёмник будет записан с этим профилем.</source>
+            <translation>The layers switch on at another level than the receiver's: the test pattern shows right only once the receiver is written with this profile.</translation>
+        </message>
+        <message>
+            <source>Сохранить профиль подключения</source>
+            <translation>Save Wiring Profile</translation>
+        </message>
+        <message>
+            <source>Профиль подключения куба (*.cube.json)</source>
+            <translation>Cube wiring profile (*.cube.json)</translation>
+        </message>
+        <message>
+            <source>Профиль не записан в %1: %2</source>
+            <translation>The profile was not written to %1: %2</translation>
+        </message>
+        <message>
+            <source>Профиль сохранён в %1. Запишите в куб приёмник с ним.</source>
+            <translation>The profile is saved to %1. Write the receiver into the cube with it.</translation>
+        </message>
+        <message>
+            <source>Сохраните профиль и запишите приёмник командой
+dover444 upload --kind receiver --hardware ФАЙЛ.cube.json --port ПОРТ</source>
+            <translation>Save the profile and write the receiver with the command
+dover444 upload --kind receiver --hardware FILE.cube.json --port PORT</translation>
+        </message>
+        <message>
+            <source>Да</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Нет</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>ничего</source>
+            <translation>nothing</translation>
+        </message>
+        <message>
+            <source>Назад</source>
+            <translation>Back</translation>
+        </message>
+        <message>
+            <source>Сначала</source>
+            <translation>Start Over</translation>
+        </message>
+        <message>
+            <source>Тестовый узор</source>
+            <translation>Test Pattern</translation>
+        </message>
+        <message>
+            <source>Взять выводы из совета</source>
+            <translation>Use the Suggested Pins</translation>
+        </message>
+        <message>
+            <source>Подключить…</source>
+            <translation>Connect…</translation>
+        </message>
+        <message>
+            <source>Сохранить…</source>
+            <translation>Save…</translation>
+        </message>
+        <message>
+            <source>Записать приёмник…</source>
+            <translation>Write the Receiver…</translation>
+        </message>
+        <message>
+            <source>Использовать в редакторе</source>
+            <translation>Use in the Editor</translation>
+        </message>
+        <message>
+            <source>Закрыть</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Слои включает уровень:</source>
+            <translation>Layers switch on at level:</translation>
+        </message>
+        <message>
+            <source>Столбцы зажигает уровень:</source>
+            <translation>Columns light at level:</translation>
+        </message>
+        <message>
+            <source>высокий (high)</source>
+            <translation>high</translation>
+        </message>
+        <message>
+            <source>низкий (low)</source>
+            <translation>low</translation>
+        </message>
+        <message>
+            <source>Вывод</source>
+            <translation>Pin</translation>
+        </message>
+        <message>
+            <source>Слой %1</source>
+            <translation>Layer %1</translation>
+        </message>
+        <message>
+            <source>Столбец %1 (ряд %2, ст. %3)</source>
+            <translation>Column %1 (row %2, col. %3)</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::WiringPicture</name>
+        <message>
+            <source>Слои (%1)</source>
+            <translation>Layers (%1)</translation>
+        </message>
+        <message>
+            <source>Столбцы сверху, задний ряд вверху (%1)</source>
+            <translation>Columns from above, back row at the top (%1)</translation>
+        </message>
+        <message>
+            <source>вых. %1</source>
+            <translation>out %1</translation>
         </message>
     </context>
 </TS>
