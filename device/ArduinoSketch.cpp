@@ -473,6 +473,10 @@ QString SaveArduinoSketch(const ArduinoSketch& sketch, const QString& folder, bo
             return problem;
         }
     }
+    // A temporary folder is the owner's alone; a sketch folder is like any other.
+    QFile::setPermissions(building.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadGroup | QFile::ExeGroup |
+                                               QFile::ReadOther | QFile::ExeOther);
     if (!QDir().rename(building.path(), target)) {
         return Texts::tr("не удалось переименовать папку в %1")
             .arg(QDir::toNativeSeparators(target));
