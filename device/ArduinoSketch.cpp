@@ -290,8 +290,8 @@ const uint8_t LAYER_ON = )" +
 )";
     if (profile.shift) {
         const ShiftChain& chain = *profile.shift;
-        text += R"(// The columns are driven through a chain of 74HC595 shift registers
-// (1), not by a pin each (0).
+        text += R"(// 1: the columns are driven through a chain of 74HC595 shift registers
+// (below); 0: each column has a pin of its own (list them in COLUMN_PINS).
 #define COLUMNS_ON_SHIFT_REGISTERS 1
 
 const uint8_t DATA_PIN = )" +
@@ -311,8 +311,9 @@ const uint8_t COLUMN_OUTPUTS[16] = )";
             List(profile.columns, [](std::uint8_t output) { return QByteArray::number(output); });
         text += ";\n";
     } else {
-        text += R"(// Each column has a pin of its own (0), not an output of a chain of
-// 74HC595 shift registers (1).
+        text += R"(// 0: each column has a pin of its own (below); 1: the columns are driven
+// through a chain of 74HC595 shift registers (give DATA_PIN, CLOCK_PIN,
+// LATCH_PIN, SHIFT_REGISTERS and COLUMN_OUTPUTS instead).
 #define COLUMNS_ON_SHIFT_REGISTERS 0
 
 // The pin that drives column k.
@@ -320,7 +321,8 @@ const uint8_t COLUMN_PINS[16] = )";
         text += List(profile.columns, [](std::uint8_t pin) { return PinConstant(pin); });
         text += ";\n";
     }
-    text += R"(// The level that lights a column's LED: HIGH, or LOW (a common-anode cube,
+    text += R"(
+// The level that lights a column's LED: HIGH, or LOW (a common-anode cube,
 // or columns through sinking drivers).
 const uint8_t COLUMN_ON = )" +
             Level(profile.columnActive) + ";\n";
