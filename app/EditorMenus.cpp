@@ -2,6 +2,7 @@
 
 #include "ProgramVersion.h"
 #include "app/Application.h"
+#include "device/HardwareProfile.h"
 #include "dialogs/Dialogs.h"
 
 #include <QFileInfo>
@@ -105,6 +106,13 @@ std::vector<Action> FileActions(Application& app) {
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Экспорт в &GIF…"),
          .Run = [&app] { app.Exports.ExportGif(); },
+         .Enabled = editing},
+        // The sketch is made for the default wiring until the document keeps
+        // the cube's own profile: this row is where that profile comes in.
+        {.In = &FileMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Экспорт скетча &Arduino…"),
+         .Run = [&app] { app.Exports.ExportArduinoSketch(DefaultHardwareProfile()); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 90,

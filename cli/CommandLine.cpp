@@ -555,6 +555,11 @@ constexpr CommandEntry Commands[] = {
      [](const Arguments& arguments, const CommandLineHooks&) {
          return RunHardwareCommand(arguments.input);
      }},
+    {"sketch", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), false,
+     "!--hardware !--output --force", SketchCommandHelp,
+     [](const Arguments& arguments, const CommandLineHooks&) {
+         return RunSketchCommand(arguments.input, arguments.given, arguments.force);
+     }},
     {"upload", nullptr, QT_TRANSLATE_NOOP("dover::CommandLine", "ВХОД"), true,
      "!--hardware !--port --kind --baud", UploadCommandHelp, RunUpload},
     {"--help", "-h", nullptr, false, "", [] { return Texts::tr("Эта справка."); }, RunHelp},

@@ -14,6 +14,7 @@
 //   dover444 script EFFECT.js [--frames N] [--seed S] -o OUT.444|OUT.d444 [--force]
 //   dover444 firmware [IN] --hardware HW.cube.json [--kind player|receiver] -o OUT.hex
 //   dover444 hardware HW.cube.json
+//   dover444 sketch IN --hardware HW.cube.json -o DIR [--force]
 //   dover444 upload [IN] --hardware HW.cube.json --port PORT [--kind player|receiver] [--baud N]
 //   dover444 --help | --version
 //

@@ -2,9 +2,11 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CommandOutput.h"
+#include "device/ArduinoSketch.h"
 #include "device/FirmwareImage.h"
 #include "device/HardwareProfile.h"
 #include "files/AnimationFormat.h"
+#include "files/FirmwareExport.h"
 #include "files/ProjectFormat.h"
 #include "files/ReplaceFile.h"
 #include "files/WholeFile.h"
@@ -159,11 +161,49 @@ int RunHardwareCommand(const QString& input) {
     return Done;
 }
 
+int RunSketchCommand(const QString& input, const QMap<QString, QStringList>& given, bool force) {
+    const std::optional<QString> hardware = One(given, "--hardware");
+    const std::optional<QString> output = One(given, "--output");
+    // The table refuses a call without them.
+    Q_ASSERT(hardware && output);
+    const std::optional<HardwareProfile> profile = LoadHardwareProfile(*hardware);
+    if (!profile) {
+        return Failed;
+    }
+    const std::optional<Animation> animation = LoadAnimation(input);
+    if (!animation) {
+        return Failed;
+    }
+    const ArduinoSketch sketch = MakeArduinoSketch(
+        {EffectName(ExportBasePath(input)), *profile, animation->frames, animation->durations,
+         QFileInfo(input).fileName(), QFileInfo(*hardware).fileName()});
+    if (!sketch.Ok()) {
+        return FailAt(input, sketch.problem);
+    }
+    const QString folder = QDir(*output).filePath(sketch.name);
+    if (!force && SketchExists(sketch, *output)) {
+        return FailAt(folder, Texts::tr("папка уже есть; --force запишет скетч в неё"));
+    }
+    if (const QString problem = SaveArduinoSketch(sketch, *output, force); !problem.isEmpty()) {
+        return FailAt(folder, problem);
+    }
+    Print(stdout, QDir(*output).filePath(sketch.files.front().path) + u'\n');
+    return Done;
+}
+
 QString FirmwareCommandHelp() {
     return Texts::tr("Прошивка для куба, подключённого как сказано в профиле, в формате Intel HEX "
                      "для avrdude: проигрыватель анимации ВХОД (player, сразу) или приёмник "
                      "живой связи (receiver, без ВХОДА). Нужны --hardware и -o. Сообщает, "
                      "сколько памяти платы она займёт.");
+}
+
+QString SketchCommandHelp() {
+    return Texts::tr("Скетч Arduino для тех, кому нужен исходный текст: проигрыватель анимации "
+                     "ВХОД для куба, подключённого как сказано в профиле, в папке ВЫХОД/ИМЯ "
+                     "(ИМЯ.ino, wiring.h, animation.h; ИМЯ — из имени ВХОДА). Собирается в "
+                     "Arduino IDE без изменений. В существующую папку ИМЯ скетч записывается "
+                     "только с --force.");
 }
 
 QString HardwareCommandHelp() {

@@ -43,6 +43,10 @@ QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtDialogs::FolderName(QWidget* parent, const QString& title, const QString& preset) {
+    return QFileDialog::getExistingDirectory(parent, title, preset);
+}
+
 QString QtDialogs::SaveFileNameOfType(QWidget* parent, const QString& title,
                                       const QStringList& filters, const QString& preset,
                                       int& type) {

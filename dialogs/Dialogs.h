@@ -119,6 +119,9 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                                  const QString& preset) = 0;
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // A folder dialog for an existing folder, starting at `preset` (empty:
+    // the current one); the folder chosen, or an empty text when cancelled.
+    virtual QString FolderName(QWidget* parent, const QString& title, const QString& preset) = 0;
 
     // The cube's connect dialog: the ports `found`, or any device path typed
     // in, and a baud rate from `minBaud` to `maxBaud`, starting from `preset`.
@@ -187,6 +190,7 @@ public:
     QString SaveFileName(QWidget* parent, const QString& title, const QString& filter,
                          const QString& preset) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString FolderName(QWidget* parent, const QString& title, const QString& preset) override;
     std::optional<PortChoice> ChoosePort(QWidget* parent, const QList<FoundPort>& found,
                                          const PortChoice& preset, int minBaud,
                                          int maxBaud) override;

@@ -1,5 +1,6 @@
 #include "editor/AnimationExport.h"
 
+#include "device/ArduinoSketch.h"
 #include "editor/AnimationFiles.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
@@ -7,6 +8,7 @@
 #include "files/FirmwareExport.h"
 #include "model/FrameStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace dover {
@@ -140,6 +142,46 @@ void AnimationExport::ExportGif() {
     Report(path,
            SaveAnimationGif(path, Frames.AllBytes(), Frames.EffectiveDurations(Files.PeriodNow()),
                             *choice, DrawView3D));
+}
+
+void AnimationExport::ExportArduinoSketch(const HardwareProfile& profile) {
+    const QString title = tr("Экспорт скетча Arduino");
+    const QString current = Files.CurrentFile();
+    const QString folder = Questions.FolderName(
+        Ui.Window(), title, current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QString name = !current.isEmpty()                 ? EffectName(ExportBasePath(current))
+                         : !Files.Settings().Name.isEmpty() ? EffectName(Files.Settings().Name)
+                                                            : QString();
+    const std::vector<FrameDuration> durations = Frames.EffectiveDurations(Files.PeriodNow());
+    const ArduinoSketch sketch =
+        MakeArduinoSketch({name, profile, Frames.AllBytes(), durations,
+                           current.isEmpty() ? QString() : FilePart(current), QString()});
+    const QString target = QDir(folder).filePath(sketch.name);
+    if (!sketch.Ok()) {
+        Questions.Tell(Ui.Window(), title, tr("Скетч не записан: %1").arg(sketch.problem),
+                       QMessageBox::Warning);
+        return;
+    }
+    const bool there = SketchExists(sketch, folder);
+    if (there &&
+        Questions.Ask(Ui.Window(), title,
+                      tr("Папка\n%1\nуже есть. Записать скетч в неё? Его файлы в ней будут "
+                         "заменены, остальные останутся.")
+                          .arg(QDir::toNativeSeparators(target)),
+                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
+    if (const QString problem = SaveArduinoSketch(sketch, folder, there); !problem.isEmpty()) {
+        Questions.Tell(Ui.Window(), title,
+                       tr("Скетч %1 не записан: %2").arg(QDir::toNativeSeparators(target), problem),
+                       QMessageBox::Warning);
+        return;
+    }
+    Ui.ShowMessage(tr("Экспортировано: %1").arg(sketch.files.front().path));
 }
 
 } // namespace dover

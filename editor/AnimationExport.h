@@ -12,6 +12,7 @@ namespace dover {
 class AnimationFiles;
 class FrameStore;
 class Widgets;
+struct HardwareProfile;
 
 // The dialogs' boxes for the options in `offers`, in the registry's order.
 QList<ExportDialogOption> OfferedOptions(ExportOptions offers);
@@ -34,6 +35,12 @@ public:
     void ExportAnimation();
     // Asks how the GIF is drawn, its scale and looping, then for the file.
     void ExportGif();
+    // Файл → Экспорт скетча Arduino…: asks for a folder and writes the
+    // sketch (device/ArduinoSketch.h) of the animation for the cube wired as
+    // `profile` says into a folder in it named after the animation's file;
+    // a sketch folder already there is written into only after the user
+    // agrees.
+    void ExportArduinoSketch(const HardwareProfile& profile);
 
     // Draws a frame as the live 3D view does (the application hands it in
     // from the 3D view); none: the GIF offers the compact canvas alone.

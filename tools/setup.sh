@@ -31,9 +31,10 @@ case "${1:-}" in
     # package, and checks the installed files with the desktop's own tools and
     # the package with Debian's (lintian). Uploads go through the real avrdude
     # to a simulated Uno running optiboot, built from the source
-    # arduino-core-avr ships.
+    # arduino-core-avr ships. The exported Arduino sketch is built with
+    # arduino-builder against that core and run in the simulator.
     packages+=(ccache clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev gputils
-        avrdude arduino-core-avr
+        avrdude arduino-core-avr arduino-builder
         "${packaging[@]}" desktop-file-utils appstream shared-mime-info lintian)
     ;;
 esac

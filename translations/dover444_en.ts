@@ -330,6 +330,26 @@ The earlier file of that name is as it was.</translation>
             <source>Анимация GIF (*.gif)</source>
             <translation>GIF animation (*.gif)</translation>
         </message>
+        <message>
+            <source>Экспорт скетча Arduino</source>
+            <translation>Export Arduino Sketch</translation>
+        </message>
+        <message>
+            <source>Скетч не записан: %1</source>
+            <translation>The sketch was not written: %1</translation>
+        </message>
+        <message>
+            <source>Папка
+%1
+уже есть. Записать скетч в неё? Его файлы в ней будут заменены, остальные останутся.</source>
+            <translation>The folder
+%1
+already exists. Write the sketch into it? Its files there will be replaced; the others stay.</translation>
+        </message>
+        <message>
+            <source>Скетч %1 не записан: %2</source>
+            <translation>The sketch %1 was not written: %2</translation>
+        </message>
     </context>
     <context>
         <name>dover::AnimationFiles</name>
@@ -1027,6 +1047,14 @@ Help: dover444 --help
         <message>
             <source>Доли (%1): %2</source>
             <translation>Beats (%1): %2</translation>
+        </message>
+        <message>
+            <source>папка уже есть; --force запишет скетч в неё</source>
+            <translation>the folder already exists; --force writes the sketch into it</translation>
+        </message>
+        <message>
+            <source>Скетч Arduino для тех, кому нужен исходный текст: проигрыватель анимации ВХОД для куба, подключённого как сказано в профиле, в папке ВЫХОД/ИМЯ (ИМЯ.ino, wiring.h, animation.h; ИМЯ — из имени ВХОДА). Собирается в Arduino IDE без изменений. В существующую папку ИМЯ скетч записывается только с --force.</source>
+            <translation>An Arduino sketch for those who want the source: the player of the animation IN for the cube wired as the profile says, in the folder OUT/NAME (NAME.ino, wiring.h, animation.h; NAME from the name of IN). It builds unmodified in the Arduino IDE. An existing folder NAME is written into only with --force.</translation>
         </message>
     </context>
     <context>
@@ -1952,6 +1980,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
             <source>&amp;Настройка куба…</source>
             <translation>Cube &amp;Setup…</translation>
         </message>
+        <message>
+            <source>Экспорт скетча &amp;Arduino…</source>
+            <translation>Export &amp;Arduino Sketch…</translation>
+        </message>
     </context>
     <context>
         <name>dover::Playback</name>
@@ -2753,6 +2785,37 @@ dover444 upload --kind receiver --hardware FILE.cube.json --port PORT</translati
         <message>
             <source>вых. %1</source>
             <translation>out %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::ArduinoSketch</name>
+        <message>
+            <source>в анимации нет кадров</source>
+            <translation>the animation has no frames</translation>
+        </message>
+        <message>
+            <source>анимация не помещается в память платы: %1</source>
+            <translation>the animation does not fit the board's memory: %1</translation>
+        </message>
+        <message>
+            <source>папка %1 уже есть</source>
+            <translation>the folder %1 already exists</translation>
+        </message>
+        <message>
+            <source>%1 — файл, а не папка скетча</source>
+            <translation>%1 is a file, not a sketch folder</translation>
+        </message>
+        <message>
+            <source>не удалось создать папку %1</source>
+            <translation>cannot create the folder %1</translation>
+        </message>
+        <message>
+            <source>не удалось создать папку в %1: %2</source>
+            <translation>cannot create a folder in %1: %2</translation>
+        </message>
+        <message>
+            <source>не удалось переименовать папку в %1</source>
+            <translation>cannot rename the folder to %1</translation>
         </message>
     </context>
 </TS>

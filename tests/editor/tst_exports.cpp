@@ -5,6 +5,7 @@
 // the project, and the questions before a file of someone else's goes or
 // unsaved work is dropped.
 #include "EditorFixture.h"
+#include "device/ArduinoSketch.h"
 #include "editor/GifExport.h"
 #include "files/ExportProfiles.h"
 #include "files/GifWriter.h"
@@ -350,6 +351,45 @@ private slots:
         // Offered again as chosen.
         Ed->App.Exports.ExportGif();
         QCOMPARE(Ed->Dialogs.Gifs.last(), choice);
+    }
+
+    // Экспорт скетча Arduino…: a folder is asked for; the sketch written into
+    // it is the generator's for the played durations; a sketch folder already
+    // there is written into only after a yes, and cancelling writes nothing.
+    void arduinoSketch() {
+        QTemporaryDir dir;
+        LoadWave(*Ed);
+        QAction* action = Ed->App.Actions.Find("Экспорт скетча &Arduino…");
+        action->trigger(); // cancelled
+        QCOMPARE(Ed->Dialogs.FileDialogs.last(),
+                 (ShownFileDialog{FileDialogKind::Folder, "Экспорт скетча Arduino", "", ""}));
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        Ed->Dialogs.FolderPaths << dir.path();
+        action->trigger();
+        QCOMPARE(Ed->Dialogs.Told.size(), 0);
+        const QByteArray wave = Golden("wave.444");
+        const std::vector<std::uint8_t> frames(wave.begin(), wave.end());
+        const std::vector<FrameDuration> durations{100, 250, 65535};
+        const ArduinoSketch made = MakeArduinoSketch(
+            {QString(), DefaultHardwareProfile(), frames, durations, QString(), QString()});
+        QCOMPARE(made.name, QStringLiteral("cube"));
+        for (const SketchFile& file : made.files) {
+            QCOMPARE(ReadFile(QDir(dir.path()).filePath(file.path)), file.text);
+        }
+        QCOMPARE(Ed->App.Ui.Message(), QStringLiteral("Экспортировано: cube/cube.ino"));
+
+        const QString ino = dir.filePath("cube/cube.ino");
+        QVERIFY(WriteFile(ino, "mine"));
+        Ed->Dialogs.FolderPaths << dir.path() << dir.path();
+        Ed->Dialogs.Answers << QMessageBox::No << QMessageBox::Yes;
+        action->trigger();
+        QCOMPARE(Ed->Dialogs.Asked.size(), 1);
+        QVERIFY(
+            Ed->Dialogs.Asked.last().Text.contains(QDir::toNativeSeparators(dir.filePath("cube"))));
+        QCOMPARE(ReadFile(ino), QByteArray("mine"));
+        action->trigger();
+        QCOMPARE(ReadFile(ino), made.files.front().text);
     }
 };
 

@@ -2,6 +2,7 @@
 // program in a child process with no display. Every exit status; a failure
 // names the file and the reason and writes nothing; the image written is
 // the one the editor's own functions make.
+#include "device/ArduinoSketch.h"
 #include "device/FirmwareImage.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/TestFiles.h"
@@ -152,6 +153,79 @@ private slots:
             MakeFirmwareHex(FirmwareKind::Player, *profile.profile, frames, durations);
         QCOMPARE(ReadFile(Dir->filePath("out.hex")), made.hex);
         QCOMPARE(run.out.trimmed(), FlashUseText(made.use));
+    }
+
+    void sketch_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("there"); // out/wave/wave.ino there before, with other text
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err"); // a piece of stderr
+        const QStringList wave{"sketch", "wave.444", "--hardware", "chain-low.cube.json",
+                               "-o",     "out"};
+        QTest::addRow("written") << wave << false << 0 << "";
+        QTest::addRow("there") << wave << true << 1 << "--force";
+        QTest::addRow("there, --force") << wave + QStringList{"--force"} << true << 0 << "";
+        QTest::addRow("bad profile")
+            << QStringList{"sketch", "wave.444", "--hardware", "twice.cube.json", "-o", "out"}
+            << false << 1 << "twice.cube.json: layers[3]";
+        QTest::addRow("not an animation")
+            << QStringList{"sketch", "bad.444", "--hardware", "turned.cube.json", "-o", "out"}
+            << false << 1 << "bad.444";
+        QTest::addRow("no --hardware")
+            << QStringList{"sketch", "wave.444", "-o", "out"} << false << 2 << "--hardware";
+        QTest::addRow("no -o") << QStringList{"sketch", "wave.444", "--hardware",
+                                              "turned.cube.json"}
+                               << false << 2 << "-o";
+        QTest::addRow("no input") << QStringList{"sketch", "--hardware", "turned.cube.json", "-o",
+                                                 "out"}
+                                  << false << 2 << "--help";
+    }
+    // The folder written holds the sketch the generator makes for the same
+    // profile and animation; a failure writes nothing, and a sketch already
+    // there is replaced only with --force.
+    void sketch() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, there);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const QString ino = Dir->filePath("out/wave/wave.ino");
+        if (there) {
+            QVERIFY(QDir(Dir->path()).mkpath("out/wave"));
+            QVERIFY(WriteFile(ino, "mine"));
+        }
+        const Run run = Dover(arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        if (status != 0) {
+            QCOMPARE(QFileInfo::exists(Dir->filePath("out")), there);
+            if (there) {
+                QCOMPARE(ReadFile(ino), QByteArray("mine"));
+            }
+            return;
+        }
+        QCOMPARE(run.out.trimmed(), QStringLiteral("out/wave/wave.ino"));
+        const QByteArray wave = ReadFile(Dir->filePath("wave.444"));
+        const std::vector<std::uint8_t> frames(wave.begin(), wave.end());
+        const std::vector<FrameDuration> durations(frames.size() / 8, DefaultFrameDuration);
+        const ProfileRead profile =
+            ReadHardwareProfile(ReadFile(Dir->filePath("chain-low.cube.json")));
+        QVERIFY(profile.profile);
+        const ArduinoSketch made = MakeArduinoSketch(
+            {"wave", *profile.profile, frames, durations, "wave.444", "chain-low.cube.json"});
+        for (const SketchFile& file : made.files) {
+            QCOMPARE(ReadFile(Dir->filePath("out/" + file.path)), file.text);
+        }
+    }
+
+    // NAME is a sketch name made from the file's name, in Latin letters.
+    void sketchName() {
+        QVERIFY(QFile::copy(Dir->filePath("wave.444"),
+                            Dir->filePath(QString::fromUtf8("моя волна.444"))));
+        const Run run = Dover({QStringLiteral("sketch"), QString::fromUtf8("моя волна.444"),
+                               "--hardware", "turned.cube.json", "-o", "."});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.trimmed(), QStringLiteral("./moya_volna/moya_volna.ino"));
+        QVERIFY(QFileInfo::exists(Dir->filePath("moya_volna/animation.h")));
     }
 };
 

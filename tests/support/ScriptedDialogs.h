@@ -26,7 +26,7 @@ struct ShownBox {
     QMessageBox::StandardButton DefaultButton = QMessageBox::Ok;
 };
 
-enum class FileDialogKind { Save, Open };
+enum class FileDialogKind { Save, Open, Folder };
 
 // One file dialog as the program put it up.
 struct ShownFileDialog {
@@ -39,8 +39,9 @@ struct ShownFileDialog {
 
 // How QtTest prints a file dialog when a comparison fails: "save|title|filter".
 inline char* toString(const ShownFileDialog& dialog) {
-    const QString kind =
-        dialog.Kind == FileDialogKind::Save ? QStringLiteral("save") : QStringLiteral("open");
+    const QString kind = dialog.Kind == FileDialogKind::Save   ? QStringLiteral("save")
+                         : dialog.Kind == FileDialogKind::Open ? QStringLiteral("open")
+                                                               : QStringLiteral("folder");
     return qstrdup(QStringList{kind, dialog.Title, dialog.Filter, dialog.Preset}
                        .join(u'|')
                        .toUtf8()
@@ -91,6 +92,8 @@ public:
     // path (cancelled) once they run out.
     QStringList SavePaths;
     QStringList OpenPaths;
+    // The folders the next folder dialogs return, the same way.
+    QStringList FolderPaths;
     // The next choices of the cube's connect dialog, first first; nothing
     // (cancelled) once they run out.
     QList<std::optional<PortChoice>> PortChoices;
@@ -157,6 +160,9 @@ public:
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& filter) override {
         return FileDialog(FileDialogKind::Open, title, filter, OpenPaths, QString());
+    }
+    QString FolderName(QWidget*, const QString& title, const QString& preset) override {
+        return FileDialog(FileDialogKind::Folder, title, QString(), FolderPaths, preset);
     }
     QString SaveFileNameOfType(QWidget*, const QString& title, const QStringList& filters,
                                const QString& preset, int& type) override {
