@@ -1,6 +1,7 @@
 #include "document/Animation.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dover {
 
@@ -152,6 +153,14 @@ void Animation::SetSettings(const ProjectSettings& settings) {
     }
     Project = settings;
     emit settingsChanged();
+}
+
+void Animation::SetScripts(std::vector<ProjectScript> scripts) {
+    if (scripts == ScriptList) {
+        return;
+    }
+    ScriptList = std::move(scripts);
+    emit scriptsChanged();
 }
 
 } // namespace dover

@@ -5,6 +5,7 @@
 
 #include "document/FrameTime.h"
 #include "files/FrameLayout.h"
+#include "files/ProjectScripts.h"
 #include "model/Frame.h"
 #include "model/FrameStore.h"
 #include "model/FrameTiming.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace dover {
 
@@ -112,6 +114,12 @@ public:
     const ProjectSettings& Settings() const { return Project; }
     void SetSettings(const ProjectSettings& settings);
 
+    // The effect scripts kept with the animation (a project saves them; a
+    // .444 cannot, and they last for the session). Changed by the user
+    // through SetScriptsCommand.
+    const std::vector<ProjectScript>& Scripts() const { return ScriptList; }
+    void SetScripts(std::vector<ProjectScript> scripts);
+
     // Whether the animation is as it was saved, opened or started.
     bool IsClean() const { return Undo.isClean(); }
     void MarkClean() { Undo.setClean(); }
@@ -131,6 +139,7 @@ signals:
     // The file or its format changed.
     void fileChanged();
     void settingsChanged();
+    void scriptsChanged();
     void cleanChanged(bool clean);
 
 private:
@@ -142,6 +151,7 @@ private:
     QString Path;
     SaveFormat Format = SaveFormat::Frames;
     ProjectSettings Project;
+    std::vector<ProjectScript> ScriptList;
 };
 
 } // namespace dover

@@ -118,6 +118,7 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
         content.name = Doc.Settings().Name;
         content.exportProfile = Doc.Settings().ProfileId;
         content.exportOptions = Doc.Settings().ProfileOptions;
+        content.scripts = Doc.Scripts();
     }
     const Expected<void> saved = SaveAnimationIn(FormatOf(format), path, content);
     if (saved) {
@@ -192,7 +193,8 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     if (loaded->frameTime) {
         Doc.SetFrameTime(*loaded->frameTime);
     }
-    TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions});
+    TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions},
+                     std::move(loaded->scripts));
     TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
     return true;
 }
@@ -209,10 +211,12 @@ bool AnimationFiles::OfferImport(const QString& path) {
     return ImportTableAt(path);
 }
 
-void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings) {
+void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings,
+                                      std::vector<ProjectScript> scripts) {
     Doc.History().clear();
     FramesAloneAgreed.clear();
     Doc.SetSettings(settings);
+    Doc.SetScripts(std::move(scripts));
 }
 
 bool AnimationFiles::RestoreAnimation(Project&& project) {
@@ -227,12 +231,12 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
     Doc.SetCurrentFrame(static_cast<std::size_t>(recovery.currentFrame));
     const QString& path = recovery.originalPath;
     const FileFormat* named = AnimationFormatOf(path);
-    const bool isProject =
-        IsProjectFileAt(path) ||
-        (!QFileInfo::exists(path) && named != nullptr && named->kind == FormatKind::Project);
+    const bool isProject = IsProjectFileAt(path) || (!QFileInfo::exists(path) && named != nullptr &&
+                                                     named->kind == FormatKind::Project);
     Doc.SetFile(path, isProject ? SaveFormat::Project : SaveFormat::Frames);
     ShowTitle();
-    TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
+    TakeNewAnimation({project.name, project.exportProfile, project.exportOptions},
+                     std::move(project.scripts));
     // Nothing of it is saved: the question comes before it would be lost.
     Doc.MarkUnsaved();
     Ui.ShowMessage(tr("Восстановлена несохранённая анимация: %1")

@@ -104,6 +104,8 @@ public:
     // What a project save keeps beside the frames.
     const ProjectSettings& Settings() const { return Doc.Settings(); }
     void SetSettings(const ProjectSettings& settings) { Doc.SetSettings(settings); }
+    // The effect scripts a project save keeps.
+    const std::vector<ProjectScript>& Scripts() const { return Doc.Scripts(); }
     // The playback period of the frame time now, as a duration: what frames
     // without their own duration last in tables and pictures.
     std::uint16_t PeriodNow() const { return Doc.PeriodAsDuration(); }
@@ -122,8 +124,8 @@ private:
     // `path` is the animation's file now: title, recent files.
     void TakeFile(const QString& path, SaveFormat format);
     // The animation was replaced: the undo stack starts anew, the display
-    // follows.
-    void TakeNewAnimation(const ProjectSettings& settings);
+    // follows; the settings and scripts are the new animation's.
+    void TakeNewAnimation(const ProjectSettings& settings, std::vector<ProjectScript> scripts = {});
     bool MayReplaceTable(const QString& tablePath);
     // Asks whether the text at `path` is to be imported; imports it if so.
     bool OfferImport(const QString& path);

@@ -35,6 +35,7 @@ struct RecoveryKeeper::Snapshot {
     DurationBuffer Durations;
     std::uint32_t FrameTime = 0;
     ProjectSettings Settings;
+    std::vector<ProjectScript> Scripts;
     ProjectRecovery Recovery;
 };
 
@@ -83,6 +84,7 @@ QString WriteSnapshot(const QString& path, const RecoveryKeeper::Snapshot& snaps
     content.name = snapshot.Settings.Name;
     content.exportProfile = snapshot.Settings.ProfileId;
     content.exportOptions = snapshot.Settings.ProfileOptions;
+    content.scripts = snapshot.Scripts;
     content.recovery = &snapshot.Recovery;
     return ReplaceFileSynced(path, [&](QIODevice& device) {
         if (!halfway) {
@@ -202,6 +204,7 @@ void RecoveryKeeper::WriteNow() {
     }
     snapshot->FrameTime = Files.FrameTimeNow();
     snapshot->Settings = Files.Settings();
+    snapshot->Scripts = Files.Scripts();
     snapshot->Recovery = {Files.CurrentFile(), Frames.CurrentIndex()};
     Writing = true;
     Pending = false;

@@ -21,6 +21,7 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
         loaded.name = read.project.name;
         loaded.exportProfile = read.project.exportProfile;
         loaded.exportOptions = read.project.exportOptions;
+        loaded.scripts = std::move(read.project.scripts);
         return loaded;
     }
     case FileContent::Text:

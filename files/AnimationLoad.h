@@ -9,12 +9,14 @@
 
 #include "files/FileProblems.h"
 #include "files/FrameLayout.h"
+#include "files/ProjectScripts.h"
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace dover {
 
@@ -26,6 +28,7 @@ struct LoadedAnimation {
     QString name;
     QString exportProfile;
     ExportOptions exportOptions;
+    std::vector<ProjectScript> scripts; // a project's effect scripts
 };
 
 Expected<LoadedAnimation> LoadAnimationFile(const QString& path);
