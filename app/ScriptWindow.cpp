@@ -137,8 +137,6 @@ ScriptWindow::ScriptWindow(Animation& document, Dialogs& dialogs, InsertFunction
     connect(KeepAction, &QAction::triggered, this, [this] { KeepScript(); });
     connect(CloseAction, &QAction::triggered, this, [this] { close(); });
     connect(Kept, &QMenu::aboutToShow, this, [this] { FillKept(); });
-    FillKept();
-    FillExamples();
 
     // The code and its error on the left; the cube, the settings and
     // Вставить on the right.
@@ -214,6 +212,7 @@ void ScriptWindow::ShowTexts() {
     SeedBox->setToolTip(tr("Зерно random(): одно зерно — одни и те же кадры"));
     InsertButton->setText(tr("&Вставить"));
     InsertButton->setToolTip(tr("Вставить кадры скрипта после текущего кадра"));
+    FillKept();
     FillExamples();
 }
 
