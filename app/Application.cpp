@@ -151,6 +151,7 @@ void Application::ShutDown() {
         Space.Save();
     }
     Space.Release();
+    ScriptWindowMade.reset();
     if (CubeWindowMade) {
         Display.RemoveFrameViewer(CubeViewer);
         CubeWindowMade->ShownOrHidden = nullptr;
@@ -265,6 +266,28 @@ void Application::ShowCubeView(bool shown) {
         window.ShownOrHidden = [this] { Display.RefreshControls(); };
     }
     CubeWindowMade->Open();
+}
+
+void Application::ShowScriptWindow() {
+    if (!ScriptWindowMade) {
+        ScriptWindowMade = std::make_unique<ScriptWindow>(
+            Document, Questions,
+            [this](std::vector<std::uint8_t> frames, std::vector<FrameDuration> durations,
+                   const QString& text) {
+                Display.Flush();
+                if (Player.IsPlaying()) {
+                    Player.TogglePlay(); // stops it
+                }
+                if (!Display.IsEditing()) {
+                    return false;
+                }
+                const std::uint64_t revision = Frames.Revision();
+                Edits.InsertFramesAfterCurrent(std::move(frames), text, std::move(durations));
+                Display.Flush();
+                return Frames.Revision() != revision;
+            });
+    }
+    ScriptWindowMade->Open(*Window);
 }
 
 void Application::SetLanguage(Language language) {

@@ -3,6 +3,7 @@
 #include "app/CubeWindow.h"
 #include "app/MainWindow.h"
 #include "app/Workspace.h"
+#include "app/ScriptWindow.h"
 #include "document/Animation.h"
 #include "editor/ActionTable.h"
 #include "editor/AnimationExport.h"
@@ -89,6 +90,12 @@ public:
     void SetLanguage(Language language);
     CubeWindow* CubeViewWindow() { return CubeWindowMade.get(); }
 
+    // Эффекты → Скрипт…: the window where effects are written in
+    // JavaScript, made when first opened; its Вставить is an edit of the
+    // document like any other.
+    void ShowScriptWindow();
+    ScriptWindow* ScriptEditorWindow() { return ScriptWindowMade.get(); }
+
     Dialogs& Questions;
     Animation Document;
     Translations Languages;
@@ -123,6 +130,7 @@ private:
     QSettings* Settings;
     QString RecoveryFolder;
     std::unique_ptr<CubeWindow> CubeWindowMade;
+    std::unique_ptr<ScriptWindow> ScriptWindowMade;
     int CubeViewer = 0; // its key among the frame viewers
 
     // Widget events by widget number; an empty entry means the event is ignored.

@@ -63,6 +63,11 @@ std::vector<Action> EffectActions(Application& app) {
                         .Run = [&app, &generator] { app.Tools.AddEffect(generator); },
                         .Enabled = [&app] { return app.Display.IsEditing(); }});
     }
+    rows.push_back({.In = &EffectMenu,
+                    .Group = 10,
+                    .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Скрипт"),
+                    .Dialog = true,
+                    .Run = [&app] { app.ShowScriptWindow(); }});
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "document/Animation.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dover {
 
@@ -167,6 +168,14 @@ void Animation::SetHardware(const HardwareProfile& profile) {
     }
     Wiring = profile;
     emit hardwareChanged();
+}
+
+void Animation::SetScripts(std::vector<ProjectScript> scripts) {
+    if (scripts == ScriptList) {
+        return;
+    }
+    ScriptList = std::move(scripts);
+    emit scriptsChanged();
 }
 
 } // namespace dover

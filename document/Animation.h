@@ -7,6 +7,7 @@
 #include "document/FrameTime.h"
 #include "files/FrameLayout.h"
 #include "files/ProjectAudio.h"
+#include "files/ProjectScripts.h"
 #include "model/Frame.h"
 #include "model/FrameStore.h"
 #include "model/FrameTiming.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace dover {
 
@@ -124,6 +126,11 @@ public:
     // firmware written into the cube is made for it.
     const HardwareProfile& Hardware() const { return Wiring; }
     void SetHardware(const HardwareProfile& profile);
+    // The effect scripts kept with the animation (a project saves them; a
+    // .444 cannot, and they last for the session). Changed by the user
+    // through SetScriptsCommand.
+    const std::vector<ProjectScript>& Scripts() const { return ScriptList; }
+    void SetScripts(std::vector<ProjectScript> scripts);
 
     // Whether the animation is as it was saved, opened or started.
     bool IsClean() const { return Undo.isClean(); }
@@ -145,6 +152,7 @@ signals:
     void fileChanged();
     void settingsChanged();
     void hardwareChanged();
+    void scriptsChanged();
     void cleanChanged(bool clean);
     // The song, its offset or its marks changed.
     void audioChanged();
@@ -160,6 +168,7 @@ private:
     ProjectSettings Project;
     AudioTrack Track;
     HardwareProfile Wiring;
+    std::vector<ProjectScript> ScriptList;
 };
 
 } // namespace dover

@@ -3,6 +3,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 
 namespace dover {
 
@@ -192,6 +193,34 @@ void SetHardwareCommand::redo() {
 
 void SetHardwareCommand::undo() {
     Doc.SetHardware(Before);
+}
+
+SetScriptsCommand::SetScriptsCommand(Animation& animation, std::vector<ProjectScript> before,
+                                     std::vector<ProjectScript> after, const QString& text,
+                                     QUndoCommand* parent)
+    : QUndoCommand(text, parent), Doc(animation), Before(std::move(before)),
+      After(std::move(after)) {}
+
+void SetScriptsCommand::redo() {
+    setObsolete(Before == After);
+    Doc.SetScripts(After);
+}
+
+void SetScriptsCommand::undo() {
+    Doc.SetScripts(Before);
+}
+
+std::vector<ProjectScript> WithScript(std::vector<ProjectScript> scripts,
+                                      const ProjectScript& script) {
+    const auto same = std::find_if(scripts.begin(), scripts.end(), [&](const ProjectScript& kept) {
+        return kept.name == script.name;
+    });
+    if (same != scripts.end()) {
+        *same = script;
+    } else {
+        scripts.push_back(script);
+    }
+    return scripts;
 }
 
 } // namespace dover

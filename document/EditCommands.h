@@ -197,4 +197,26 @@ private:
     HardwareProfile After;
 };
 
+// The animation's scripts go from `before` to `after` (Animation::Scripts):
+// a script kept, replaced or removed. The frames and CurrentFrame stay.
+class SetScriptsCommand : public QUndoCommand {
+public:
+    SetScriptsCommand(Animation& animation, std::vector<ProjectScript> before,
+                      std::vector<ProjectScript> after, const QString& text,
+                      QUndoCommand* parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    Animation& Doc;
+    std::vector<ProjectScript> Before;
+    std::vector<ProjectScript> After;
+};
+
+// `scripts` with `script` kept: in place of the one of the same name, else
+// added at the end.
+std::vector<ProjectScript> WithScript(std::vector<ProjectScript> scripts,
+                                      const ProjectScript& script);
+
 } // namespace dover

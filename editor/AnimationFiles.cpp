@@ -124,6 +124,7 @@ bool AnimationFiles::SaveTo(const QString& path, SaveFormat format) {
             content.audio = &Doc.Audio();
         }
         content.hardware = KeptHardware();
+        content.scripts = Doc.Scripts();
     }
     const Expected<void> saved = SaveAnimationIn(FormatOf(format), path, content);
     if (saved) {
@@ -200,7 +201,7 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     }
     TakeHardware(loaded->hardware);
     TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions},
-                     loaded->audio.value_or(AudioTrack{}));
+                     loaded->audio.value_or(AudioTrack{}), std::move(loaded->scripts));
     TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
     // The animation opens without its song; the song's place stays in the
     // project, for when the file is back.
@@ -242,11 +243,13 @@ void AnimationFiles::TakeHardware(const QByteArray& kept) {
     }
 }
 
-void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio) {
+void AnimationFiles::TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio,
+                                      std::vector<ProjectScript> scripts) {
     Doc.History().clear();
     FramesAloneAgreed.clear();
     Doc.SetSettings(settings);
     Doc.SetAudio(audio);
+    Doc.SetScripts(std::move(scripts));
 }
 
 bool AnimationFiles::RestoreAnimation(Project&& project) {
@@ -266,7 +269,8 @@ bool AnimationFiles::RestoreAnimation(Project&& project) {
     Doc.SetFile(path, isProject ? SaveFormat::Project : SaveFormat::Frames);
     ShowTitle();
     TakeHardware(project.hardware);
-    TakeNewAnimation({project.name, project.exportProfile, project.exportOptions});
+    TakeNewAnimation({project.name, project.exportProfile, project.exportOptions},
+                     project.audio.value_or(AudioTrack{}), std::move(project.scripts));
     // Nothing of it is saved: the question comes before it would be lost.
     Doc.MarkUnsaved();
     Ui.ShowMessage(tr("Восстановлена несохранённая анимация: %1")

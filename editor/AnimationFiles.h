@@ -107,6 +107,9 @@ public:
     // nothing for the default wiring.
     QByteArray KeptHardware() const;
     void SetSettings(const ProjectSettings& settings) { Doc.SetSettings(settings); }
+    // The effect scripts a project save keeps.
+    const std::vector<ProjectScript>& Scripts() const { return Doc.Scripts(); }
+    const AudioTrack& Audio() const { return Doc.Audio(); }
     // The playback period of the frame time now, as a duration: what frames
     // without their own duration last in tables and pictures.
     std::uint16_t PeriodNow() const { return Doc.PeriodAsDuration(); }
@@ -125,8 +128,9 @@ private:
     // `path` is the animation's file now: title, recent files.
     void TakeFile(const QString& path, SaveFormat format);
     // The animation was replaced: the undo stack starts anew, the display
-    // follows.
-    void TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio = {});
+    // follows; the settings, song and scripts are the new animation's.
+    void TakeNewAnimation(const ProjectSettings& settings, const AudioTrack& audio = {},
+                          std::vector<ProjectScript> scripts = {});
     // The profile a project kept becomes the document's; one that does not
     // read is told in the status bar and the profile stays as it was.
     void TakeHardware(const QByteArray& kept);

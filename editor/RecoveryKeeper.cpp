@@ -36,6 +36,8 @@ struct RecoveryKeeper::Snapshot {
     std::uint32_t FrameTime = 0;
     ProjectSettings Settings;
     QByteArray Hardware;
+    std::vector<ProjectScript> Scripts;
+    AudioTrack Audio;
     ProjectRecovery Recovery;
 };
 
@@ -85,6 +87,10 @@ QString WriteSnapshot(const QString& path, const RecoveryKeeper::Snapshot& snaps
     content.exportProfile = snapshot.Settings.ProfileId;
     content.exportOptions = snapshot.Settings.ProfileOptions;
     content.hardware = snapshot.Hardware;
+    content.scripts = snapshot.Scripts;
+    if (!snapshot.Audio.path.isEmpty()) {
+        content.audio = &snapshot.Audio;
+    }
     content.recovery = &snapshot.Recovery;
     return ReplaceFileSynced(path, [&](QIODevice& device) {
         if (!halfway) {
@@ -205,6 +211,8 @@ void RecoveryKeeper::WriteNow() {
     snapshot->FrameTime = Files.FrameTimeNow();
     snapshot->Settings = Files.Settings();
     snapshot->Hardware = Files.KeptHardware();
+    snapshot->Scripts = Files.Scripts();
+    snapshot->Audio = Files.Audio();
     snapshot->Recovery = {Files.CurrentFile(), Frames.CurrentIndex()};
     Writing = true;
     Pending = false;

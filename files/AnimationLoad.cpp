@@ -23,6 +23,7 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
         loaded.exportOptions = read.project.exportOptions;
         loaded.audio = std::move(read.project.audio);
         loaded.hardware = read.project.hardware;
+        loaded.scripts = std::move(read.project.scripts);
         return loaded;
     }
     case FileContent::Text:

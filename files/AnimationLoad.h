@@ -10,12 +10,14 @@
 #include "files/FileProblems.h"
 #include "files/FrameLayout.h"
 #include "files/ProjectAudio.h"
+#include "files/ProjectScripts.h"
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace dover {
 
@@ -29,6 +31,7 @@ struct LoadedAnimation {
     ExportOptions exportOptions;
     std::optional<AudioTrack> audio; // the song, its path made absolute
     QByteArray hardware; // the cube's profile a project keeps, as JSON; empty: none
+    std::vector<ProjectScript> scripts; // a project's effect scripts
 };
 
 Expected<LoadedAnimation> LoadAnimationFile(const QString& path);

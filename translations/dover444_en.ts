@@ -1984,6 +1984,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
             <source>Экспорт скетча &amp;Arduino…</source>
             <translation>Export &amp;Arduino Sketch…</translation>
         </message>
+        <message>
+            <source>&amp;Скрипт</source>
+            <translation>&amp;Script</translation>
+        </message>
     </context>
     <context>
         <name>dover::Playback</name>
@@ -2816,6 +2820,203 @@ dover444 upload --kind receiver --hardware FILE.cube.json --port PORT</translati
         <message>
             <source>не удалось переименовать папку в %1</source>
             <translation>cannot rename the folder to %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>dover::ScriptWindow</name>
+        <message>
+            <source>Волна</source>
+            <translation>Wave</translation>
+        </message>
+        <message>
+            <source>Дождь</source>
+            <translation>Rain</translation>
+        </message>
+        <message>
+            <source>Растущая сфера</source>
+            <translation>Growing sphere</translation>
+        </message>
+        <message>
+            <source>Змейка</source>
+            <translation>Snake</translation>
+        </message>
+        <message>
+            <source>Вращающаяся плоскость</source>
+            <translation>Rotating plane</translation>
+        </message>
+        <message>
+            <source>Искры (random)</source>
+            <translation>Sparkle (random)</translation>
+        </message>
+        <message>
+            <source>Синус в 3D</source>
+            <translation>3D sine</translation>
+        </message>
+        <message>
+            <source>Падающий песок (previous)</source>
+            <translation>Falling sand (previous)</translation>
+        </message>
+        <message>
+            <source>Бегущая строка</source>
+            <translation>Text scroller</translation>
+        </message>
+        <message>
+            <source>файла нет</source>
+            <translation>there is no such file</translation>
+        </message>
+        <message>
+            <source>он больше 1 МБ, а скрипт может быть не длиннее</source>
+            <translation>it is larger than 1 MB, the longest a script may be</translation>
+        </message>
+        <message>
+            <source>это не текст в кодировке UTF-8</source>
+            <translation>it is not UTF-8 text</translation>
+        </message>
+        <message>
+            <source>Эффект</source>
+            <translation>Effect</translation>
+        </message>
+        <message>
+            <source>Скрипт эффекта</source>
+            <translation>Effect script</translation>
+        </message>
+        <message>
+            <source>&amp;Скрипт</source>
+            <translation>&amp;Script</translation>
+        </message>
+        <message>
+            <source>Скрипты &amp;анимации</source>
+            <translation>&amp;Animation's scripts</translation>
+        </message>
+        <message>
+            <source>&amp;Примеры</source>
+            <translation>E&amp;xamples</translation>
+        </message>
+        <message>
+            <source>&amp;Открыть файл…</source>
+            <translation>&amp;Open file…</translation>
+        </message>
+        <message>
+            <source>Сохранить в &amp;файл…</source>
+            <translation>Save to &amp;file…</translation>
+        </message>
+        <message>
+            <source>&amp;Сохранить в анимации</source>
+            <translation>&amp;Keep in the animation</translation>
+        </message>
+        <message>
+            <source>&amp;Закрыть</source>
+            <translation>&amp;Close</translation>
+        </message>
+        <message>
+            <source>Название:</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>Кадров:</source>
+            <translation>Frames:</translation>
+        </message>
+        <message>
+            <source>как в скрипте</source>
+            <translation>as the script says</translation>
+        </message>
+        <message>
+            <source>Сколько кадров сделать; «как в скрипте» — по var frames, иначе 16</source>
+            <translation>How many frames to make; “as the script says”: its var frames, else 16</translation>
+        </message>
+        <message>
+            <source>Зерно:</source>
+            <translation>Seed:</translation>
+        </message>
+        <message>
+            <source>Зерно random(): одно зерно — одни и те же кадры</source>
+            <translation>The seed of random(): the same seed gives the same frames</translation>
+        </message>
+        <message>
+            <source>&amp;Вставить</source>
+            <translation>&amp;Insert</translation>
+        </message>
+        <message>
+            <source>Вставить кадры скрипта после текущего кадра</source>
+            <translation>Insert the script's frames after the current frame</translation>
+        </message>
+        <message numerus="yes">
+            <source>Скрипт сделал %n кадр(ов)</source>
+            <translation>
+                <numerusform>The script made %n frame</numerusform>
+                <numerusform>The script made %n frames</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Скрипт «%1» уже сохранён в анимации</source>
+            <translation>The script “%1” is already kept in the animation</translation>
+        </message>
+        <message>
+            <source>Сохранить скрипт «%1»</source>
+            <translation>Keep the script “%1”</translation>
+        </message>
+        <message>
+            <source>Скрипт «%1» сохранён в анимации; он запишется в проект при сохранении</source>
+            <translation>The script “%1” is kept in the animation; saving the project writes it</translation>
+        </message>
+        <message>
+            <source>Скрипт «%1» сохранён в анимации до конца работы: файл .444 не хранит скрипты, их хранит проект .d444</source>
+            <translation>The script “%1” is kept in the animation for this session: a .444 file keeps no scripts, a .d444 project does</translation>
+        </message>
+        <message>
+            <source>Кадры не вставлены: в скрипте ошибка.
+
+%1</source>
+            <translation>No frames inserted: the script has an error.
+
+%1</translation>
+        </message>
+        <message>
+            <source>Вставить эффект «%1»</source>
+            <translation>Insert the effect “%1”</translation>
+        </message>
+        <message numerus="yes">
+            <source>Вставлено кадров: %n</source>
+            <translation>
+                <numerusform>%n frame inserted</numerusform>
+                <numerusform>%n frames inserted</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Открыть скрипт</source>
+            <translation>Open script</translation>
+        </message>
+        <message>
+            <source>Скрипты JavaScript (*.js);;Все файлы (*)</source>
+            <translation>JavaScript scripts (*.js);;All files (*)</translation>
+        </message>
+        <message>
+            <source>Скрипт %1 не открыт: %2.</source>
+            <translation>The script %1 was not opened: %2.</translation>
+        </message>
+        <message>
+            <source>Сохранить скрипт</source>
+            <translation>Save script</translation>
+        </message>
+        <message>
+            <source>Скрипты JavaScript (*.js)</source>
+            <translation>JavaScript scripts (*.js)</translation>
+        </message>
+        <message>
+            <source>Скрипт не сохранён в %1: %2.
+
+Прежний файл с этим именем остался как был.</source>
+            <translation>The script was not saved to %1: %2.
+
+The previous file of that name is as it was.</translation>
+        </message>
+        <message>
+            <source>Сохранено: %1</source>
+            <translation>Saved: %1</translation>
+        </message>
+        <message>
+            <source>(нет скриптов)</source>
+            <translation>(no scripts)</translation>
         </message>
     </context>
 </TS>

@@ -308,6 +308,33 @@ private slots:
         QCOMPARE(frames.size(), 0);
     }
 
+    // The scripts kept with the animation: kept by name (replaced, else
+    // added), one undo step each, the frames untouched, each change told once.
+    void scriptsCommand() {
+        Animation animation;
+        QSignalSpy told(&animation, &Animation::scriptsChanged);
+        const ProjectScript wave{QStringLiteral("wave"), QStringLiteral("a"), 0, 0};
+        const ProjectScript rain{QStringLiteral("rain"), QStringLiteral("b"), 8, 3};
+        const ProjectScript waveAgain{QStringLiteral("wave"), QStringLiteral("c"), 4, 1};
+        using List = std::vector<ProjectScript>;
+        QCOMPARE(WithScript({}, wave), List{wave});
+        QCOMPARE(WithScript({wave, rain}, waveAgain), (List{waveAgain, rain}));
+        QCOMPARE(WithScript({wave}, rain), (List{wave, rain}));
+
+        const std::uint64_t revision = animation.Frames().Revision();
+        animation.History().push(new SetScriptsCommand(animation, {}, {wave, rain}, "keep"));
+        QCOMPARE(animation.Scripts(), (List{wave, rain}));
+        QVERIFY(!animation.IsClean());
+        QCOMPARE(animation.Frames().Revision(), revision);
+        QCOMPARE(told.size(), 1);
+        animation.History().undo();
+        QVERIFY(animation.Scripts().empty());
+        QVERIFY(animation.IsClean());
+        QCOMPARE(told.size(), 2);
+        animation.SetScripts({}); // no change: not told
+        QCOMPARE(told.size(), 2);
+    }
+
     // The field's text: digits only, at most 65530; anything else is
     // refused. Any text reads as its leading digits, held where an int
     // period ends.

@@ -2,6 +2,7 @@
 // recovery files of editors that ended without saving offered at start: a
 // fresh program with its recovery folder in a temporary folder.
 #include "app/Application.h"
+#include "document/EditCommands.h"
 #include "files/ProjectFormat.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -156,6 +157,10 @@ void RecoveryTest::keepsUnsavedWork() {
     editor.App.Ui.SetText(FrameTimeField, QStringLiteral("70"));
     editor.App.Edits.GoToFirstFrame();
     editor.App.Canvas.ClickLed(9); // frame 0 current, and a change after the move
+    const ProjectScript script{QStringLiteral("dot"),
+                               QStringLiteral("function led(x) { return x; }"), 4, 7};
+    editor.App.Document.History().push(
+        new SetScriptsCommand(editor.App.Document, {}, {script}, QStringLiteral("keep")));
 
     const std::optional<Project> kept = editor.Written();
     QVERIFY(kept);
@@ -168,6 +173,7 @@ void RecoveryTest::keepsUnsavedWork() {
     QVERIFY(kept->recovery);
     QCOMPARE(kept->recovery->originalPath, wave);
     QCOMPARE(kept->recovery->currentFrame, std::uint64_t{0});
+    QVERIFY(kept->scripts == std::vector<ProjectScript>{script});
 }
 
 void RecoveryTest::goesWhenClean_data() {
