@@ -107,12 +107,12 @@ std::vector<Action> FileActions(Application& app) {
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Экспорт в &GIF…"),
          .Run = [&app] { app.Exports.ExportGif(); },
          .Enabled = editing},
-        // The sketch is made for the default wiring until the document keeps
-        // the cube's own profile: this row is where that profile comes in.
+        // The sketch is made for the cube the animation is for (Куб → Профиль
+        // куба…).
         {.In = &FileMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Экспорт скетча &Arduino…"),
-         .Run = [&app] { app.Exports.ExportArduinoSketch(DefaultHardwareProfile()); },
+         .Run = [&app] { app.Exports.ExportArduinoSketch(app.Document.Hardware()); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 90,
