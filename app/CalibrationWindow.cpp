@@ -708,13 +708,18 @@ void WiringPicture::paintEvent(QPaintEvent*) {
                      tr("Столбцы сверху, задний ряд вверху (%1)")
                          .arg(Shown.columnActive == ActiveLevel::High ? QStringLiteral("high")
                                                                       : QStringLiteral("low")));
-    const double cell = std::min((width() - left - 4) / 4.0, (height() - line - 8) / 4.0);
+    const double cellWidth = (width() - left - 4) / 4.0;
+    const double cellHeight = (height() - line - 8) / 4.0;
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    painter.setFont(small);
     for (int k = 0; k < 16; ++k) {
-        const QRectF box(left + (k % 4) * cell, line + 6 + (k / 4) * cell, cell - 4, cell - 4);
+        const QRectF box(left + (k % 4) * cellWidth, line + 6 + (k / 4) * cellHeight, cellWidth - 4,
+                         cellHeight - 4);
         const bool isKnown = ColumnsKnown[static_cast<std::size_t>(k)];
         painter.setPen(Qt::NoPen);
         painter.setBrush(isKnown ? known.darker(300) : QColor(40, 40, 40));
-        painter.drawEllipse(box);
+        painter.drawRoundedRect(box, 8, 8);
         painter.setPen(isKnown ? text : unknown);
         const int entry = Shown.columns[static_cast<std::size_t>(k)];
         painter.drawText(box, Qt::AlignCenter,
