@@ -153,12 +153,12 @@ void CubeUpload::UseProfile(const HardwareProfile& profile) {
     }
 }
 
-void CubeUpload::ChooseAndWrite(const std::optional<UploadTarget> target) {
+void CubeUpload::ChooseAndWrite(const std::optional<UploadTarget> offered) {
     const HardwareProfile& profile = Document.Hardware();
     UploadDialogSetup setup;
     setup.Found = FoundPorts();
     setup.Port = Cube.IsConnected() ? Cube.Link.Path() : Cube.DialogPreset(setup.Found).Path;
-    setup.Target = target.value_or(Writing);
+    setup.Target = offered.value_or(Writing);
     setup.Board = tr("%1, загрузчик на %2 бод")
                       .arg(BoardId(profile.board))
                       .arg(BootloaderBaud(profile.board));

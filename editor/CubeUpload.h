@@ -55,9 +55,9 @@ public:
     const QString& ProfilePath() const { return ProfileFile; }
 
     // Записать в куб…: the upload dialog (the player or the receiver, the
-    // port, the board and the flash meter), then Write. `target`: the one
+    // port, the board and the flash meter), then Write. `offered`: the one
     // offered first (else the one written last).
-    void ChooseAndWrite(std::optional<UploadTarget> target = {});
+    void ChooseAndWrite(std::optional<UploadTarget> offered = {});
     // Makes `profile` the document's, one undo step (none when it is the same).
     void UseProfile(const HardwareProfile& profile);
     // Writes the player of the animation or the receiver, made for the
