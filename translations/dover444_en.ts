@@ -1309,6 +1309,30 @@ Help: dover444 --help
         <source>Длительность кадров</source>
         <translation>Frame Durations</translation>
     </message>
+    <message>
+        <source>Дублировать кадры</source>
+        <translation>Duplicate Frames</translation>
+    </message>
+    <message>
+        <source>Удалить кадры</source>
+        <translation>Delete Frames</translation>
+    </message>
+    <message>
+        <source>Переместить кадры</source>
+        <translation>Move Frames</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти, чтобы это можно было отменить. Анимация осталась прежней.</source>
+        <translation>Not enough memory to make this undoable. The animation is as it was.</translation>
+    </message>
+    <message>
+        <source>%1 (все кадры)</source>
+        <translation>%1 (all frames)</translation>
+    </message>
+    <message>
+        <source>%1 (выделенные кадры)</source>
+        <translation>%1 (selected frames)</translation>
+    </message>
 </context>
 <context>
     <name>dover::FrameStrip</name>
@@ -1316,9 +1340,12 @@ Help: dover444 --help
         <source>%1 мс</source>
         <translation>%1 ms</translation>
     </message>
-    <message>
-        <source>Выделено кадров: %1</source>
-        <translation>Frames selected: %1</translation>
+    <message numerus="yes">
+        <source>Выделено кадров: %n</source>
+        <translation>
+            <numerusform>Frames selected: %n</numerusform>
+            <numerusform>Frames selected: %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1746,10 +1773,6 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <translation>&amp;Wrap Around</translation>
     </message>
     <message>
-        <source>Ко &amp;всем кадрам</source>
-        <translation>To &amp;All Frames</translation>
-    </message>
-    <message>
         <source>&amp;Язык</source>
         <translation>&amp;Language</translation>
     </message>
@@ -1788,6 +1811,22 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Вы&amp;делить все кадры</source>
+        <translation>Select &amp;All Frames</translation>
+    </message>
+    <message>
+        <source>Только &amp;текущий кадр</source>
+        <translation>Only the &amp;Current Frame</translation>
+    </message>
+    <message>
+        <source>Выделение &amp;назад</source>
+        <translation>Extend Selection &amp;Back</translation>
+    </message>
+    <message>
+        <source>Выделение впер&amp;ёд</source>
+        <translation>Extend Selection &amp;Forward</translation>
     </message>
 </context>
 <context>
@@ -2111,17 +2150,6 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>слов</source>
         <translation>words</translation>
-    </message>
-</context>
-<context>
-    <name>dover::Toolbox</name>
-    <message>
-        <source>%1 (все кадры)</source>
-        <translation>%1 (all frames)</translation>
-    </message>
-    <message>
-        <source>Не хватает памяти, чтобы это можно было отменить. Анимация осталась прежней.</source>
-        <translation>Not enough memory to make this undoable. The animation is as it was.</translation>
     </message>
 </context>
 <context>
