@@ -181,17 +181,12 @@ void BenchLongAnimation(Application& app, double repaint) {
         const double bare = MedianMs(TransformCalls, [&] { ApplyToFrames(transform, copy); });
         const auto [doneMs, undoneMs] = transformed(transform);
         wholeMs.emplace_back(key, doneMs);
-        std::printf("1M_frames_%s_all_frames_bare_pass_baseline: %.3f ms (1.00 vs baseline)
-                    ", key,
+        std::printf("1M_frames_%s_all_frames_bare_pass_baseline: %.3f ms (1.00 vs baseline)\n", key,
                     bare);
-        std::printf("1M_frames_%s_all_frames_median: %.3f ms (%.2f vs baseline)
-                    ", key, doneMs,
-                    doneMs /
-                    bare);
-        std::printf("1M_frames_%s_all_frames_undo_median: %.3f ms (%.2f vs baseline)
-                    ", key,
-                    undoneMs,
-                    undoneMs / bare);
+        std::printf("1M_frames_%s_all_frames_median: %.3f ms (%.2f vs baseline)\n", key, doneMs,
+                    doneMs / bare);
+        std::printf("1M_frames_%s_all_frames_undo_median: %.3f ms (%.2f vs baseline)\n", key,
+                    undoneMs, undoneMs / bare);
     }
     // Half the frames selected: one run in the middle (a Shift range), then
     // two runs with a gap (a Ctrl+click more); per frame, against the whole.

@@ -326,9 +326,9 @@ private slots:
     void playsTheSelection() {
         QFETCH(QList<int>, selected);
         QFETCH(QList<int>, played);
-        MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3), Numbered(4), Numbered(5),
-                            Numbered(6)},
-                      selected.first());
+        MakeAnimation(
+            *Ed, {Numbered(1), Numbered(2), Numbered(3), Numbered(4), Numbered(5), Numbered(6)},
+            selected.first());
         FrameSelection selection = Ed->App.Document.Selection();
         selection.Click(static_cast<std::size_t>(selected.first()));
         if (selected.size() > 1) {

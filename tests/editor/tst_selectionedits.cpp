@@ -215,18 +215,17 @@ struct Bench {
     }
 };
 
-
 // A frame strip bound to the bench's document, shown.
 struct BoundStrip {
     explicit BoundStrip(Bench& bench)
         : Binding(bench.Doc, bench.Edits), View(Binding.Source(), Binding.StripSelection()) {
-        Binding.Attach(View);
         View.resize(View.CellSize().width() * 8, View.sizeHint().height());
         View.show();
         View.setFocus();
         if (!QTest::qWaitForWindowExposed(&View)) {
             qWarning("the strip was not shown");
         }
+        Binding.Attach(View);
     }
     void Click(std::size_t frame, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(View.viewport(), Qt::LeftButton, modifiers,
@@ -621,11 +620,14 @@ private slots:
         QTest::addColumn<int>("gap");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("selectedAfter");
-        QTest::addRow("one frame later") << "1" << 1 << 4 << "a c d b e f g h" << "3 @3";
-        QTest::addRow("a run earlier") << "4-6" << 5 << 1 << "a e f g b c d h" << "1-3 @3";
-        QTest::addRow("runs apart to the end")
-            << "1,3,5" << 3 << 8 << "a c e g h b d f" << "5-7 @5";
-        QTest::addRow("an unselected frame") << "6" << 2 << 0 << "c a b d e f g h" << "0 @0";
+        QTest::addRow("one frame later") << "1" << 1 << 4 << "a c d b e f g h"
+                                         << "3 @3";
+        QTest::addRow("a run earlier") << "4-6" << 5 << 1 << "a e f g b c d h"
+                                       << "1-3 @3";
+        QTest::addRow("runs apart to the end") << "1,3,5" << 3 << 8 << "a c e g h b d f"
+                                               << "5-7 @5";
+        QTest::addRow("an unselected frame") << "6" << 2 << 0 << "c a b d e f g h"
+                                             << "0 @0";
     }
     void stripDragMovesTheSelection() {
         QFETCH(QString, selection);
@@ -691,8 +693,8 @@ private slots:
             QCOMPARE(strip.Binding.ContextMenu()->actions().at(0), &cut);
             QVERIFY(strip.Binding.ContextMenu()->actions().at(1)->isSeparator());
             strip.Binding.ContextMenu()->close();
-            QCOMPARE(Runs(bench.Doc.Selection()), frame == 2 ? QStringLiteral("1-3 @3")
-                                                             : QStringLiteral("4 @4"));
+            QCOMPARE(Runs(bench.Doc.Selection()),
+                     frame == 2 ? QStringLiteral("1-3 @3") : QStringLiteral("4 @4"));
         }
         strip.Binding.FollowShownFrame({2, Frame{}, EditorState::Playing});
         QCOMPARE(strip.View.PlayedFrame(), std::optional<std::size_t>(2));
@@ -722,7 +724,6 @@ private slots:
         QCOMPARE(FrameStrip::SelectionSummary(bench.Doc.Selection()),
                  QStringLiteral("Выделено кадров: 999997"));
     }
-
 };
 
 QTEST_MAIN(SelectionEditsTest)

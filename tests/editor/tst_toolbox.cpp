@@ -40,19 +40,6 @@ QAction* TransformAction(const Editor& editor, const char* key) {
     return action;
 }
 
-// Every frame selected (Ctrl+A), or the current one alone (Escape), as the
-// user does it through the menu; the status bar tells how many are selected.
-void SelectAllFrames(const Editor& editor, bool all) {
-    if (all) {
-        ActionOf(editor, SelectAll)->trigger();
-        QVERIFY(editor.App.Ui.FramePlace().endsWith(
-            QStringLiteral("Выделено кадров: %1").arg(editor.App.Frames.FrameCount())));
-    } else {
-        editor.App.Edits.SelectCurrentFrame();
-        QVERIFY(!editor.App.Ui.FramePlace().contains(QStringLiteral("Выделено")));
-    }
-}
-
 // Sets a check item of the menus to `on` as the user does, by triggering it.
 void SetChecked(const Editor& editor, const char* text, bool on) {
     QAction* action = ActionOf(editor, text);
@@ -65,6 +52,19 @@ void SetChecked(const Editor& editor, const char* text, bool on) {
 const char* const Wrap = "С &переносом";
 const char* const SelectAll = "Вы&делить все кадры";
 const char* const OnionSkin = "&Предыдущий кадр (калька)";
+
+// Every frame selected (Ctrl+A), or the current one alone (Escape), as the
+// user does it through the menu; the status bar tells how many are selected.
+void SelectAllFrames(Editor& editor, bool all) {
+    if (all) {
+        ActionOf(editor, SelectAll)->trigger();
+        QVERIFY(editor.App.Ui.FramePlace().endsWith(
+            QStringLiteral("Выделено кадров: %1").arg(editor.App.Frames.FrameCount())));
+    } else {
+        editor.App.Edits.SelectCurrentFrame();
+        QVERIFY(!editor.App.Ui.FramePlace().contains(QStringLiteral("Выделено")));
+    }
+}
 
 // LED 0 (top back left), LED 3 (top back right) and LED 21 (layer B, row 1,
 // column 1), in hex.
