@@ -18,7 +18,9 @@
 //     action's state), and its undo, median, for a quarter turn (undone by
 //     its inverse), a shift without wrap (undone from the frames it kept) and
 //     a layer lit, against one bare pass of the transform over the store
-//     (goal: each at most 50 ms);
+//     (goal: each at most 50 ms); then the same over a selection of 500,000
+//     frames (one run, then two apart), per frame against the transform over
+//     every frame (goal: at most 1.2 times);
 //   - the live 3D view's window at 600 x 600 following a playback tick: the
 //     tick and the view's repaint, against the tick with the window closed
 //     (goal: the repaint under 8 ms).
