@@ -25,11 +25,11 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
     : Questions(dialogs), Frames(Document.MutableFrames()), History(Document.History()),
       Canvas(Document, Images, Ui), Display(Document, Canvas, Ui),
       Player(Document, Display, Ui, dialogs), Edits(Document, Ui, dialogs),
-      Tools(Document, Edits, Ui, dialogs), Recent(settings), Files(Document, Ui, dialogs),
-      Exports(Frames, Files, Ui, dialogs), Recovery(Frames, Files, Ui, dialogs, History),
-      Cube(Display, Ui, dialogs, settings), Uploads(Document, Cube, Display, Ui, dialogs, settings),
-      TimeField(Document), Space(*this, settings), Settings(settings),
-      RecoveryFolder(std::move(recoveryFolder)) {
+      StripBinding(Document, Edits), Tools(Document, Edits, Ui, dialogs), Recent(settings),
+      Files(Document, Ui, dialogs), Exports(Frames, Files, Ui, dialogs),
+      Recovery(Frames, Files, Ui, dialogs, History), Cube(Display, Ui, dialogs, settings),
+      Uploads(Document, Cube, Display, Ui, dialogs, settings), TimeField(Document),
+      Space(*this, settings), Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     // Whatever reads the window, and every menu action before and after it
@@ -44,6 +44,33 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
     Actions.Add(ViewActions(*this));
     Actions.Add(CubeActions(*this));
     Actions.Add(HelpActions(*this));
+
+    // The strip's menu: the frame operations of Правка and Кадр (null: a line).
+    StripBinding.ContextActions = [this] {
+        static constexpr const char* Rows[] = {
+            QT_TRANSLATE_NOOP("dover::Menus", "Вы&резать кадр"),
+            QT_TRANSLATE_NOOP("dover::Menus", "&Копировать кадр"),
+            QT_TRANSLATE_NOOP("dover::Menus", "&Вставить кадр"),
+            nullptr,
+            QT_TRANSLATE_NOOP("dover::Menus", "&Дублировать кадр"),
+            QT_TRANSLATE_NOOP("dover::Menus", "&Удалить кадр"),
+            QT_TRANSLATE_NOOP("dover::Menus", "Д&лительность кадра…"),
+            nullptr,
+            QT_TRANSLATE_NOOP("dover::Menus", "Переместить &раньше"),
+            QT_TRANSLATE_NOOP("dover::Menus", "Переместить по&зже"),
+            nullptr,
+            QT_TRANSLATE_NOOP("dover::Menus", "Вы&делить все кадры")};
+        QList<QAction*> actions;
+        for (const char* text : Rows) {
+            QAction* action = text != nullptr ? Actions.Find(text) : nullptr;
+            if (text == nullptr || action != nullptr) {
+                actions.append(action);
+            }
+        }
+        return actions;
+    };
+    Display.AddFrameViewer(
+        [this](const ShownFrame& shown) { StripBinding.FollowShownFrame(shown); });
 
     WidgetHandlers[CanvasView] = [this](SubKind sub) { HandleCanvasView(sub); };
     WidgetHandlers[FrameTimeField] = [this](SubKind sub) { HandleFrameTimeFocus(sub); };

@@ -11,6 +11,7 @@
 #include "editor/CubeUpload.h"
 #include "editor/EditorDisplay.h"
 #include "editor/FrameOperations.h"
+#include "editor/FrameStripBinding.h"
 #include "editor/FrameTimeInput.h"
 #include "editor/LayerCanvas.h"
 #include "editor/LiveCube.h"
@@ -110,6 +111,9 @@ public:
     EditorDisplay Display;
     Playback Player;
     FrameOperations Edits;
+    // The frame strip's presenter: a strip placed in the window is bound with
+    // StripBinding.Attach (made over its Source and StripSelection).
+    FrameStripBinding StripBinding;
     Toolbox Tools;
     RecentFiles Recent;
     AnimationFiles Files;

@@ -17,16 +17,6 @@ QKeySequence Keys(QKeyCombination keys) {
     return QKeySequence(keys);
 }
 
-// Whether bytes `first` to `last` of the current frame all hold `value`: an
-// edit that would set them so has nothing to do.
-bool CurrentBytesAre(const Application& app, std::uint8_t value, std::size_t first = 0,
-                     std::size_t last = FrameBytes - 1) {
-    const Frame frame = app.Frames.FrameAt(app.Frames.CurrentIndex());
-    return std::all_of(frame.begin() + static_cast<std::ptrdiff_t>(first),
-                       frame.begin() + static_cast<std::ptrdiff_t>(last) + 1,
-                       [value](std::uint8_t byte) { return byte == value; });
-}
-
 // Deleting (or cutting) the only frame clears it and its own duration, which an
 // empty frame that follows the frame time does not need.
 bool MayDelete(const Application& app) {
@@ -156,15 +146,30 @@ std::vector<Action> EditActions(Application& app) {
          .Run = [&app] { app.Edits.PasteFrames(); },
          .Enabled = editing},
         {.In = &EditMenu,
+         .Group = 25,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Вы&делить все кадры"),
+         .Keys = {Keys(Qt::CTRL | Qt::Key_A)},
+         .Run = [&app] { app.Edits.SelectAllFrames(); },
+         .Enabled = editing},
+        {.In = &EditMenu,
+         .Group = 25,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Только &текущий кадр"),
+         .Keys = {Keys(Qt::Key_Escape)},
+         .Run = [&app] { app.Edits.SelectCurrentFrame(); },
+         .Enabled =
+             [&app] {
+                 return app.Display.IsEditing() && app.Document.Selection().SelectedCount() > 1;
+             }},
+        {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "О&чистить кадр"),
          .Run = [&app] { app.Edits.ClearFrame(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && !CurrentBytesAre(app, 0); }},
+         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanClearFrames(); }},
         {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Заполнить кадр"),
          .Run = [&app] { app.Edits.FillFrame(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && !CurrentBytesAre(app, 0xFF); }},
+         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanFillFrames(); }},
         {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Инвертировать кадр"),
@@ -172,7 +177,7 @@ std::vector<Action> EditActions(Application& app) {
          .Enabled =
              [&app] {
                  return app.Display.IsEditing() &&
-                        app.Edits.CanTransformCurrentFrame(TransformOf(TransformId::Invert));
+                        app.Edits.CanTransformSelection(TransformOf(TransformId::Invert));
              }},
     };
     static constexpr const char* LayerTexts[LayerCount] = {
@@ -186,7 +191,7 @@ std::vector<Action> EditActions(Application& app) {
                             .Enabled =
                                 [&app, layer, lit] {
                                     return app.Display.IsEditing() &&
-                                           app.Edits.CanTransformCurrentFrame(
+                                           app.Edits.CanTransformSelection(
                                                FrameOperations::LayerTransform(layer, lit));
                                 }});
         }
@@ -228,13 +233,13 @@ std::vector<Action> FrameActions(Application& app) {
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить &раньше"),
          .Keys = {Keys(Qt::ALT | Qt::Key_Left)},
          .Run = [&app] { app.Edits.MoveFrameEarlier(); },
-         .Enabled = notFirst},
+         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanMoveEarlier(); }},
         {.In = &FrameMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить по&зже"),
          .Keys = {Keys(Qt::ALT | Qt::Key_Right)},
          .Run = [&app] { app.Edits.MoveFrameLater(); },
-         .Enabled = notLast},
+         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanMoveLater(); }},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Пред&ыдущий"),
@@ -247,6 +252,18 @@ std::vector<Action> FrameActions(Application& app) {
          .Keys = {Keys(Qt::Key_Right)},
          .Run = [&app] { app.Player.StepForward(); },
          .Enabled = editing},
+        {.In = &FrameMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Выделение &назад"),
+         .Keys = {Keys(Qt::SHIFT | Qt::Key_Left)},
+         .Run = [&app] { app.Edits.ExtendSelection(FrameKey::Left); },
+         .Enabled = notFirst},
+        {.In = &FrameMenu,
+         .Group = 30,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Выделение впер&ёд"),
+         .Keys = {Keys(Qt::SHIFT | Qt::Key_Right)},
+         .Run = [&app] { app.Edits.ExtendSelection(FrameKey::Right); },
+         .Enabled = notLast},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "П&ервый"),

@@ -45,11 +45,9 @@ std::vector<Action> TransformActions(Application& app) {
                                 return app.Display.IsEditing() && app.Tools.CanTransform(entry);
                             }});
     }
-    // The two ticks that say how the transforms above act.
+    // The tick that says how the shifts above act.
     rows.push_back(TransformChoice(app, QT_TRANSLATE_NOOP("dover::Menus", "С &переносом"),
                                    &Toolbox::WrapShifts));
-    rows.push_back(TransformChoice(app, QT_TRANSLATE_NOOP("dover::Menus", "Ко &всем кадрам"),
-                                   &Toolbox::AllFrames));
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include "files/ProjectAudio.h"
 #include "files/ProjectScripts.h"
 #include "model/Frame.h"
+#include "model/FrameSelection.h"
 #include "model/FrameStore.h"
 #include "model/FrameTiming.h"
 
@@ -79,6 +80,9 @@ public:
                       std::span<const FrameDuration> durations);
     std::optional<std::size_t> TransformFrames(FrameBits (*apply)(FrameBits),
                                                std::vector<FormerFrame>* former = nullptr);
+    std::optional<std::size_t> TransformFrames(std::span<const FrameRange> ranges,
+                                               FrameBits (*apply)(FrameBits),
+                                               std::vector<FormerFrame>* former = nullptr);
     void RestoreFrames(std::span<const FormerFrame> former);
     // A whole new animation: the undo history starts anew.
     bool ReplaceFrames(FrameBuffer&& bytes, DurationBuffer&& durations = {});
@@ -88,8 +92,20 @@ public:
     void Clear();
 
     std::size_t CurrentFrame() const { return Store.CurrentIndex(); }
-    // Moves CurrentFrame (held inside the animation).
+    // Moves CurrentFrame (held inside the animation) and selects that frame
+    // alone, as a click or a navigation key does.
     void SetCurrentFrame(std::size_t index);
+
+    // The frames the user has selected, which the frame operations act on.
+    // Its current frame is CurrentFrame. It follows every insertion (which
+    // selects the inserted frames), removal and move of frames.
+    const FrameSelection& Selection() const;
+    // Makes `selection` the selection, and its current frame CurrentFrame; one
+    // made for another number of frames is ignored.
+    void Select(const FrameSelection& selection);
+    // `count` frames from `first` on alone selected, the anchor on the first
+    // and the last one current, as a Shift range from the first to the last.
+    void SelectFrames(std::size_t first, std::size_t count);
 
     // The frame time, in milliseconds, as a project file keeps it (0 to
     // MaxFrameTime): frames without a duration of their own are shown for
@@ -147,6 +163,9 @@ signals:
     // places; frames past the end were removed).
     void framesChanged(std::size_t first, std::size_t count);
     void currentFrameChanged(std::size_t index);
+    // The selection may have changed (every insertion, removal, move and
+    // move of CurrentFrame tells it; Select only when it changed).
+    void selectionChanged();
     void frameTimeChanged(std::uint32_t frameTime);
     // The file or its format changed.
     void fileChanged();
@@ -159,6 +178,9 @@ signals:
 
 private:
     void TellCurrent(std::size_t before);
+    // The selection, brought in line with the store by Selection() when code
+    // changed the store straight.
+    mutable FrameSelection Selected;
 
     FrameStore Store;
     QUndoStack Undo;

@@ -24,7 +24,10 @@ SetFrameCommand::SetFrameCommand(Animation& animation, std::size_t index, const 
 
 void SetFrameCommand::Show(const Frame& frame) {
     Doc.SetFrame(Index, frame);
-    Doc.SetCurrentFrame(Index);
+    // On the current frame, whatever else is selected stays selected.
+    if (Doc.CurrentFrame() != Index) {
+        Doc.SetCurrentFrame(Index);
+    }
 }
 
 void SetFrameCommand::redo() {
@@ -51,8 +54,8 @@ bool SetFrameCommand::mergeWith(const QUndoCommand* other) {
 
 InsertFramesCommand::InsertFramesCommand(Animation& animation, std::size_t at,
                                          std::vector<std::uint8_t> frames, const QString& text,
-                                         std::vector<FrameDuration> durations)
-    : QUndoCommand(text), Doc(animation), At(at), Frames(std::move(frames)),
+                                         std::vector<FrameDuration> durations, QUndoCommand* parent)
+    : QUndoCommand(text, parent), Doc(animation), At(at), Frames(std::move(frames)),
       Durations(std::move(durations)) {}
 
 void InsertFramesCommand::redo() {
@@ -71,8 +74,8 @@ void InsertFramesCommand::undo() {
 }
 
 RemoveFramesCommand::RemoveFramesCommand(Animation& animation, std::size_t first, std::size_t count,
-                                         const QString& text)
-    : QUndoCommand(text), Doc(animation), First(first) {
+                                         const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent), Doc(animation), First(first) {
     const auto block = animation.Frames().FrameBlock(first, count);
     Removed.assign(block.begin(), block.end());
     const auto durations = animation.Frames().DurationBlock(first, count);
@@ -92,16 +95,21 @@ void RemoveFramesCommand::undo() {
     // The store gave the memory back when the frames went; only the same
     // amount is asked for again.
     IsRemoved = !Doc.InsertFrames(First, Removed, RemovedDurations);
-    Doc.SetCurrentFrame(First);
+    FrameSelection back = Doc.Selection();
+    back.SelectRange(First, Removed.size() / FrameBytes);
+    Doc.Select(back);
 }
 
 MoveFramesCommand::MoveFramesCommand(Animation& animation, std::size_t first, std::size_t count,
-                                     std::size_t to, const QString& text)
-    : QUndoCommand(text), Doc(animation), First(first), Count(count), To(to) {}
+                                     std::size_t to, const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent), Doc(animation), First(first), Count(count), To(to) {}
 
 void MoveFramesCommand::Move(std::size_t from, std::size_t to) {
+    const std::size_t current = Doc.CurrentFrame();
     Doc.MoveFrames(from, Count, to);
-    Doc.SetCurrentFrame(to);
+    if (current < from || current - from >= Count) {
+        Doc.SetCurrentFrame(to);
+    }
 }
 
 void MoveFramesCommand::redo() {
@@ -123,7 +131,9 @@ SetDurationsCommand::SetDurationsCommand(Animation& animation, std::size_t first
 
 void SetDurationsCommand::ShowRange() {
     const std::size_t current = Doc.CurrentFrame();
-    Doc.SetCurrentFrame(current < First || current - First >= Count ? First : current);
+    if (current < First || current - First >= Count) {
+        Doc.SetCurrentFrame(First);
+    }
 }
 
 void SetDurationsCommand::redo() {
@@ -144,11 +154,24 @@ void SetDurationsCommand::undo() {
 
 TransformFramesCommand::TransformFramesCommand(Animation& animation,
                                                const TransformEntry& transform, const QString& text)
-    : QUndoCommand(text), Doc(animation), Transform(transform) {}
+    : TransformFramesCommand(animation, {{0, animation.Frames().FrameCount()}}, transform, text) {}
+
+TransformFramesCommand::TransformFramesCommand(Animation& animation, std::vector<FrameRange> ranges,
+                                               const TransformEntry& transform, const QString& text)
+    : TransformFramesCommand(animation, std::move(ranges), transform.Apply,
+                             transform.Inverse ? TransformOf(*transform.Inverse).Apply : nullptr,
+                             text) {}
+
+TransformFramesCommand::TransformFramesCommand(Animation& animation, std::vector<FrameRange> ranges,
+                                               FrameBits (*apply)(FrameBits),
+                                               FrameBits (*inverse)(FrameBits), const QString& text)
+    : QUndoCommand(text), Doc(animation), Ranges(std::move(ranges)), Apply(apply), Inverse(inverse),
+      Selected(animation.Selection()) {}
 
 void TransformFramesCommand::redo() {
+    Doc.Select(Selected);
     const std::optional<std::size_t> changed =
-        Doc.TransformFrames(Transform.Apply, Transform.Inverse ? nullptr : &Former);
+        Doc.TransformFrames(Ranges, Apply, Inverse != nullptr ? nullptr : &Former);
     // A step that changes nothing, or lacked the memory to record the frames,
     // is dropped.
     Done = changed.value_or(0) > 0;
@@ -156,17 +179,39 @@ void TransformFramesCommand::redo() {
 }
 
 void TransformFramesCommand::undo() {
+    Doc.Select(Selected);
     if (!Done) {
         return;
     }
-    if (Transform.Inverse) {
-        Doc.TransformFrames(TransformOf(*Transform.Inverse).Apply);
+    if (Inverse != nullptr) {
+        Doc.TransformFrames(Ranges, Inverse);
     } else {
         Doc.RestoreFrames(Former);
         // Redo records them afresh.
         Former = {};
     }
     Done = false;
+}
+
+SelectionStepCommand::SelectionStepCommand(Animation& animation, const QString& text)
+    : QUndoCommand(text), Doc(animation), Before(animation.Selection()) {}
+
+void SelectionStepCommand::redo() {
+    const std::uint64_t revision = Doc.Frames().Revision();
+    QUndoCommand::redo();
+    if (!After) {
+        After = Doc.Selection();
+    }
+    Doc.Select(*After);
+    if (First) {
+        First = false;
+        setObsolete(Doc.Frames().Revision() == revision);
+    }
+}
+
+void SelectionStepCommand::undo() {
+    QUndoCommand::undo();
+    Doc.Select(Before);
 }
 
 SetFrameTimeCommand::SetFrameTimeCommand(Animation& animation, std::uint32_t before,

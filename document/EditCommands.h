@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace dover {
@@ -65,12 +66,14 @@ private:
 // Whole frames put before frame `at` (at == the frame count appends them),
 // with their durations (one a frame, or none when they follow the frame
 // time): an empty frame inserted or appended, a duplicate, pasted or generated
-// frames. Redo leaves CurrentFrame on the last of them; undo removes them and
-// leaves it on the frame before them.
+// frames. Redo selects them, CurrentFrame on the last of them; undo removes
+// them and leaves it on the frame before them. With a `parent`, the command
+// is a part of that command's step (as are the next two).
 class InsertFramesCommand : public QUndoCommand {
 public:
     InsertFramesCommand(Animation& animation, std::size_t at, std::vector<std::uint8_t> frames,
-                        const QString& text, std::vector<FrameDuration> durations = {});
+                        const QString& text, std::vector<FrameDuration> durations = {},
+                        QUndoCommand* parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -85,11 +88,12 @@ private:
 
 // `count` frames from `first` on removed (at least one frame stays). Redo
 // leaves CurrentFrame where the removed frames were (the frame after them, or
-// the new last one); undo puts them back and leaves it on the first of them.
+// the new last one); undo puts them back, selected, and leaves it on the first
+// of them.
 class RemoveFramesCommand : public QUndoCommand {
 public:
     RemoveFramesCommand(Animation& animation, std::size_t first, std::size_t count,
-                        const QString& text);
+                        const QString& text, QUndoCommand* parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -103,12 +107,13 @@ private:
 };
 
 // `count` frames from `first` on moved so that the first of them becomes frame
-// `to`. CurrentFrame goes with them: to their new place on redo, back to
-// `first` on undo.
+// `to`. The selection follows its frames; CurrentFrame goes with them: to
+// their new place on redo, back to `first` on undo (when it was not one of
+// them, it goes to the first of them).
 class MoveFramesCommand : public QUndoCommand {
 public:
     MoveFramesCommand(Animation& animation, std::size_t first, std::size_t count, std::size_t to,
-                      const QString& text);
+                      const QString& text, QUndoCommand* parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -146,13 +151,22 @@ private:
     bool IsSet = false;
 };
 
-// A transform applied to every frame of the animation: one step, however long
-// the animation. An invertible transform is undone by applying its inverse, so
-// the command keeps no frames; any other keeps the frames it changed, each
-// with its index, while it is done. CurrentFrame stays where it is.
+// A transform applied to every frame of the animation, or to the frames of
+// `ranges` (sorted, disjoint runs, as FrameSelection::Ranges gives them): one
+// step, however many frames. An invertible transform is undone by applying its
+// inverse, so the command keeps no frames; any other keeps the frames it
+// changed, each with its index, while it is done. Undo and redo select again
+// the frames it was done on, CurrentFrame where it was.
 class TransformFramesCommand : public QUndoCommand {
 public:
     TransformFramesCommand(Animation& animation, const TransformEntry& transform,
+                           const QString& text);
+    TransformFramesCommand(Animation& animation, std::vector<FrameRange> ranges,
+                           const TransformEntry& transform, const QString& text);
+    // Any change of a frame's bits that is no transform of the registry (a
+    // frame cleared or filled): `inverse`, when there is one, undoes it.
+    TransformFramesCommand(Animation& animation, std::vector<FrameRange> ranges,
+                           FrameBits (*apply)(FrameBits), FrameBits (*inverse)(FrameBits),
                            const QString& text);
 
     void redo() override;
@@ -160,9 +174,35 @@ public:
 
 private:
     Animation& Doc;
-    const TransformEntry& Transform;
+    std::vector<FrameRange> Ranges;
+    FrameBits (*Apply)(FrameBits);
+    FrameBits (*Inverse)(FrameBits);
+    FrameSelection Selected;
     std::vector<FormerFrame> Former;
     bool Done = false;
+};
+
+// One step made of several commands (its children, made with it as their
+// parent) that act on the selection: the selected frames removed, moved,
+// copied or given a duration run by run. Redo does the parts in order and
+// then selects `after`; undo undoes them in reverse and selects again what
+// was selected when the step was made. A step whose parts changed nothing is
+// dropped.
+class SelectionStepCommand : public QUndoCommand {
+public:
+    SelectionStepCommand(Animation& animation, const QString& text);
+
+    // The selection the step leaves; without one, what its parts left.
+    void SetSelectionAfter(const FrameSelection& after) { After = after; }
+
+    void redo() override;
+    void undo() override;
+
+private:
+    Animation& Doc;
+    FrameSelection Before;
+    std::optional<FrameSelection> After;
+    bool First = true;
 };
 
 // The frame time goes from `before` to `after` (see Animation::FrameTime).

@@ -1,6 +1,7 @@
 #include "editor/EditorDisplay.h"
 
 #include "document/Animation.h"
+#include "editor/FrameStrip.h"
 #include "editor/LayerCanvas.h"
 #include "editor/Playback.h"
 #include "editor/Widgets.h"
@@ -20,6 +21,7 @@ EditorDisplay::EditorDisplay(Animation& animation, LayerEditor& canvas, Widgets&
     QObject::connect(&Doc, &Animation::framesChanged, &Context, [this] { Refresh(); });
     QObject::connect(&Doc, &Animation::currentFrameChanged, &Context, [this] { Refresh(); });
     QObject::connect(&Doc, &Animation::frameTimeChanged, &Context, [this] { RefreshControls(); });
+    QObject::connect(&Doc, &Animation::selectionChanged, &Context, [this] { RefreshControls(); });
     // An undo step is shown whole once it is done, undone or redone, however
     // many changes it made.
     QObject::connect(&Doc.History(), &QUndoStack::indexChanged, &Context, [this] {
@@ -111,9 +113,15 @@ void EditorDisplay::ShowControls() {
         Asked = Pending::Nothing;
     }
     ShowEnabledStates();
-    Ui.SetFramePlace(QCoreApplication::translate("dover::EditorDisplay", "Кадр %1 из %2")
-                         .arg(ShownIndex() + 1)
-                         .arg(Store.FrameCount()));
+    // With more than one frame selected, how many follows the frame's place.
+    QString place = QCoreApplication::translate("dover::EditorDisplay", "Кадр %1 из %2")
+                        .arg(ShownIndex() + 1)
+                        .arg(Store.FrameCount());
+    const QString selected = FrameStrip::SelectionSummary(Doc.Selection());
+    if (!selected.isEmpty()) {
+        place += QStringLiteral("   ") + selected;
+    }
+    Ui.SetFramePlace(place);
     // How long the shown frame lasts: its own duration, marked so, or the
     // period of the frame time.
     const FrameDuration own = Store.DurationAt(ShownIndex());

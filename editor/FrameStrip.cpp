@@ -77,8 +77,8 @@ QString FrameStrip::SelectionSummary(const FrameSelection& selection) {
     if (count < 2) {
         return {};
     }
-    // The number follows a colon, so it agrees with no noun.
-    return tr("Выделено кадров: %1").arg(count);
+    return tr("Выделено кадров: %n", nullptr,
+              static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
 }
 
 QSize FrameStrip::CellSize() const {

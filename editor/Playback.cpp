@@ -63,7 +63,6 @@ void Playback::StepForward() {
 }
 
 void Playback::TogglePlay() {
-    PlayFrameCount = Frames.FrameCount();
     // What the editor is doing decides, not the button: the button, the menu
     // item and F5 all come here, and the button is set to follow.
     if (IsPlaying()) {
@@ -86,7 +85,19 @@ void Playback::StartPlayback() {
     Display.SetState(EditorState::Playing);
     PlayPeriod = Doc.Period();
     Timer0.start(PlayPeriod);
-    PlayIndex = Frames.CurrentIndex();
+    const FrameSelection& selection = Doc.Selection();
+    PlayRuns = selection.SelectedCount() > 1 ? selection.Ranges()
+                                             : std::vector<FrameRange>{{0, Frames.FrameCount()}};
+    // From the frame being edited when it is played, else from the first.
+    PlayIndex = PlayRuns.front().First;
+    PlayRun = 0;
+    const std::size_t current = Frames.CurrentIndex();
+    for (std::size_t run = 0; run < PlayRuns.size(); ++run) {
+        if (current >= PlayRuns[run].First && current < PlayRuns[run].End()) {
+            PlayIndex = current;
+            PlayRun = run;
+        }
+    }
 }
 
 void Playback::StopPlayback() {
@@ -109,8 +120,9 @@ void Playback::PlaybackTick() {
         }
     }
     ++PlayIndex;
-    if (PlayIndex == PlayFrameCount) {
-        PlayIndex = 0;
+    if (PlayIndex == PlayRuns[PlayRun].End()) {
+        PlayRun = (PlayRun + 1) % PlayRuns.size();
+        PlayIndex = PlayRuns[PlayRun].First;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDisplay.h"
+#include "model/FrameSelection.h"
 #include "model/FrameTiming.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace dover {
 
@@ -43,11 +45,13 @@ public:
     // Play (the button, Кадр → Воспроизвести, F5): while playing, stops and
     // shows the frame being edited again; otherwise, with the 3D box set, runs
     // RunPreview, else starts in-window playback from the frame being edited
-    // (the display locks the editing controls). The button is then set to
-    // show whether playback runs.
+    // (the display locks the editing controls): of the selected frames in a
+    // loop when more than one is selected, else of the whole animation. The
+    // button is then set to show whether playback runs.
     void TogglePlay();
     // Window timer 0: shows the next frame of the playback on the playback
-    // canvas, with the label and hex fields following; wraps to frame 0. The
+    // canvas, with the label and hex fields following; wraps to frame 0 (to
+    // the first selected frame when playing the selection). The
     // timer runs at the period read when playback started; after a frame with
     // a duration of its own it is set to that duration, and back.
     void PlaybackTick();
@@ -77,7 +81,10 @@ private:
     Dialogs& Questions;
     QTimer Timer0;
     std::size_t PlayIndex = 0;
-    std::size_t PlayFrameCount = 0;
+    // What is played: the selected runs, or the whole animation as one run;
+    // PlayRun is the run PlayIndex is in.
+    std::vector<FrameRange> PlayRuns;
+    std::size_t PlayRun = 0;
     int PlayPeriod = 0;
 };
 

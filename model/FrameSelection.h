@@ -79,6 +79,8 @@ public:
     // frame `to`, the others keeping their order (FrameStore::MoveFrames).
     void FramesMoved(std::size_t first, std::size_t count, std::size_t to);
 
+    friend bool operator==(const FrameSelection&, const FrameSelection&) = default;
+
 private:
     void SelectOnly(std::size_t frame);
     std::size_t Clamped(std::size_t frame) const;

@@ -70,31 +70,41 @@ void FrameStore::SetFrame(std::size_t index, const Frame& frame) {
 
 std::optional<std::size_t> FrameStore::TransformFrames(FrameBits (*apply)(FrameBits),
                                                        std::vector<FormerFrame>* former) {
+    const FrameRange all{0, FrameCount()};
+    return TransformFrames(std::span(&all, 1), apply, former);
+}
+
+std::optional<std::size_t> FrameStore::TransformFrames(std::span<const FrameRange> ranges,
+                                                       FrameBits (*apply)(FrameBits),
+                                                       std::vector<FormerFrame>* former) {
     const std::size_t recorded = former != nullptr ? former->size() : 0;
     std::size_t changed = 0;
     std::uint8_t* data = AnimationBuffer.data();
-    for (std::size_t index = 0; index < FrameCount(); ++index) {
-        std::uint8_t* stored = data + index * FrameBytes;
-        Frame frame;
-        std::memcpy(frame.data(), stored, FrameBytes);
-        const FrameBits bits = BitsOfFrame(frame);
-        const FrameBits after = apply(bits);
-        if (after == bits) {
-            continue;
-        }
-        if (former != nullptr) {
-            try {
-                former->push_back({index, frame});
-            } catch (const std::bad_alloc&) {
-                // Back to how it was: the frames changed so far are the ones recorded.
-                PutBack(std::span(*former).subspan(recorded));
-                former->resize(recorded);
-                return std::nullopt;
+    for (const FrameRange& range : ranges) {
+        const std::size_t end = std::min(range.End(), FrameCount());
+        for (std::size_t index = range.First; index < end; ++index) {
+            std::uint8_t* stored = data + index * FrameBytes;
+            Frame frame;
+            std::memcpy(frame.data(), stored, FrameBytes);
+            const FrameBits bits = BitsOfFrame(frame);
+            const FrameBits after = apply(bits);
+            if (after == bits) {
+                continue;
             }
+            if (former != nullptr) {
+                try {
+                    former->push_back({index, frame});
+                } catch (const std::bad_alloc&) {
+                    // Back to how it was: the frames changed so far are the ones recorded.
+                    PutBack(std::span(*former).subspan(recorded));
+                    former->resize(recorded);
+                    return std::nullopt;
+                }
+            }
+            const Frame written = FrameOfBits(after);
+            std::memcpy(stored, written.data(), FrameBytes);
+            ++changed;
         }
-        const Frame written = FrameOfBits(after);
-        std::memcpy(stored, written.data(), FrameBytes);
-        ++changed;
     }
     if (changed > 0) {
         ++ChangeCount;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Frame.h"
+#include "model/FrameSelection.h"
 #include "model/FrameTiming.h"
 #include "model/Transforms.h"
 
@@ -76,6 +77,11 @@ public:
     // memory for them the store and `former` are left as they were and the
     // result is empty.
     std::optional<std::size_t> TransformFrames(FrameBits (*apply)(FrameBits),
+                                               std::vector<FormerFrame>* former = nullptr);
+    // The same for the frames of `ranges` alone (sorted, disjoint runs; frames
+    // past the last one are left out), in their order.
+    std::optional<std::size_t> TransformFrames(std::span<const FrameRange> ranges,
+                                               FrameBits (*apply)(FrameBits),
                                                std::vector<FormerFrame>* former = nullptr);
     // Puts frames back as TransformFrames recorded them (each Index <
     // FrameCount()). CurrentFrame stays.

@@ -1452,6 +1452,30 @@ Help: dover444 --help
             <source>Длительность кадров</source>
             <translation>Frame Durations</translation>
         </message>
+        <message>
+            <source>Дублировать кадры</source>
+            <translation>Duplicate Frames</translation>
+        </message>
+        <message>
+            <source>Удалить кадры</source>
+            <translation>Delete Frames</translation>
+        </message>
+        <message>
+            <source>Переместить кадры</source>
+            <translation>Move Frames</translation>
+        </message>
+        <message>
+            <source>Не хватает памяти, чтобы это можно было отменить. Анимация осталась прежней.</source>
+            <translation>Not enough memory to make this undoable. The animation is as it was.</translation>
+        </message>
+        <message>
+            <source>%1 (все кадры)</source>
+            <translation>%1 (all frames)</translation>
+        </message>
+        <message>
+            <source>%1 (выделенные кадры)</source>
+            <translation>%1 (selected frames)</translation>
+        </message>
     </context>
     <context>
         <name>dover::FrameStrip</name>
@@ -1462,6 +1486,13 @@ Help: dover444 --help
         <message>
             <source>Выделено кадров: %1</source>
             <translation>Frames selected: %1</translation>
+        </message>
+        <message numerus="yes">
+            <source>Выделено кадров: %n</source>
+            <translation>
+                <numerusform>Frames selected: %n</numerusform>
+                <numerusform>Frames selected: %n</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -1987,6 +2018,22 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <message>
             <source>&amp;Скрипт</source>
             <translation>&amp;Script</translation>
+        </message>
+        <message>
+            <source>Вы&amp;делить все кадры</source>
+            <translation>Select &amp;All Frames</translation>
+        </message>
+        <message>
+            <source>Только &amp;текущий кадр</source>
+            <translation>Only the &amp;Current Frame</translation>
+        </message>
+        <message>
+            <source>Выделение &amp;назад</source>
+            <translation>Extend Selection &amp;Back</translation>
+        </message>
+        <message>
+            <source>Выделение впер&amp;ёд</source>
+            <translation>Extend Selection &amp;Forward</translation>
         </message>
     </context>
     <context>

@@ -18,7 +18,9 @@
 //     action's state), and its undo, median, for a quarter turn (undone by
 //     its inverse), a shift without wrap (undone from the frames it kept) and
 //     a layer lit, against one bare pass of the transform over the store
-//     (goal: each at most 50 ms);
+//     (goal: each at most 50 ms); then the same over a selection of 500,000
+//     frames (one run, then two apart), per frame against the transform over
+//     every frame (goal: at most 1.2 times);
 //   - the live 3D view's window at 600 x 600 following a playback tick: the
 //     tick and the view's repaint, against the tick with the window closed
 //     (goal: the repaint under 8 ms).
@@ -154,13 +156,14 @@ void BenchLongAnimation(Application& app, double repaint) {
           timedThenUndone([&] { app.Edits.DuplicateFrame(); }), "ms", memmove);
     app.Frames.SetDurations(0, Frames, FollowsFrameTime);
 
-    // A transform over every frame, and its undo, through the real command.
-    app.Tools.AllFrames = true;
+    // A transform over every frame (Ctrl+A, then the transform), and its
+    // undo, through the real command; then the same over a selection of half
+    // the frames, per frame against the whole animation's.
+    app.Edits.SelectAllFrames();
     std::vector<std::uint8_t> copy(app.Frames.AllBytes().begin(), app.Frames.AllBytes().end());
     const int TransformCalls = bench::RoundsOf(15, 1);
-    for (const char* key : {"rotate-cw", "shift-right", "fill-layer-b"}) {
-        const TransformEntry& transform = *FindTransform(key);
-        const double bare = MedianMs(TransformCalls, [&] { ApplyToFrames(transform, copy); });
+    // The median time of the transform and of its undo, over what is selected.
+    const auto transformed = [&](const TransformEntry& transform) {
         std::vector<double> done;
         std::vector<double> undone;
         QElapsedTimer clock;
@@ -172,8 +175,14 @@ void BenchLongAnimation(Application& app, double repaint) {
             app.History.undo();
             undone.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
-        const double doneMs = Median(std::move(done));
-        const double undoneMs = Median(std::move(undone));
+        return std::pair{Median(std::move(done)), Median(std::move(undone))};
+    };
+    std::vector<std::pair<const char*, double>> wholeMs;
+    for (const char* key : {"rotate-cw", "shift-right", "fill-layer-b"}) {
+        const TransformEntry& transform = *FindTransform(key);
+        const double bare = MedianMs(TransformCalls, [&] { ApplyToFrames(transform, copy); });
+        const auto [doneMs, undoneMs] = transformed(transform);
+        wholeMs.emplace_back(key, doneMs);
         std::printf("1M_frames_%s_all_frames_bare_pass_baseline: %.3f ms (1.00 vs baseline)\n", key,
                     bare);
         std::printf("1M_frames_%s_all_frames_median: %.3f ms (%.2f vs baseline)\n", key, doneMs,
@@ -181,7 +190,38 @@ void BenchLongAnimation(Application& app, double repaint) {
         std::printf("1M_frames_%s_all_frames_undo_median: %.3f ms (%.2f vs baseline)\n", key,
                     undoneMs, undoneMs / bare);
     }
-    app.Tools.AllFrames = false;
+    // Half the frames selected: one run in the middle (a Shift range), then
+    // two runs with a gap (a Ctrl+click more); per frame, against the whole.
+    const std::size_t half = Frames / 2;
+    for (const int runs : {1, 2}) {
+        FrameSelection selection(Frames);
+        if (runs == 1) {
+            selection.Click(Frames / 4);
+            selection.ExtendTo(Frames / 4 + half - 1);
+        } else {
+            // A Shift range, and a second one Ctrl+clicked frame by frame.
+            selection.Click(Frames / 8);
+            selection.ExtendTo(Frames / 8 + half / 2 - 1);
+            for (std::size_t frame = Frames * 5 / 8; frame < Frames * 5 / 8 + half / 2; ++frame) {
+                selection.Toggle(frame);
+            }
+        }
+        app.Document.Select(selection);
+        const std::size_t selected = app.Document.Selection().SelectedCount();
+        for (const auto& [key, allMs] : wholeMs) {
+            const auto [doneMs, undoneMs] = transformed(*FindTransform(key));
+            const double perFrame = doneMs / static_cast<double>(selected);
+            const double allPerFrame = allMs / static_cast<double>(Frames);
+            std::printf(
+                "selection_%zu_frames_%d_run%s_%s_median: %.3f ms, %.2f ns a frame (%.2f vs "
+                "baseline all 1M frames, %.2f ns a frame)\n",
+                selected, runs, runs == 1 ? "" : "s", key, doneMs, perFrame * 1e6,
+                perFrame / allPerFrame, allPerFrame * 1e6);
+            std::printf("selection_%zu_frames_%d_run%s_%s_undo_median: %.3f ms\n", selected, runs,
+                        runs == 1 ? "" : "s", key, undoneMs);
+        }
+    }
+    app.Edits.SelectCurrentFrame();
     app.History.clear();
 
     // 10,000 toggles, each its own step: what stays in the process.

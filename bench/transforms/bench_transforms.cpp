@@ -1,5 +1,5 @@
 // Every transform of the registry applied to all frames of a 1,000,000-frame
-// animation in place (what "Ко всем кадрам" and its undo do), median of
+// animation in place (what a transform of every frame and its undo do), median of
 // several runs (goal: each well under 50 ms), against the baseline of the same
 // pass with a transform that changes nothing, so the ratio is the cost of the
 // bit operations themselves.

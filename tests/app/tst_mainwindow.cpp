@@ -541,10 +541,12 @@ private slots:
               "F5\tВоспроизвести", "Ctrl+Shift+S\tСохранить как…", "Ctrl+Q\tВыход",
               "Ctrl+Вправо\tСдвинуть вправо", "Ctrl+PgDown\tСдвинуть вниз",
               "Ctrl+R\tПовернуть по часовой стрелке (вид сверху)",
-              "Ctrl+Shift+R\tПовернуть против часовой стрелки (вид сверху)"}) {
+              "Ctrl+Shift+R\tПовернуть против часовой стрелки (вид сверху)",
+              "Ctrl+A\tВыделить все кадры", "Esc\tТолько текущий кадр",
+              "Shift+Влево\tВыделение назад", "Shift+Вправо\tВыделение вперёд"}) {
             QVERIFY2(list.contains(QString::fromUtf8(line)), qPrintable(list.join(u'|')));
         }
-        QCOMPARE(list.size(), 31);
+        QCOMPARE(list.size(), 35);
         e.App.Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         // Shown as a table, keys and action each in a cell of their own, so

@@ -189,11 +189,12 @@ private slots:
             << QStringList{"insert", "duration 1 2 200", "duration 2 2 0", "undo"}
             << QStringList{Empty + " " + Empty + " @1", Empty + ":200 " + Empty + ":200 @1",
                            Empty + ":200 " + Empty + " @1", Empty + ":200 " + Empty + ":200 @1"};
+        // Pasted into an animation that is one empty frame, the frames take
+        // its place.
         QTest::addRow("cut and paste keeps a frame's own duration")
             << QStringList{"duration 1 1 300", "insert", "first", "cut", "paste"}
             << QStringList{Empty + ":300 @0", Empty + ":300 " + Empty + " @1",
-                           Empty + ":300 " + Empty + " @0", Empty + " @0",
-                           Empty + " " + Empty + ":300 @1"};
+                           Empty + ":300 " + Empty + " @0", Empty + " @0", Empty + ":300 @0"};
         QTest::addRow("a duration that is already so is no step")
             << QStringList{"duration 1 1 200", "duration 1 1 200", "undo"}
             << QStringList{Empty + ":200 @0", Empty + ":200 @0", Empty + " @0"};
@@ -306,9 +307,9 @@ private slots:
             QVERIFY(!Ed->App.History.canUndo());
             QCOMPARE(Ed->App.Ui.Message(), QStringLiteral("Буфер обмена не содержит кадров"));
         } else {
+            // The editor's one empty frame gives its place to the pasted ones.
             const int count = int(pasted.count(u' ')) + 1;
-            QCOMPARE(Written(Ed->App.Frames),
-                     Empty + u' ' + pasted + QStringLiteral(" @%1").arg(count));
+            QCOMPARE(Written(Ed->App.Frames), pasted + QStringLiteral(" @%1").arg(count - 1));
         }
     }
 

@@ -312,6 +312,46 @@ private slots:
         QVERIFY(!timer.isActive());
     }
 
+    // With more than one frame selected playback plays the selected frames in
+    // a loop, from the current one when it is among them; with one, the whole
+    // animation from the current frame.
+    void playsTheSelection_data() {
+        QTest::addColumn<QList<int>>("selected"); // the first, Shift to the second, Ctrl the rest
+        QTest::addColumn<QList<int>>("played");
+        QTest::addRow("one frame: the whole animation")
+            << QList<int>{3} << QList<int>{3, 4, 5, 0, 1, 2, 3};
+        QTest::addRow("a run") << QList<int>{1, 3} << QList<int>{3, 1, 2, 3, 1};
+        QTest::addRow("runs apart") << QList<int>{0, 1, 4} << QList<int>{4, 0, 1, 4, 0};
+    }
+    void playsTheSelection() {
+        QFETCH(QList<int>, selected);
+        QFETCH(QList<int>, played);
+        MakeAnimation(
+            *Ed, {Numbered(1), Numbered(2), Numbered(3), Numbered(4), Numbered(5), Numbered(6)},
+            selected.first());
+        FrameSelection selection = Ed->App.Document.Selection();
+        selection.Click(static_cast<std::size_t>(selected.first()));
+        if (selected.size() > 1) {
+            selection.ExtendTo(static_cast<std::size_t>(selected[1]));
+        }
+        for (const int frame : selected.mid(2)) {
+            selection.Toggle(static_cast<std::size_t>(frame));
+        }
+        Ed->App.Document.Select(selection);
+        QList<int> shown;
+        const int key = Ed->App.Display.AddFrameViewer(
+            [&](const ShownFrame& frame) { shown << static_cast<int>(frame.Index); });
+        Ed->Press(PlayButton);
+        shown.clear();
+        for (qsizetype tick = 0; tick < played.size(); ++tick) {
+            Ed->App.Player.PlaybackTick();
+        }
+        Ed->App.Display.RemoveFrameViewer(key);
+        QCOMPARE(shown, played);
+        Ed->Press(PlayButton);
+        QCOMPARE(Ed->App.Document.Selection(), selection);
+    }
+
     // In-window playback keeps each frame with a duration of its own for that
     // long and the others for the period: the timer is set after every frame
     // shown, and measured loosely over a real run.

@@ -1,6 +1,6 @@
 // The toolbox through the real window: the transforms of Преобразования on the
-// current frame and on every frame (one undo step either way), with and without
-// wrap, enabled exactly when they would change something, and their shortcuts
+// current frame and, after Ctrl+A, on every frame (one undo step either way),
+// with and without wrap, enabled exactly when they would change something, and their shortcuts
 // wherever the focus is; the effects of Эффекты through the dialogs interface;
 // the onion skin on the canvas.
 #include "EditorFixture.h"
@@ -50,8 +50,21 @@ void SetChecked(const Editor& editor, const char* text, bool on) {
 }
 
 const char* const Wrap = "С &переносом";
-const char* const AllFrames = "Ко &всем кадрам";
+const char* const SelectAll = "Вы&делить все кадры";
 const char* const OnionSkin = "&Предыдущий кадр (калька)";
+
+// Every frame selected (Ctrl+A), or the current one alone (Escape), as the
+// user does it through the menu; the status bar tells how many are selected.
+void SelectAllFrames(Editor& editor, bool all) {
+    if (all) {
+        ActionOf(editor, SelectAll)->trigger();
+        QVERIFY(editor.App.Ui.FramePlace().endsWith(
+            QStringLiteral("Выделено кадров: %1").arg(editor.App.Frames.FrameCount())));
+    } else {
+        editor.App.Edits.SelectCurrentFrame();
+        QVERIFY(!editor.App.Ui.FramePlace().contains(QStringLiteral("Выделено")));
+    }
+}
 
 // LED 0 (top back left), LED 3 (top back right) and LED 21 (layer B, row 1,
 // column 1), in hex.
@@ -69,7 +82,7 @@ class TestToolbox : public EditorTestCase {
 private slots:
     // A transform from the menu changes the current frame alone, as one step
     // that undo and redo take back and forth; "С переносом" picks the
-    // wrapping shift, "Ко всем кадрам" changes every frame in one step.
+    // wrapping shift; after Ctrl+A it changes every frame in one step.
     void transformFromTheMenu_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("wrap");
@@ -99,7 +112,7 @@ private slots:
         const QString start = Corner + " " + RightCorner + " " + Inner;
         Load(*Ed, start, 1);
         SetChecked(*Ed, Wrap, wrap);
-        SetChecked(*Ed, AllFrames, allFrames);
+        SelectAllFrames(*Ed, allFrames);
         QAction* action = TransformAction(*Ed, key.toLatin1().constData());
         QVERIFY(action->isEnabled());
         action->trigger();
@@ -135,7 +148,7 @@ private slots:
         const QString start = QStringLiteral("8142001818A5C3FF 0123456789ABCDEF ") + Full + " " +
                               Empty + " FEDCBA9876543210";
         Load(*Ed, start, 2);
-        SetChecked(*Ed, AllFrames, true);
+        SelectAllFrames(*Ed, true);
         TransformAction(*Ed, key.toLatin1().constData())->trigger();
         const QString after = FramesWritten(Ed->App.Frames);
         QVERIFY(after != start);
@@ -147,7 +160,7 @@ private slots:
     }
 
     // Each transform is offered exactly when it would change the current
-    // frame, or with "Ко всем кадрам" some frame; never while playing.
+    // frame, or with every frame selected some frame; never while playing.
     void enabledExactlyWhenItActs_data() {
         QTest::addColumn<QString>("frames");
         QTest::addColumn<int>("current");
@@ -178,7 +191,7 @@ private slots:
         QFETCH(QStringList, enabled);
         Load(*Ed, frames, static_cast<std::size_t>(current));
         SetChecked(*Ed, Wrap, wrap);
-        SetChecked(*Ed, AllFrames, allFrames);
+        SelectAllFrames(*Ed, allFrames);
         for (const TransformEntry& entry : Transforms()) {
             if (entry.MenuItem) {
                 const QString key = QString::fromLatin1(entry.Key.data());
@@ -192,12 +205,12 @@ private slots:
         QVERIFY(!TransformAction(*Ed, "rotate-cw")->isEnabled());
         Ed->App.Canvas.ClickLed(0);
         QVERIFY(TransformAction(*Ed, "rotate-cw")->isEnabled());
-        // While playing nothing transforms; the two choices stay.
+        // While playing nothing transforms; the wrap choice stays.
         Ed->App.Edits.InsertEmptyFrame();
         Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
         Ed->Press(PlayButton);
         QVERIFY(!TransformAction(*Ed, "invert")->isEnabled());
-        QVERIFY(ActionOf(*Ed, AllFrames)->isEnabled());
+        QVERIFY(ActionOf(*Ed, Wrap)->isEnabled());
         Ed->Press(PlayButton);
         QVERIFY(TransformAction(*Ed, "invert")->isEnabled());
     }
