@@ -309,7 +309,7 @@ void Application::ShowScriptWindow() {
                     return false;
                 }
                 const std::uint64_t revision = Frames.Revision();
-                Edits.InsertFramesAfterCurrent(std::move(frames), text, std::move(durations));
+                Edits.ReplaceSelectedFrames(std::move(frames), text, std::move(durations));
                 Display.Flush();
                 return Frames.Revision() != revision;
             });

@@ -41,22 +41,6 @@ bool KnownZoom(double zoom) {
     return false;
 }
 
-// The document's frames as the strip reads them.
-class DocumentFrames : public FrameSource {
-public:
-    explicit DocumentFrames(const Animation& animation) : Doc(animation) {}
-
-    std::size_t FrameCount() const override { return Doc.Frames().FrameCount(); }
-    Frame FrameAt(std::size_t index) const override { return Doc.Frames().FrameAt(index); }
-    FrameDuration EffectiveDuration(std::size_t index) const override {
-        const FrameDuration own = Doc.Frames().DurationAt(index);
-        return own != FollowsFrameTime ? own : Doc.PeriodAsDuration();
-    }
-
-private:
-    const Animation& Doc;
-};
-
 // The strip as the window holds it: it asks for no more width than one
 // frame's, so the window opens as wide as its client area.
 class StripInWindow : public FrameStrip {
@@ -83,31 +67,14 @@ void Workspace::Build() {
     App.Canvas.SetScale(window.CurrentScale(), window.devicePixelRatioF());
     window.ByteTyped = [this](int byte, const QString& typed) { TypeByte(byte, typed); };
 
-    Frames = std::make_unique<DocumentFrames>(App.Document);
-    StripView = new StripInWindow(*Frames, Selection);
+    // The strip shows the document's frames and selection through the
+    // binding, which also marks the played frame and owns its context menu.
+    StripView = new StripInWindow(App.StripBinding.Source(), App.StripBinding.StripSelection());
     // Keys reach the strip once it is clicked; Tab keeps to the controls.
     StripView->setFocusPolicy(Qt::ClickFocus);
     StripDock = window.AddBottomDock(StripView, QStringLiteral("FrameStrip"));
     StripDock->setWindowTitle(QCoreApplication::translate("dover::Workspace", "Лента кадров"));
-    FollowDocument();
-    // A click or a key in the strip makes a frame current.
-    QObject::connect(StripView, &FrameStrip::SelectionChanged, StripView, [this] {
-        App.Display.Flush();
-        if (App.Display.IsEditing() && Selection.Current() < App.Frames.FrameCount()) {
-            App.Document.SetCurrentFrame(Selection.Current());
-        }
-        FollowDocument();
-        App.Display.Flush();
-    });
-    const auto follow = [this] { FollowDocument(); };
-    QObject::connect(&App.Document, &Animation::framesChanged, StripView, follow);
-    QObject::connect(&App.Document, &Animation::currentFrameChanged, StripView, follow);
-    QObject::connect(&App.Document, &Animation::frameTimeChanged, StripView, follow);
-    StripViewer = App.Display.AddFrameViewer([this](const ShownFrame& shown) {
-        StripView->SetPlayedFrame(shown.State == EditorState::Playing
-                                      ? std::optional<std::size_t>(shown.Index)
-                                      : std::nullopt);
-    });
+    App.StripBinding.Attach(*StripView);
 
     if (Settings != nullptr) {
         const double zoom = Settings->value(ZoomKey, 1.0).toDouble();
@@ -132,31 +99,14 @@ void Workspace::Save() {
 }
 
 void Workspace::Release() {
-    if (StripViewer != 0) {
-        App.Display.RemoveFrameViewer(StripViewer);
-    }
+    App.StripBinding.Detach();
     if (FlatViewer != 0) {
         App.Display.RemoveFrameViewer(FlatViewer);
     }
-    StripViewer = FlatViewer = 0;
+    FlatViewer = 0;
     StripView = nullptr;
     StripDock = nullptr;
     Flat = nullptr;
-}
-
-void Workspace::FollowDocument() {
-    if (StripView == nullptr) {
-        return;
-    }
-    const std::size_t count = App.Frames.FrameCount();
-    const std::size_t current = App.Frames.CurrentIndex();
-    if (Selection.FrameCount() != count) {
-        Selection.Reset(count);
-    }
-    if (Selection.Current() != current || Selection.SelectedCount() != 1) {
-        Selection.Click(current);
-    }
-    StripView->FramesChanged();
 }
 
 void Workspace::SetZoom(double zoom) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/ActionTable.h"
-#include "model/FrameSelection.h"
 
 #include <QString>
 
@@ -16,7 +15,6 @@ namespace dover {
 class Application;
 class FlatLayersView;
 class FrameStrip;
-class FrameSource;
 
 // The main window's workspace around the canvas: the zoom (Вид → Масштаб),
 // the editing view (the perspective canvas, or Слои рядом), the frame strip
@@ -60,19 +58,13 @@ public:
     std::vector<Action> MenuRows();
 
 private:
-    // The strip follows the document: its frame count and current frame.
-    void FollowDocument();
-
     Application& App;
     QSettings* Settings;
-    std::unique_ptr<FrameSource> Frames;
-    FrameSelection Selection;
     // Widgets of the main window, gone with it (Release).
     FrameStrip* StripView = nullptr;
     QDockWidget* StripDock = nullptr;
     FlatLayersView* Flat = nullptr;
     int FlatViewer = 0; // their keys among the display's frame viewers
-    int StripViewer = 0;
     bool StripShown = true;
 };
 

@@ -91,6 +91,33 @@ void FrameOperations::InsertFramesAfterSelection(std::vector<std::uint8_t> frame
     }
 }
 
+void FrameOperations::ReplaceSelectedFrames(std::vector<std::uint8_t> frames, const QString& text,
+                                            std::vector<FrameDuration> durations) {
+    const FrameSelection& selection = Doc.Selection();
+    const std::size_t selected = selection.SelectedCount();
+    if (selected < 2) {
+        InsertFramesAfterSelection(std::move(frames), text, std::move(durations));
+        return;
+    }
+    // The new frames go in after the last selected one, then the selected
+    // runs go from the last, so at least one frame stays at every moment.
+    const std::size_t count = frames.size() / FrameBytes;
+    const std::size_t frameCount = Frames.FrameCount();
+    const std::size_t at = selection.Last() + 1;
+    auto* step = new SelectionStepCommand(Doc, text);
+    new InsertFramesCommand(Doc, at, std::move(frames), text, std::move(durations), step);
+    const std::vector<FrameRange> runs = selection.Ranges();
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        new RemoveFramesCommand(Doc, run->First, run->Count, text, step);
+    }
+    step->SetSelectionAfter(RunSelected(frameCount - selected + count, at - selected, count));
+    if (!Push(step)) {
+        Questions.Tell(Ui.Window(), QString(),
+                       tr("Не хватает памяти для новых кадров. Анимация осталась прежней."),
+                       QMessageBox::Warning);
+    }
+}
+
 void FrameOperations::InsertEmptyFrame() {
     Push(new InsertFramesCommand(Doc, Frames.CurrentIndex() + 1,
                                  std::vector<std::uint8_t>(FrameBytes, 0),

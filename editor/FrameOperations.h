@@ -96,6 +96,11 @@ public:
     // take that frame's place.
     void InsertFramesAfterSelection(std::vector<std::uint8_t> frames, const QString& text,
                                     std::vector<FrameDuration> durations = {});
+    // The frames in place of the selected ones when more than one is
+    // selected (they go where the last selected frame was, and are selected),
+    // else as InsertFramesAfterSelection; one undo step.
+    void ReplaceSelectedFrames(std::vector<std::uint8_t> frames, const QString& text,
+                               std::vector<FrameDuration> durations = {});
 
     // Длительность кадра…: asks for a range of frames (the selected ones
     // offered) and the duration they get, their own or the frame time's;

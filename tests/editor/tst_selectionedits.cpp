@@ -167,6 +167,14 @@ struct Bench {
             Edits.CutFrame();
         } else if (verb == QLatin1String("duplicate")) {
             Edits.DuplicateFrame();
+        } else if (verb == QLatin1String("replace")) {
+            // Frames made elsewhere (a script's) in place of the selection.
+            std::vector<std::uint8_t> bytes;
+            for (const QString& word : argument.split(u' ')) {
+                const Frame frame = FrameOfWord(word);
+                bytes.insert(bytes.end(), frame.begin(), frame.end());
+            }
+            Edits.ReplaceSelectedFrames(std::move(bytes), QStringLiteral("replace"));
         } else if (verb == QLatin1String("paste")) {
             // The clipboard holds the frames written after the verb.
             std::vector<std::uint8_t> bytes;
@@ -417,6 +425,25 @@ private slots:
                                                        << "paste a b"
                                                        << "a b"
                                                        << "0-1 @1";
+        // Made frames replace a selection of more than one frame, else go
+        // after it.
+        QTest::addRow("replace a run") << six << "1-3 @2"
+                                       << "replace g h"
+                                       << "a g h e f"
+                                       << "1-2 @2";
+        QTest::addRow("replace runs with gaps") << six << "0,2-3 @0"
+                                                << "replace g"
+                                                << "b g e f"
+                                                << "1 @1";
+        QTest::addRow("replace all") << "a b"
+                                     << "0-1 @0"
+                                     << "replace g h"
+                                     << "g h"
+                                     << "0-1 @1";
+        QTest::addRow("replace one: after it") << six << "1 @1"
+                                               << "replace g"
+                                               << "a b g c d e f"
+                                               << "2 @2";
         QTest::addRow("paste after a frame with a duration") << "0:40"
                                                              << "0 @0"
                                                              << "paste a"
