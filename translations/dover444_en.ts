@@ -1947,6 +1947,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <translation>Script stopped</translation>
     </message>
     <message>
+        <source>Скрипты не выполняются: не загружен модуль %1</source>
+        <translation>Scripts cannot run: the module %1 is not loaded</translation>
+    </message>
+    <message>
         <source>ошибка в записи скрипта: %1</source>
         <translation>syntax error: %1</translation>
     </message>
