@@ -34,14 +34,16 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
     // runs, sees it in line with the document.
     Ui.BeforeRead = [this] { Display.Flush(); };
     Actions.Settle = [this] { Display.Flush(); };
-    Actions.Add(FileActions(*this));
-    Actions.Add(EditActions(*this));
-    Actions.Add(FrameActions(*this));
-    Actions.Add(TransformActions(*this));
-    Actions.Add(EffectActions(*this));
-    Actions.Add(ViewActions(*this));
-    Actions.Add(CubeActions(*this));
-    Actions.Add(HelpActions(*this));
+    Actions.Add(FileActions({Display, Files, Exports, Recent, [this] { Window->close(); }}));
+    Actions.Add(EditActions({Display, Edits, History, Frames}));
+    Actions.Add(FrameActions({Display, Edits, Player, Frames}));
+    Actions.Add(TransformActions({Display, Tools}));
+    Actions.Add(EffectActions({Display, Tools}));
+    Actions.Add(ViewActions(
+        {Display, Languages, [this](Language language) { SetLanguage(language); },
+         [this](bool shown) { ShowCubeView(shown); }, [this] { return IsCubeViewShown(); }}));
+    Actions.Add(CubeActions({Display, Cube}));
+    Actions.Add(HelpActions({Questions, Ui, Actions}));
 
     WidgetHandlers[CanvasView] = [this](SubKind sub) { HandleCanvasView(sub); };
     WidgetHandlers[FrameTimeField] = [this](SubKind sub) { HandleFrameTimeFocus(sub); };
@@ -121,6 +123,18 @@ void Application::KeepUnsavedWork(const QString& folder) {
                                                    "недоступна для записи")
                            .arg(folder));
     }
+}
+
+void Application::OpenFile(const QString& path) {
+    Files.OpenAnimationFile(path);
+}
+
+void Application::ConnectCube(const QString& port, int baud) {
+    Cube.ConnectCube(port, baud);
+}
+
+void Application::OfferRecovery() {
+    Recovery.OfferRecovery();
 }
 
 int Application::EventLoop() {

@@ -42,7 +42,8 @@ class Dialogs;
 // command on its History (document/EditCommands.h); the document tells of the
 // change, and Display, subscribed to it, draws the window and tells the frame
 // viewers. The menu bar is built from Actions, to which each module adds its
-// own rows.
+// own rows; each module's builder gets only the parts its rows call (a small
+// struct of references, see app/EditorMenus.h), never the Application.
 class Application {
 public:
     // `settings` keeps what the program remembers (the recent files, the
@@ -87,6 +88,18 @@ public:
     void SetLanguage(Language language);
     CubeWindow* CubeViewWindow() { return CubeWindowMade.get(); }
 
+    // What the program does from outside the window: open the file named on
+    // the command line, connect the cube it names, ask about work other
+    // editors left behind; the main window, to watch for its first paint.
+    void OpenFile(const QString& path);
+    void ConnectCube(const QString& port, int baud);
+    void OfferRecovery();
+    QWidget& MainWidget() { return *Window; }
+
+private:
+    // The tests' view of the parts (tests/support/ApplicationProbe.h).
+    friend struct ApplicationProbe;
+
     Dialogs& Questions;
     Animation Document;
     Translations Languages;
@@ -110,7 +123,6 @@ public:
     LiveCube Cube;
     FrameTimeInput TimeField;
 
-private:
     void Handle(EventKind kind, int widget, SubKind sub);
     void HandleCloseRequest();
     // A canvas view event: a stroke's press, moves and release, or a click.

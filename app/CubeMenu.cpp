@@ -1,28 +1,29 @@
 #include "app/CubeMenu.h"
 
-#include "app/Application.h"
+#include "editor/EditorDisplay.h"
+#include "editor/LiveCube.h"
 
 namespace dover {
 
-std::vector<Action> CubeActions(Application& app) {
-    const auto connected = [&app] { return app.Cube.IsConnected(); };
+std::vector<Action> CubeActions(const CubeMenuParts& parts) {
+    const auto connected = [parts] { return parts.Cube.IsConnected(); };
     std::vector<Action> rows = {
         {.In = &CubeMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Подключить…"),
-         .Run = [&app] { app.Cube.ChooseAndConnect(); },
-         .Enabled = [&app] { return app.Display.IsEditing(); }},
+         .Run = [parts] { parts.Cube.ChooseAndConnect(); },
+         .Enabled = [parts] { return parts.Display.IsEditing(); }},
         {.In = &CubeMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Отключить"),
-         .Run = [&app] { app.Cube.DisconnectCube(); },
+         .Run = [parts] { parts.Cube.DisconnectCube(); },
          .Enabled = connected},
         {.In = &CubeMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Показывать на &кубе"),
-         .Run = [&app] { app.Cube.SetShowOnCube(!app.Cube.ShowsOnCube()); },
+         .Run = [parts] { parts.Cube.SetShowOnCube(!parts.Cube.ShowsOnCube()); },
          .Enabled = connected,
-         .On = [&app] { return app.Cube.IsConnected() && app.Cube.ShowsOnCube(); }},
+         .On = [parts] { return parts.Cube.IsConnected() && parts.Cube.ShowsOnCube(); }},
     };
     static constexpr struct {
         const char* Text;
@@ -37,8 +38,8 @@ std::vector<Action> CubeActions(Application& app) {
         rows.push_back(
             {.In = &CubeTestMenu,
              .Text = test.Text,
-             .Run = [&app, pattern = test.Pattern] { app.Cube.RunTest(pattern); },
-             .Enabled = [&app] { return app.Cube.IsConnected() && app.Display.IsEditing(); }});
+             .Run = [parts, pattern = test.Pattern] { parts.Cube.RunTest(pattern); },
+             .Enabled = [parts] { return parts.Cube.IsConnected() && parts.Display.IsEditing(); }});
     }
     return rows;
 }

@@ -9,11 +9,18 @@
 
 namespace dover {
 
-class Application;
+class EditorDisplay;
+class LiveCube;
+
+// The parts the rows call (see EditorMenus.h).
+struct CubeMenuParts {
+    EditorDisplay& Display;
+    LiveCube& Cube;
+};
 
 inline constexpr Menu CubeMenu{QT_TRANSLATE_NOOP("dover::Menus", "Ку&б"), 60};
 inline constexpr Menu CubeTestMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Тест"), 30, &CubeMenu};
 
-std::vector<Action> CubeActions(Application& app);
+std::vector<Action> CubeActions(const CubeMenuParts& parts);
 
 } // namespace dover
