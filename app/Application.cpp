@@ -36,14 +36,18 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
     // runs, sees it in line with the document.
     Ui.BeforeRead = [this] { Display.Flush(); };
     Actions.Settle = [this] { Display.Flush(); };
-    Actions.Add(FileActions(*this));
-    Actions.Add(EditActions(*this));
-    Actions.Add(FrameActions(*this));
-    Actions.Add(TransformActions(*this));
-    Actions.Add(EffectActions(*this));
-    Actions.Add(ViewActions(*this));
-    Actions.Add(CubeActions(*this));
-    Actions.Add(HelpActions(*this));
+    Actions.Add(
+        FileActions({Display, Files, Exports, Recent, Document, [this] { Window->close(); }}));
+    Actions.Add(EditActions({Display, Edits, History, Document}));
+    Actions.Add(FrameActions({Display, Edits, Player, Frames}));
+    Actions.Add(TransformActions({Display, Tools, [this] { ShowScriptWindow(); }}));
+    Actions.Add(EffectActions({Display, Tools, [this] { ShowScriptWindow(); }}));
+    Actions.Add(
+        ViewActions({Display, Languages, [this](Language language) { SetLanguage(language); },
+                     [this](bool shown) { ShowCubeView(shown); },
+                     [this] { return IsCubeViewShown(); }, [this] { return Space.MenuRows(); }}));
+    Actions.Add(CubeActions({Display, Cube, Uploads, Ui, Questions, Document}));
+    Actions.Add(HelpActions({Questions, Ui, Actions}));
 
     // The strip's menu: the frame operations of Правка and Кадр (null: a line).
     StripBinding.ContextActions = [this] {
@@ -151,6 +155,18 @@ void Application::KeepUnsavedWork(const QString& folder) {
                                                    "недоступна для записи")
                            .arg(folder));
     }
+}
+
+void Application::OpenFile(const QString& path) {
+    Files.OpenAnimationFile(path);
+}
+
+void Application::ConnectCube(const QString& port, int baud) {
+    Cube.ConnectCube(port, baud);
+}
+
+void Application::OfferRecovery() {
+    Recovery.OfferRecovery();
 }
 
 int Application::EventLoop() {

@@ -2,8 +2,8 @@
 
 #include "app/CubeWindow.h"
 #include "app/MainWindow.h"
-#include "app/Workspace.h"
 #include "app/ScriptWindow.h"
+#include "app/Workspace.h"
 #include "document/Animation.h"
 #include "editor/ActionTable.h"
 #include "editor/AnimationExport.h"
@@ -46,7 +46,8 @@ class Dialogs;
 // command on its History (document/EditCommands.h); the document tells of the
 // change, and Display, subscribed to it, draws the window and tells the frame
 // viewers. The menu bar is built from Actions, to which each module adds its
-// own rows.
+// own rows; each module's builder gets only the parts its rows call (a small
+// struct of references, see app/EditorMenus.h), never the Application.
 class Application {
 public:
     // `settings` keeps what the program remembers (the recent files, the
@@ -97,6 +98,20 @@ public:
     void ShowScriptWindow();
     ScriptWindow* ScriptEditorWindow() { return ScriptWindowMade.get(); }
 
+    // What the program does from outside the window: open the file named on
+    // the command line, connect the cube it names, ask about work other
+    // editors left behind; the main window, to watch for its first paint.
+    void OpenFile(const QString& path);
+    void ConnectCube(const QString& port, int baud);
+    void OfferRecovery();
+    QWidget& MainWidget() { return *Window; }
+
+private:
+    // The tests' view of the parts (tests/support/ApplicationProbe.h).
+    friend struct ApplicationProbe;
+    // The window's workspace lays out and binds the parts it shows.
+    friend class Workspace;
+
     Dialogs& Questions;
     Animation Document;
     Translations Languages;
@@ -125,7 +140,6 @@ public:
     FrameTimeInput TimeField;
     Workspace Space; // the zoom, the editing view, the frame strip
 
-private:
     void Handle(EventKind kind, int widget, SubKind sub);
     void HandleCloseRequest();
     // A canvas view event: a stroke's press, moves and release, or a click.

@@ -1,15 +1,19 @@
 #include "app/CubeMenu.h"
 
-#include "app/Application.h"
 #include "app/CalibrationWindow.h"
+#include "document/Animation.h"
+#include "editor/CubeUpload.h"
+#include "editor/EditorDisplay.h"
+#include "editor/LiveCube.h"
+#include "editor/Widgets.h"
 
 namespace dover {
 
 namespace {
 
 // Настройка куба…: the wizard's window, one at a time, beside the editor.
-void OpenCalibration(Application& app) {
-    QWidget* window = app.Ui.Window();
+void OpenCalibration(const CubeMenuParts& parts) {
+    QWidget* window = parts.Ui.Window();
     if (auto* open = window->findChild<CalibrationWindow*>()) {
         open->raise();
         open->activateWindow();
@@ -18,12 +22,14 @@ void OpenCalibration(Application& app) {
     // The receiver in the cube is taken to carry the document's wiring, the
     // one Записать в куб… writes.
     CalibrationHooks hooks;
-    hooks.UseProfile = [&app](const HardwareProfile& profile) { app.Uploads.UseProfile(profile); };
-    hooks.WriteReceiver = [&app](const HardwareProfile& profile) {
-        app.Uploads.UseProfile(profile);
-        app.Uploads.ChooseAndWrite(UploadTarget::Receiver);
+    hooks.UseProfile = [parts](const HardwareProfile& profile) {
+        parts.Uploads.UseProfile(profile);
     };
-    auto* wizard = new CalibrationWindow(app.Cube, app.Questions, app.Document.Hardware(),
+    hooks.WriteReceiver = [parts](const HardwareProfile& profile) {
+        parts.Uploads.UseProfile(profile);
+        parts.Uploads.ChooseAndWrite(UploadTarget::Receiver);
+    };
+    auto* wizard = new CalibrationWindow(parts.Cube, parts.Questions, parts.Document.Hardware(),
                                          std::move(hooks), window);
     wizard->show();
     wizard->OfferReceiver();
@@ -31,40 +37,40 @@ void OpenCalibration(Application& app) {
 
 } // namespace
 
-std::vector<Action> CubeActions(Application& app) {
-    const auto connected = [&app] { return app.Cube.IsConnected(); };
+std::vector<Action> CubeActions(const CubeMenuParts& parts) {
+    const auto connected = [parts] { return parts.Cube.IsConnected(); };
     std::vector<Action> rows = {
         {.In = &CubeMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Подключить…"),
-         .Run = [&app] { app.Cube.ChooseAndConnect(); },
-         .Enabled = [&app] { return app.Display.IsEditing(); }},
+         .Run = [parts] { parts.Cube.ChooseAndConnect(); },
+         .Enabled = [parts] { return parts.Display.IsEditing(); }},
         {.In = &CubeMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Отключить"),
-         .Run = [&app] { app.Cube.DisconnectCube(); },
+         .Run = [parts] { parts.Cube.DisconnectCube(); },
          .Enabled = connected},
         {.In = &CubeMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Показывать на &кубе"),
-         .Run = [&app] { app.Cube.SetShowOnCube(!app.Cube.ShowsOnCube()); },
+         .Run = [parts] { parts.Cube.SetShowOnCube(!parts.Cube.ShowsOnCube()); },
          .Enabled = connected,
-         .On = [&app] { return app.Cube.IsConnected() && app.Cube.ShowsOnCube(); }},
+         .On = [parts] { return parts.Cube.IsConnected() && parts.Cube.ShowsOnCube(); }},
         {.In = &CubeMenu,
          .Group = 40,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Про&филь куба…"),
-         .Run = [&app] { app.Uploads.ChooseProfile(); },
-         .Enabled = [&app] { return app.Display.IsEditing(); }},
+         .Run = [parts] { parts.Uploads.ChooseProfile(); },
+         .Enabled = [parts] { return parts.Display.IsEditing(); }},
         {.In = &CubeMenu,
          .Group = 40,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Записать в куб…"),
-         .Run = [&app] { app.Uploads.ChooseAndWrite(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && !app.Uploads.IsWriting(); }},
+         .Run = [parts] { parts.Uploads.ChooseAndWrite(); },
+         .Enabled = [parts] { return parts.Display.IsEditing() && !parts.Uploads.IsWriting(); }},
         {.In = &CubeMenu,
          .Group = 40,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Настройка куба…"),
-         .Run = [&app] { OpenCalibration(app); },
-         .Enabled = [&app] { return app.Display.IsEditing(); }},
+         .Run = [parts] { OpenCalibration(app); },
+         .Enabled = [parts] { return parts.Display.IsEditing(); }},
     };
     static constexpr struct {
         const char* Text;
@@ -79,8 +85,8 @@ std::vector<Action> CubeActions(Application& app) {
         rows.push_back(
             {.In = &CubeTestMenu,
              .Text = test.Text,
-             .Run = [&app, pattern = test.Pattern] { app.Cube.RunTest(pattern); },
-             .Enabled = [&app] { return app.Cube.IsConnected() && app.Display.IsEditing(); }});
+             .Run = [parts, pattern = test.Pattern] { parts.Cube.RunTest(pattern); },
+             .Enabled = [parts] { return parts.Cube.IsConnected() && parts.Display.IsEditing(); }});
     }
     return rows;
 }

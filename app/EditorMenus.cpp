@@ -1,9 +1,17 @@
 #include "app/EditorMenus.h"
 
 #include "ProgramVersion.h"
-#include "app/Application.h"
 #include "device/HardwareProfile.h"
 #include "dialogs/Dialogs.h"
+#include "document/Animation.h"
+#include "editor/AnimationExport.h"
+#include "editor/AnimationFiles.h"
+#include "editor/EditorDisplay.h"
+#include "editor/FrameOperations.h"
+#include "editor/Playback.h"
+#include "editor/RecentFiles.h"
+#include "editor/Widgets.h"
+#include "model/FrameStore.h"
 
 #include <QFileInfo>
 
@@ -19,8 +27,8 @@ QKeySequence Keys(QKeyCombination keys) {
 
 // Deleting (or cutting) the only frame clears it and its own duration, which an
 // empty frame that follows the frame time does not need.
-bool MayDelete(const Application& app) {
-    return app.Display.IsEditing() && app.Edits.CanDeleteFrame();
+bool MayDelete(const EditorDisplay& display, const FrameOperations& edits) {
+    return display.IsEditing() && edits.CanDeleteFrame();
 }
 
 // The shortcut list as a table of two columns, keys and action: with tab stops
@@ -39,32 +47,33 @@ QString ShortcutTable(const QStringList& lines) {
 
 } // namespace
 
-std::vector<Action> FileActions(Application& app) {
-    const auto editing = [&app] { return app.Display.IsEditing(); };
+std::vector<Action> FileActions(const FileMenuParts& parts) {
+    const auto editing = [parts] { return parts.Display.IsEditing(); };
     return {
         {.In = &FileMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Новая"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_N)},
-         .Run = [&app] { app.Files.NewAnimation(); },
+         .Run = [parts] { parts.Files.NewAnimation(); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Открыть…"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_O)},
-         .Run = [&app] { app.Files.OpenAnimation(true); },
+         .Run = [parts] { parts.Files.OpenAnimation(true); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Последние &файлы"),
-         .Enabled = [&app] { return app.Display.IsEditing() && !app.Recent.Files().isEmpty(); },
+         .Enabled =
+             [parts] { return parts.Display.IsEditing() && !parts.Recent.Files().isEmpty(); },
          .Choices =
-             [&app] {
+             [parts] {
                  QList<Choice> choices;
                  int number = 1;
-                 for (const QString& path : app.Recent.Files()) {
+                 for (const QString& path : parts.Recent.Files()) {
                      choices.append({QStringLiteral("&%1 %2").arg(number++).arg(path),
-                                     [&app, path] { app.Files.OpenFromOutside(path); }});
+                                     [parts, path] { parts.Files.OpenFromOutside(path); }});
                  }
                  return choices;
              }},
@@ -72,112 +81,112 @@ std::vector<Action> FileActions(Application& app) {
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Сохранить"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_S)},
-         .Run = [&app] { app.Files.QuickSave(); },
+         .Run = [parts] { parts.Files.QuickSave(); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Сохранить &как…"),
          .Keys = {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-         .Run = [&app] { app.Files.SaveAnimationAs(); },
+         .Run = [parts] { parts.Files.SaveAnimationAs(); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Импорт…"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_I)},
-         .Run = [&app] { app.Files.ImportAnimation(); },
+         .Run = [parts] { parts.Files.ImportAnimation(); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Экспорт…"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_E)},
-         .Run = [&app] { app.Exports.ExportAnimation(); },
+         .Run = [parts] { parts.Exports.ExportAnimation(); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Экспорт в &GIF…"),
-         .Run = [&app] { app.Exports.ExportGif(); },
+         .Run = [parts] { parts.Exports.ExportGif(); },
          .Enabled = editing},
         // The sketch is made for the cube the animation is for (Куб → Профиль
         // куба…).
         {.In = &FileMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Экспорт скетча &Arduino…"),
-         .Run = [&app] { app.Exports.ExportArduinoSketch(app.Document.Hardware()); },
+         .Run = [parts] { parts.Exports.ExportArduinoSketch(parts.Document.Hardware()); },
          .Enabled = editing},
         {.In = &FileMenu,
          .Group = 90,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "В&ыход"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_Q)},
-         .Run = [&app] { app.Window->close(); }},
+         .Run = [parts] { parts.CloseWindow(); }},
     };
 }
 
-std::vector<Action> EditActions(Application& app) {
-    const auto editing = [&app] { return app.Display.IsEditing(); };
+std::vector<Action> EditActions(const EditMenuParts& parts) {
+    const auto editing = [parts] { return parts.Display.IsEditing(); };
     std::vector<Action> rows = {
         {.In = &EditMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Отменить"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_Z)},
-         .Run = [&app] { app.History.undo(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && app.History.canUndo(); }},
+         .Run = [parts] { parts.History.undo(); },
+         .Enabled = [parts] { return parts.Display.IsEditing() && parts.History.canUndo(); }},
         {.In = &EditMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Повторить"),
          .Keys = {Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Keys(Qt::CTRL | Qt::Key_Y)},
-         .Run = [&app] { app.History.redo(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && app.History.canRedo(); }},
+         .Run = [parts] { parts.History.redo(); },
+         .Enabled = [parts] { return parts.Display.IsEditing() && parts.History.canRedo(); }},
         {.In = &EditMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Вы&резать кадр"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_X)},
-         .Run = [&app] { app.Edits.CutFrame(); },
-         .Enabled = [&app] { return MayDelete(app); }},
+         .Run = [parts] { parts.Edits.CutFrame(); },
+         .Enabled = [parts] { return MayDelete(parts.Display, parts.Edits); }},
         {.In = &EditMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Копировать кадр"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_C)},
-         .Run = [&app] { app.Edits.CopyFrame(); },
+         .Run = [parts] { parts.Edits.CopyFrame(); },
          .Enabled = editing},
         {.In = &EditMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Вставить кадр"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_V)},
-         .Run = [&app] { app.Edits.PasteFrames(); },
+         .Run = [parts] { parts.Edits.PasteFrames(); },
          .Enabled = editing},
         {.In = &EditMenu,
          .Group = 25,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Вы&делить все кадры"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_A)},
-         .Run = [&app] { app.Edits.SelectAllFrames(); },
+         .Run = [parts] { parts.Edits.SelectAllFrames(); },
          .Enabled = editing},
         {.In = &EditMenu,
          .Group = 25,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Только &текущий кадр"),
          .Keys = {Keys(Qt::Key_Escape)},
-         .Run = [&app] { app.Edits.SelectCurrentFrame(); },
+         .Run = [parts] { parts.Edits.SelectCurrentFrame(); },
          .Enabled =
-             [&app] {
-                 return app.Display.IsEditing() && app.Document.Selection().SelectedCount() > 1;
+             [parts] {
+                 return parts.Display.IsEditing() && parts.Document.Selection().SelectedCount() > 1;
              }},
         {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "О&чистить кадр"),
-         .Run = [&app] { app.Edits.ClearFrame(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanClearFrames(); }},
+         .Run = [parts] { parts.Edits.ClearFrame(); },
+         .Enabled = [parts] { return parts.Display.IsEditing() && parts.Edits.CanClearFrames(); }},
         {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Заполнить кадр"),
-         .Run = [&app] { app.Edits.FillFrame(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanFillFrames(); }},
+         .Run = [parts] { parts.Edits.FillFrame(); },
+         .Enabled = [parts] { return parts.Display.IsEditing() && parts.Edits.CanFillFrames(); }},
         {.In = &EditMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Инвертировать кадр"),
-         .Run = [&app] { app.Edits.InvertFrame(); },
+         .Run = [parts] { parts.Edits.InvertFrame(); },
          .Enabled =
-             [&app] {
-                 return app.Display.IsEditing() &&
-                        app.Edits.CanTransformSelection(TransformOf(TransformId::Invert));
+             [parts] {
+                 return parts.Display.IsEditing() &&
+                        parts.Edits.CanTransformSelection(TransformOf(TransformId::Invert));
              }},
     };
     static constexpr const char* LayerTexts[LayerCount] = {
@@ -187,11 +196,11 @@ std::vector<Action> EditActions(Application& app) {
         for (int layer = 0; layer < LayerCount; ++layer) {
             rows.push_back({.In = lit ? &LayerOnMenu : &LayerOffMenu,
                             .Text = LayerTexts[layer],
-                            .Run = [&app, layer, lit] { app.Edits.SetLayer(layer, lit); },
+                            .Run = [parts, layer, lit] { parts.Edits.SetLayer(layer, lit); },
                             .Enabled =
-                                [&app, layer, lit] {
-                                    return app.Display.IsEditing() &&
-                                           app.Edits.CanTransformSelection(
+                                [parts, layer, lit] {
+                                    return parts.Display.IsEditing() &&
+                                           parts.Edits.CanTransformSelection(
                                                FrameOperations::LayerTransform(layer, lit));
                                 }});
         }
@@ -199,117 +208,122 @@ std::vector<Action> EditActions(Application& app) {
     return rows;
 }
 
-std::vector<Action> FrameActions(Application& app) {
-    const auto editing = [&app] { return app.Display.IsEditing(); };
-    const auto notFirst = [&app] { return app.Display.IsEditing() && !app.Frames.IsFirstFrame(); };
-    const auto notLast = [&app] { return app.Display.IsEditing() && !app.Frames.IsLastFrame(); };
+std::vector<Action> FrameActions(const FrameMenuParts& parts) {
+    const auto editing = [parts] { return parts.Display.IsEditing(); };
+    const auto notFirst = [parts] {
+        return parts.Display.IsEditing() && !parts.Frames.IsFirstFrame();
+    };
+    const auto notLast = [parts] {
+        return parts.Display.IsEditing() && !parts.Frames.IsLastFrame();
+    };
     return {
         {.In = &FrameMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Вставить &пустой кадр"),
          .Keys = {Keys(Qt::Key_Insert)},
-         .Run = [&app] { app.Edits.InsertEmptyFrame(); },
+         .Run = [parts] { parts.Edits.InsertEmptyFrame(); },
          .Enabled = editing},
         {.In = &FrameMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Дублировать кадр"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_D)},
-         .Run = [&app] { app.Edits.DuplicateFrame(); },
+         .Run = [parts] { parts.Edits.DuplicateFrame(); },
          .Enabled = editing},
         {.In = &FrameMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Удалить кадр"),
          .Keys = {Keys(Qt::Key_Delete)},
-         .Run = [&app] { app.Edits.DeleteFrame(); },
-         .Enabled = [&app] { return MayDelete(app); }},
+         .Run = [parts] { parts.Edits.DeleteFrame(); },
+         .Enabled = [parts] { return MayDelete(parts.Display, parts.Edits); }},
         {.In = &FrameMenu,
          .Group = 15,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Д&лительность кадра…"),
          .Keys = {Keys(Qt::CTRL | Qt::Key_T)},
-         .Run = [&app] { app.Edits.SetFrameDuration(); },
+         .Run = [parts] { parts.Edits.SetFrameDuration(); },
          .Enabled = editing},
         {.In = &FrameMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить &раньше"),
          .Keys = {Keys(Qt::ALT | Qt::Key_Left)},
-         .Run = [&app] { app.Edits.MoveFrameEarlier(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanMoveEarlier(); }},
+         .Run = [parts] { parts.Edits.MoveFrameEarlier(); },
+         .Enabled = [parts] { return parts.Display.IsEditing() && parts.Edits.CanMoveEarlier(); }},
         {.In = &FrameMenu,
          .Group = 20,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Переместить по&зже"),
          .Keys = {Keys(Qt::ALT | Qt::Key_Right)},
-         .Run = [&app] { app.Edits.MoveFrameLater(); },
-         .Enabled = [&app] { return app.Display.IsEditing() && app.Edits.CanMoveLater(); }},
+         .Run = [parts] { parts.Edits.MoveFrameLater(); },
+         .Enabled = [parts] { return parts.Display.IsEditing() && parts.Edits.CanMoveLater(); }},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Пред&ыдущий"),
          .Keys = {Keys(Qt::Key_Left)},
-         .Run = [&app] { app.Player.StepBack(); },
+         .Run = [parts] { parts.Player.StepBack(); },
          .Enabled = notFirst},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Следующий"),
          .Keys = {Keys(Qt::Key_Right)},
-         .Run = [&app] { app.Player.StepForward(); },
+         .Run = [parts] { parts.Player.StepForward(); },
          .Enabled = editing},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Выделение &назад"),
          .Keys = {Keys(Qt::SHIFT | Qt::Key_Left)},
-         .Run = [&app] { app.Edits.ExtendSelection(FrameKey::Left); },
+         .Run = [parts] { parts.Edits.ExtendSelection(FrameKey::Left); },
          .Enabled = notFirst},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Выделение впер&ёд"),
          .Keys = {Keys(Qt::SHIFT | Qt::Key_Right)},
-         .Run = [&app] { app.Edits.ExtendSelection(FrameKey::Right); },
+         .Run = [parts] { parts.Edits.ExtendSelection(FrameKey::Right); },
          .Enabled = notLast},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "П&ервый"),
          .Keys = {Keys(Qt::Key_Home)},
-         .Run = [&app] { app.Edits.GoToFirstFrame(); },
+         .Run = [parts] { parts.Edits.GoToFirstFrame(); },
          .Enabled = notFirst},
         {.In = &FrameMenu,
          .Group = 30,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "Последн&ий"),
          .Keys = {Keys(Qt::Key_End)},
-         .Run = [&app] { app.Edits.GoToLastFrame(); },
+         .Run = [parts] { parts.Edits.GoToLastFrame(); },
          .Enabled = notLast},
         {.In = &FrameMenu,
          .Group = 40,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Воспроизвести"),
          .Keys = {Keys(Qt::Key_F5)},
-         .Run = [&app] { app.Player.TogglePlay(); },
+         .Run = [parts] { parts.Player.TogglePlay(); },
          .Enabled =
-             [&app] {
-                 return app.Display.State() == EditorState::Playing ||
-                        (app.Display.IsEditing() && app.Frames.FrameCount() > 1);
+             [parts] {
+                 return parts.Display.State() == EditorState::Playing ||
+                        (parts.Display.IsEditing() && parts.Frames.FrameCount() > 1);
              },
-         .On = [&app] { return app.Display.State() == EditorState::Playing; },
+         .On = [parts] { return parts.Display.State() == EditorState::Playing; },
          .OnText = QT_TRANSLATE_NOOP("dover::Menus", "&Остановить")},
     };
 }
 
-std::vector<Action> HelpActions(Application& app) {
+std::vector<Action> HelpActions(const HelpMenuParts& parts) {
     return {
         {.In = &HelpMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Сочетания клавиш"),
          .Run =
-             [&app] {
-                 app.Questions.Tell(
-                     app.Ui.Window(),
+             [parts] {
+                 parts.Questions.Tell(
+                     parts.Ui.Window(),
                      PlainText(QT_TRANSLATE_NOOP("dover::Menus", "&Сочетания клавиш")),
-                     ShortcutTable(app.Actions.ShortcutList()), QMessageBox::Information);
+                     ShortcutTable(parts.Actions.ShortcutList()), QMessageBox::Information);
              }},
         {.In = &HelpMenu,
          .Group = 10,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&О программе"),
          .Run =
-             [&app] {
-                 app.Questions.Tell(
-                     app.Ui.Window(), PlainText(QT_TRANSLATE_NOOP("dover::Menus", "&О программе")),
+             [parts] {
+                 parts.Questions.Tell(
+                     parts.Ui.Window(),
+                     PlainText(QT_TRANSLATE_NOOP("dover::Menus", "&О программе")),
                      QCoreApplication::translate(
                          "dover::Menus",
                          "Dover 4V4I4, версия %1\n\nРедактор световых анимаций для "

@@ -80,10 +80,10 @@ void AfterFirstPaint(QWidget& window, std::function<void()> then) {
 
 void ApplyCommandLine(Application& app, const CommandLine& line) {
     if (!line.OpenPath.isEmpty()) {
-        app.Files.OpenAnimationFile(line.OpenPath);
+        app.OpenFile(line.OpenPath);
     }
     if (!line.CubePort.isEmpty()) {
-        app.Cube.ConnectCube(line.CubePort, line.CubeBaud != 0 ? line.CubeBaud : DefaultBaudRate);
+        app.ConnectCube(line.CubePort, line.CubeBaud != 0 ? line.CubeBaud : DefaultBaudRate);
     }
 }
 
@@ -104,13 +104,13 @@ int RunProgram(QApplication& qt, Dialogs& dialogs,
         // What can wait until the window is on the screen: the recovery
         // folder's lock (synced to the disk) and writer, and the question
         // about work other editors left behind.
-        AfterFirstPaint(*app.Window, [&app, &started] {
+        AfterFirstPaint(app.MainWidget(), [&app, &started] {
             app.KeepUnsavedWork(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                                 QStringLiteral("/recovery"));
             if (started) {
                 started(app);
             }
-            app.Recovery.OfferRecovery();
+            app.OfferRecovery();
         });
         status = app.EventLoop();
     }

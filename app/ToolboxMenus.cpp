@@ -1,6 +1,7 @@
 #include "app/ToolboxMenus.h"
 
-#include "app/Application.h"
+#include "editor/EditorDisplay.h"
+#include "editor/Toolbox.h"
 #include "model/Generators.h"
 #include "model/Transforms.h"
 
@@ -9,21 +10,21 @@ namespace dover {
 namespace {
 
 // A tick of Преобразования: while set, the toolbox's `choice` holds.
-Action TransformChoice(Application& app, const char* text, bool Toolbox::*choice) {
+Action TransformChoice(const ToolboxMenuParts& parts, const char* text, bool Toolbox::*choice) {
     return {.In = &TransformMenu,
             .Group = 90,
             .Text = text,
             .Run =
-                [&app, choice] {
-                    app.Tools.*choice = !(app.Tools.*choice);
-                    app.Display.RefreshControls();
+                [parts, choice] {
+                    parts.Tools.*choice = !(parts.Tools.*choice);
+                    parts.Display.RefreshControls();
                 },
-            .On = [&app, choice] { return app.Tools.*choice; }};
+            .On = [parts, choice] { return parts.Tools.*choice; }};
 }
 
 } // namespace
 
-std::vector<Action> TransformActions(Application& app) {
+std::vector<Action> TransformActions(const ToolboxMenuParts& parts) {
     std::vector<Action> rows;
     for (const TransformEntry& entry : Transforms()) {
         if (!entry.MenuItem) {
@@ -39,33 +40,33 @@ std::vector<Action> TransformActions(Application& app) {
                         .Text = entry.Text,
                         .Context = TransformContext,
                         .Keys = keys,
-                        .Run = [&app, &entry] { app.Tools.Transform(entry); },
+                        .Run = [parts, &entry] { parts.Tools.Transform(entry); },
                         .Enabled =
-                            [&app, &entry] {
-                                return app.Display.IsEditing() && app.Tools.CanTransform(entry);
+                            [parts, &entry] {
+                                return parts.Display.IsEditing() && parts.Tools.CanTransform(entry);
                             }});
     }
     // The tick that says how the shifts above act.
-    rows.push_back(TransformChoice(app, QT_TRANSLATE_NOOP("dover::Menus", "С &переносом"),
+    rows.push_back(TransformChoice(parts, QT_TRANSLATE_NOOP("dover::Menus", "С &переносом"),
                                    &Toolbox::WrapShifts));
     return rows;
 }
 
-std::vector<Action> EffectActions(Application& app) {
+std::vector<Action> EffectActions(const ToolboxMenuParts& parts) {
     std::vector<Action> rows;
     for (const GeneratorEntry& generator : Generators()) {
         rows.push_back({.In = &EffectMenu,
                         .Text = generator.Name,
                         .Context = GeneratorContext,
                         .Dialog = true,
-                        .Run = [&app, &generator] { app.Tools.AddEffect(generator); },
-                        .Enabled = [&app] { return app.Display.IsEditing(); }});
+                        .Run = [parts, &generator] { parts.Tools.AddEffect(generator); },
+                        .Enabled = [parts] { return parts.Display.IsEditing(); }});
     }
     rows.push_back({.In = &EffectMenu,
                     .Group = 10,
                     .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Скрипт"),
                     .Dialog = true,
-                    .Run = [&app] { app.ShowScriptWindow(); }});
+                    .Run = [parts] { parts.ShowScriptWindow(); }});
     return rows;
 }
 
@@ -75,30 +76,31 @@ constexpr Menu LanguageMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Язык"), 90, 
 
 // An item of Вид → Язык. Each language is named in itself, whatever the
 // interface speaks, so its name is no text to translate.
-Action LanguageChoice(Application& app, const char* name, Language language) {
+Action LanguageChoice(const ViewMenuParts& parts, const char* name, Language language) {
     return {.In = &LanguageMenu,
             .Text = name,
-            .Run = [&app, language] { app.SetLanguage(language); },
-            .On = [&app, language] { return app.Languages.Current() == language; },
+            .Run = [parts, language] { parts.SetLanguage(language); },
+            .On = [parts, language] { return parts.Languages.Current() == language; },
             .OneOf = true};
 }
 
 } // namespace
 
-std::vector<Action> ViewActions(Application& app) {
+std::vector<Action> ViewActions(const ViewMenuParts& parts) {
     std::vector<Action> rows = {
-        LanguageChoice(app, "&Русский", Language::Russian),
-        LanguageChoice(app, "&English", Language::English),
+        LanguageChoice(parts, "&Русский", Language::Russian),
+        LanguageChoice(parts, "&English", Language::English),
         {.In = &ViewMenu,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Предыдущий кадр (калька)"),
-         .Run = [&app] { app.Display.SetShowsPreviousFrame(!app.Display.ShowsPreviousFrame()); },
-         .On = [&app] { return app.Display.ShowsPreviousFrame(); }},
+         .Run =
+             [parts] { parts.Display.SetShowsPreviousFrame(!parts.Display.ShowsPreviousFrame()); },
+         .On = [parts] { return parts.Display.ShowsPreviousFrame(); }},
         {.In = &ViewMenu,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&3D-вид"),
-         .Run = [&app] { app.ShowCubeView(!app.IsCubeViewShown()); },
-         .On = [&app] { return app.IsCubeViewShown(); }},
+         .Run = [parts] { parts.ShowCubeView(!parts.IsCubeViewShown()); },
+         .On = [parts] { return parts.IsCubeViewShown(); }},
     };
-    for (Action& row : app.Space.MenuRows()) {
+    for (Action& row : parts.WorkspaceRows()) {
         rows.push_back(std::move(row));
     }
     return rows;

@@ -148,8 +148,8 @@ UploadMeter CubeUpload::Meter(const UploadTarget target) const {
 
 void CubeUpload::UseProfile(const HardwareProfile& profile) {
     if (profile != Document.Hardware()) {
-        PushEdit(Document,
-                 new SetHardwareCommand(Document, Document.Hardware(), profile, tr("Профиль куба")));
+        PushEdit(Document, new SetHardwareCommand(Document, Document.Hardware(), profile,
+                                                  tr("Профиль куба")));
     }
 }
 

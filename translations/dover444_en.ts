@@ -2271,6 +2271,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
             <source>var frames = %1, а нужно целое число от 1 до %2</source>
             <translation>var frames = %1, but a whole number from 1 to %2 is needed</translation>
         </message>
+        <message>
+            <source>Скрипты не выполняются: не загружен модуль %1</source>
+            <translation>Scripts cannot run: the module %1 is not loaded</translation>
+        </message>
     </context>
     <context>
         <name>dover::TableImport</name>

@@ -18,6 +18,7 @@
 // Pass --frames N for another length of the playback run.
 #include "app/Application.h"
 #include "bench/MedianTime.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FakeCube.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -75,8 +76,8 @@ double UntilPacket(test::FakeCube& cube, const QElapsedTimer& since) {
 
 void BenchClick(Application& app, test::FakeCube& cube) {
     const int Calls = bench::RoundsOf(2000, 20);
-    const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(2, 1, 3))];
-    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
+    const LedCell& led = Inside(app).Canvas.Cells()[static_cast<std::size_t>(CellEntry(2, 1, 3))];
+    Inside(app).Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
 
     // Baseline: the terminal alone, 12 bytes written to it and read back.
     test::FakeCube bare;
@@ -97,10 +98,10 @@ void BenchClick(Application& app, test::FakeCube& cube) {
     Print("terminal_12_bytes_baseline", terminalMs, "ms", terminalMs, "itself");
 
     // Baseline: the click with the cube shown nothing.
-    app.Cube.SetShowOnCube(false);
-    const double aloneMs = bench::MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); });
+    Inside(app).Cube.SetShowOnCube(false);
+    const double aloneMs = bench::MedianMs(Calls, [&] { Inside(app).Canvas.HandleCanvasEvent(); });
     Print("click_without_cube_baseline", aloneMs, "ms", aloneMs, "itself");
-    app.Cube.SetShowOnCube(true);
+    Inside(app).Cube.SetShowOnCube(true);
     cube.WaitForPackets(1); // the frame shown, sent as the cube is turned on again
     cube.Forget();
 
@@ -108,7 +109,7 @@ void BenchClick(Application& app, test::FakeCube& cube) {
     std::vector<double> read;
     for (int i = 0; i < Calls; ++i) {
         clock.start();
-        app.Canvas.HandleCanvasEvent();
+        Inside(app).Canvas.HandleCanvasEvent();
         written.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         read.push_back(UntilPacket(cube, clock));
     }
@@ -133,10 +134,10 @@ void BenchStream(Application& app, test::FakeCube& cube, std::vector<Clock::time
             bytes[frame * FrameBytes + byte] = static_cast<std::uint8_t>(frame * 17 + byte);
         }
     }
-    app.Frames.ReplaceFrames(std::move(bytes));
-    app.Frames.SetCurrentIndex(0);
-    app.History.clear();
-    app.Display.ShowFrame();
+    Inside(app).Frames.ReplaceFrames(std::move(bytes));
+    Inside(app).Frames.SetCurrentIndex(0);
+    Inside(app).History.clear();
+    Inside(app).Display.ShowFrame();
     cube.WaitForPackets(1);
     cube.Forget();
 
@@ -151,25 +152,25 @@ void BenchStream(Application& app, test::FakeCube& cube, std::vector<Clock::time
             }
         }
     });
-    const std::uint64_t droppedBefore = app.Cube.Link.FramesDropped();
+    const std::uint64_t droppedBefore = Inside(app).Cube.Link.FramesDropped();
     ticks.clear();
     ticks.reserve(static_cast<std::size_t>(count));
     stamping = true;
-    app.Ui.SetText(FrameTimeField, QStringLiteral("0"));
-    app.Ui.SetChecked(PlayButton, true);
+    Inside(app).Ui.SetText(FrameTimeField, QStringLiteral("0"));
+    Inside(app).Ui.SetChecked(PlayButton, true);
     QEventLoop loop;
     const QMetaObject::Connection done =
-        QObject::connect(&app.Player.WindowTimer(), &QTimer::timeout, &loop, [&] {
+        QObject::connect(&Inside(app).Player.WindowTimer(), &QTimer::timeout, &loop, [&] {
             if (static_cast<int>(ticks.size()) >= count) {
                 loop.quit();
             }
         });
-    app.Player.TogglePlay();
+    Inside(app).Player.TogglePlay();
     loop.exec();
     stamping = false;
     QObject::disconnect(done);
-    app.Ui.SetChecked(PlayButton, false);
-    app.Player.TogglePlay(); // sends the frame being edited: one packet more
+    Inside(app).Ui.SetChecked(PlayButton, false);
+    Inside(app).Player.TogglePlay(); // sends the frame being edited: one packet more
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (received < ticks.size() + 1 && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -181,15 +182,16 @@ void BenchStream(Application& app, test::FakeCube& cube, std::vector<Clock::time
     const std::vector<Frame> got = cube.Frames();
     std::size_t wrong = 0;
     for (std::size_t k = 0; k < std::min(n, got.size()); ++k) {
-        wrong += got[k] == app.Frames.FrameAt(k % Frames) ? 0 : 1;
+        wrong += got[k] == Inside(app).Frames.FrameAt(k % Frames) ? 0 : 1;
     }
     std::printf("stream_ticks: %zu (5 ms frame time, 115200 baud played out)\n", n);
     Print("stream_packets_per_tick", static_cast<double>(std::min(got.size(), n + 1) - 1),
           "packets", static_cast<double>(n), "ticks");
     std::printf("stream_frames_wrong_or_out_of_order: %zu\n",
                 wrong + (got.size() < n ? n - got.size() : 0));
-    std::printf("stream_frames_dropped: %llu\n",
-                static_cast<unsigned long long>(app.Cube.Link.FramesDropped() - droppedBefore));
+    std::printf(
+        "stream_frames_dropped: %llu\n",
+        static_cast<unsigned long long>(Inside(app).Cube.Link.FramesDropped() - droppedBefore));
     if (got.size() < n || n < 2000) {
         return;
     }
@@ -255,7 +257,7 @@ int main(int argc, char* argv[]) {
     // before start-up connects the program's own handler.
     std::vector<Clock::time_point> ticks;
     bool stamping = false;
-    QObject::connect(&app.Player.WindowTimer(), &QTimer::timeout, [&] {
+    QObject::connect(&Inside(app).Player.WindowTimer(), &QTimer::timeout, [&] {
         if (stamping) {
             ticks.push_back(Clock::now());
         }
@@ -264,12 +266,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     test::FakeCube cube;
-    if (!cube.IsValid() || !app.Cube.ConnectCube(cube.Path(), DefaultBaudRate)) {
+    if (!cube.IsValid() || !Inside(app).Cube.ConnectCube(cube.Path(), DefaultBaudRate)) {
         std::printf("no pseudo-terminal to connect to\n");
         return 1;
     }
     cube.SayBanner();
-    if (!cube.WaitUntil([&] { return app.Cube.Link.State() == LinkState::Answered; }) ||
+    if (!cube.WaitUntil([&] { return Inside(app).Cube.Link.State() == LinkState::Answered; }) ||
         !cube.WaitForPackets(1)) {
         std::printf("the fake cube was not answered\n");
         return 1;

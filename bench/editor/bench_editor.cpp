@@ -29,6 +29,7 @@
 #include "bench/MedianTime.h"
 #include "model/Transforms.h"
 #include "tests/soak/ResidentMemory.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -64,17 +65,17 @@ struct PeriodFigures {
 // Plays with the frame-time text `frameTime` and times `intervals` tick-to-tick
 // intervals through the real event loop.
 PeriodFigures MeasurePeriod(Application& app, const QString& frameTime, int intervals) {
-    app.Ui.SetText(FrameTimeField, frameTime);
-    app.Ui.SetChecked(PlayButton, true);
-    app.Player.TogglePlay();
-    const double period = app.Player.WindowTimer().interval();
+    Inside(app).Ui.SetText(FrameTimeField, frameTime);
+    Inside(app).Ui.SetChecked(PlayButton, true);
+    Inside(app).Player.TogglePlay();
+    const double period = Inside(app).Player.WindowTimer().interval();
 
     std::vector<qint64> stamps;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
     const QMetaObject::Connection stamp =
-        QObject::connect(&app.Player.WindowTimer(), &QTimer::timeout, &loop, [&] {
+        QObject::connect(&Inside(app).Player.WindowTimer(), &QTimer::timeout, &loop, [&] {
             stamps.push_back(clock.nsecsElapsed());
             if (static_cast<int>(stamps.size()) > intervals) {
                 loop.quit();
@@ -82,8 +83,8 @@ PeriodFigures MeasurePeriod(Application& app, const QString& frameTime, int inte
         });
     loop.exec();
     QObject::disconnect(stamp);
-    app.Ui.SetChecked(PlayButton, false);
-    app.Player.TogglePlay();
+    Inside(app).Ui.SetChecked(PlayButton, false);
+    Inside(app).Player.TogglePlay();
 
     PeriodFigures figures;
     for (std::size_t i = 1; i < stamps.size(); ++i) {
@@ -104,10 +105,10 @@ void BenchLongAnimation(Application& app, double repaint) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 8);
     }
-    app.Frames.ReplaceFrames(std::move(bytes));
-    app.Frames.SetCurrentIndex(1);
-    app.History.clear();
-    app.Display.ShowFrame();
+    Inside(app).Frames.ReplaceFrames(std::move(bytes));
+    Inside(app).Frames.SetCurrentIndex(1);
+    Inside(app).History.clear();
+    Inside(app).Display.ShowFrame();
 
     // Baseline: one memmove of the whole store by one frame.
     std::vector<std::uint8_t> store(Frames * FrameBytes + FrameBytes, 1);
@@ -116,51 +117,54 @@ void BenchLongAnimation(Application& app, double repaint) {
     Print("memmove_of_1000000_frames_baseline", memmove, "ms", memmove);
 
     // Toggles through the canvas handler, then undone and redone one by one.
-    const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(1, 2, 3))];
-    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
-    Print("1M_frames_toggle_median", MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); }), "ms",
+    const LedCell& led = Inside(app).Canvas.Cells()[static_cast<std::size_t>(CellEntry(1, 2, 3))];
+    Inside(app).Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
+    Print("1M_frames_toggle_median",
+          MedianMs(Calls, [&] { Inside(app).Canvas.HandleCanvasEvent(); }), "ms", repaint);
+    Print("1M_frames_undo_median", MedianMs(Calls, [&] { Inside(app).History.undo(); }), "ms",
           repaint);
-    Print("1M_frames_undo_median", MedianMs(Calls, [&] { app.History.undo(); }), "ms", repaint);
-    Print("1M_frames_redo_median", MedianMs(Calls, [&] { app.History.redo(); }), "ms", repaint);
+    Print("1M_frames_redo_median", MedianMs(Calls, [&] { Inside(app).History.redo(); }), "ms",
+          repaint);
 
     // Each frame operation timed alone, then undone outside the clock.
     const auto timedThenUndone = [&](const std::function<void()>& operation) {
         std::vector<double> times;
         QElapsedTimer clock;
         for (int i = 0; i < Calls; ++i) {
-            app.Frames.SetCurrentIndex(1);
+            Inside(app).Frames.SetCurrentIndex(1);
             clock.start();
             operation();
             times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            app.History.undo();
+            Inside(app).History.undo();
         }
         return Median(std::move(times));
     };
-    Print("1M_frames_insert_median", timedThenUndone([&] { app.Edits.InsertEmptyFrame(); }), "ms",
-          memmove);
-    Print("1M_frames_delete_median", timedThenUndone([&] { app.Edits.DeleteFrame(); }), "ms",
-          memmove);
-    Print("1M_frames_duplicate_median", timedThenUndone([&] { app.Edits.DuplicateFrame(); }), "ms",
-          memmove);
+    Print("1M_frames_insert_median", timedThenUndone([&] { Inside(app).Edits.InsertEmptyFrame(); }),
+          "ms", memmove);
+    Print("1M_frames_delete_median", timedThenUndone([&] { Inside(app).Edits.DeleteFrame(); }),
+          "ms", memmove);
+    Print("1M_frames_duplicate_median",
+          timedThenUndone([&] { Inside(app).Edits.DuplicateFrame(); }), "ms", memmove);
     // The same with a duration of its own on every other frame: the durations
     // move with the frames, 2 bytes a frame more.
     for (std::size_t f = 0; f < Frames; f += 2) {
-        app.Frames.SetDurations(f, 1, 250);
+        Inside(app).Frames.SetDurations(f, 1, 250);
     }
-    app.History.clear();
+    Inside(app).History.clear();
     Print("1M_frames_with_durations_insert_median",
-          timedThenUndone([&] { app.Edits.InsertEmptyFrame(); }), "ms", memmove);
+          timedThenUndone([&] { Inside(app).Edits.InsertEmptyFrame(); }), "ms", memmove);
     Print("1M_frames_with_durations_delete_median",
-          timedThenUndone([&] { app.Edits.DeleteFrame(); }), "ms", memmove);
+          timedThenUndone([&] { Inside(app).Edits.DeleteFrame(); }), "ms", memmove);
     Print("1M_frames_with_durations_duplicate_median",
-          timedThenUndone([&] { app.Edits.DuplicateFrame(); }), "ms", memmove);
-    app.Frames.SetDurations(0, Frames, FollowsFrameTime);
+          timedThenUndone([&] { Inside(app).Edits.DuplicateFrame(); }), "ms", memmove);
+    Inside(app).Frames.SetDurations(0, Frames, FollowsFrameTime);
 
     // A transform over every frame (Ctrl+A, then the transform), and its
     // undo, through the real command; then the same over a selection of half
     // the frames, per frame against the whole animation's.
-    app.Edits.SelectAllFrames();
-    std::vector<std::uint8_t> copy(app.Frames.AllBytes().begin(), app.Frames.AllBytes().end());
+    Inside(app).Edits.SelectAllFrames();
+    std::vector<std::uint8_t> copy(Inside(app).Frames.AllBytes().begin(),
+                                   Inside(app).Frames.AllBytes().end());
     const int TransformCalls = bench::RoundsOf(15, 1);
     // The median time of the transform and of its undo, over what is selected.
     const auto transformed = [&](const TransformEntry& transform) {
@@ -169,10 +173,10 @@ void BenchLongAnimation(Application& app, double repaint) {
         QElapsedTimer clock;
         for (int i = 0; i < TransformCalls; ++i) {
             clock.start();
-            app.Tools.Transform(transform);
+            Inside(app).Tools.Transform(transform);
             done.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
             clock.start();
-            app.History.undo();
+            Inside(app).History.undo();
             undone.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         }
         return std::pair{Median(std::move(done)), Median(std::move(undone))};
@@ -206,8 +210,8 @@ void BenchLongAnimation(Application& app, double repaint) {
                 selection.Toggle(frame);
             }
         }
-        app.Document.Select(selection);
-        const std::size_t selected = app.Document.Selection().SelectedCount();
+        Inside(app).Document.Select(selection);
+        const std::size_t selected = Inside(app).Document.Selection().SelectedCount();
         for (const auto& [key, allMs] : wholeMs) {
             const auto [doneMs, undoneMs] = transformed(*FindTransform(key));
             const double perFrame = doneMs / static_cast<double>(selected);
@@ -221,25 +225,25 @@ void BenchLongAnimation(Application& app, double repaint) {
                         runs == 1 ? "" : "s", key, undoneMs);
         }
     }
-    app.Edits.SelectCurrentFrame();
-    app.History.clear();
+    Inside(app).Edits.SelectCurrentFrame();
+    Inside(app).History.clear();
 
     // 10,000 toggles, each its own step: what stays in the process.
-    app.History.clear();
+    Inside(app).History.clear();
     for (int i = 0; i < bench::RoundsOf(1000, 10);
          ++i) { // the undo stack's list and the heap warmed up
-        app.Canvas.HandleCanvasEvent();
+        Inside(app).Canvas.HandleCanvasEvent();
     }
-    app.History.clear();
+    Inside(app).History.clear();
     const std::int64_t before = test::ResidentBytes();
     for (int i = 0; i < bench::RoundsOf(10000, 100); ++i) {
-        app.Canvas.HandleCanvasEvent();
+        Inside(app).Canvas.HandleCanvasEvent();
     }
     const std::int64_t grown = test::ResidentBytes() - before;
     std::printf("10000_toggles_process_growth: %.1f KiB (%.5f vs baseline one animation, %.0f "
                 "KiB; %d undo steps)\n",
                 static_cast<double>(grown) / 1024, static_cast<double>(grown) / (Frames * 8.0),
-                Frames * 8.0 / 1024, app.History.count());
+                Frames * 8.0 / 1024, Inside(app).History.count());
 }
 
 } // namespace
@@ -265,14 +269,14 @@ int main(int argc, char* argv[]) {
     // Baseline: painting the canvas view once, which the toolkit does after
     // every click and tick (rendered into an image: the offscreen platform
     // paints no screen).
-    QWidget* view = app.Ui.Widget(CanvasView);
+    QWidget* view = Inside(app).Ui.Widget(CanvasView);
     QImage screen(view->size(), QImage::Format_RGB32);
     const double repaint = MedianMs(Calls, [&] { view->render(&screen); });
     Print("canvas_view_paint_baseline", repaint, "ms", repaint);
 
-    const LedCell& led = app.Canvas.Cells()[static_cast<std::size_t>(CellEntry(3, 1, 2))];
-    app.Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
-    const double click = MedianMs(Calls, [&] { app.Canvas.HandleCanvasEvent(); });
+    const LedCell& led = Inside(app).Canvas.Cells()[static_cast<std::size_t>(CellEntry(3, 1, 2))];
+    Inside(app).Ui.SetPointerPosition(QPoint(led.x + 8, led.y + 8));
+    const double click = MedianMs(Calls, [&] { Inside(app).Canvas.HandleCanvasEvent(); });
     Print("canvas_click_median", click, "ms", repaint);
 
     // Four frames with LEDs lit, so that every tick changes the picture.
@@ -280,33 +284,33 @@ int main(int argc, char* argv[]) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(37 * i + 11);
     }
-    app.Frames.ReplaceFrames(std::move(bytes));
-    app.Ui.SetText(FrameLabel, FrameLabelText(3));
-    app.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
-    app.Ui.SetChecked(PlayButton, true);
-    app.Player.TogglePlay();
-    const double tick = MedianMs(Calls, [&] { app.Player.PlaybackTick(); });
+    Inside(app).Frames.ReplaceFrames(std::move(bytes));
+    Inside(app).Ui.SetText(FrameLabel, FrameLabelText(3));
+    Inside(app).Ui.SetText(FrameTimeField, QStringLiteral("100000"));
+    Inside(app).Ui.SetChecked(PlayButton, true);
+    Inside(app).Player.TogglePlay();
+    const double tick = MedianMs(Calls, [&] { Inside(app).Player.PlaybackTick(); });
     Print("playback_tick_median", tick, "ms", repaint);
-    app.Ui.SetChecked(PlayButton, false);
-    app.Player.TogglePlay();
+    Inside(app).Ui.SetChecked(PlayButton, false);
+    Inside(app).Player.TogglePlay();
 
     // The live 3D view's window, following the ticks of the same four frames.
-    app.Ui.SetChecked(PlayButton, true);
-    app.Player.TogglePlay();
+    Inside(app).Ui.SetChecked(PlayButton, true);
+    Inside(app).Player.TogglePlay();
     app.ShowCubeView(true);
     app.CubeViewWindow()->resize(600, 600);
     QCoreApplication::processEvents();
     CubeView& cube = app.CubeViewWindow()->View();
     const double cubeTick = MedianMs(Calls, [&] {
-        app.Player.PlaybackTick();
+        Inside(app).Player.PlaybackTick();
         cube.repaint();
     });
     std::printf("cube_window_600_tick_and_repaint_median: %.4f ms (%.4f vs baseline tick without "
                 "the window, %.4f ms)\n",
                 cubeTick, cubeTick / tick, tick);
     app.ShowCubeView(false);
-    app.Ui.SetChecked(PlayButton, false);
-    app.Player.TogglePlay();
+    Inside(app).Ui.SetChecked(PlayButton, false);
+    Inside(app).Player.TogglePlay();
 
     BenchLongAnimation(app, repaint);
 

@@ -14,6 +14,7 @@
 // Each figure is the median of 7 rounds (the largest gap: also the worst).
 #include "app/Application.h"
 #include "bench/MedianTime.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -82,14 +83,14 @@ int main(int argc, char* argv[]) {
         durations[i] = static_cast<FrameDuration>(1 + i % 500);
     }
     for (Application* editor : {&app, &unkept}) {
-        editor->Frames.ReplaceFrames(bytes, durations);
-        editor->Display.ShowFrame();
+        Inside(*editor).Frames.ReplaceFrames(bytes, durations);
+        Inside(*editor).Display.ShowFrame();
     }
 
     // The baseline: one plain copy of what the keeper copies.
     const double copy = bench::MedianMs(Rounds, [&] {
-        const auto all = app.Frames.AllBytes();
-        const auto times = app.Frames.AllDurations();
+        const auto all = Inside(app).Frames.AllBytes();
+        const auto times = Inside(app).Frames.AllDurations();
         std::vector<std::uint8_t> frames(all.size());
         std::vector<FrameDuration> own(times.size());
         std::memcpy(frames.data(), all.data(), all.size());
@@ -100,8 +101,8 @@ int main(int argc, char* argv[]) {
     const double plain = bench::MedianMs(Rounds, [&] {
         QFile file(plainPath);
         file.open(QIODevice::WriteOnly);
-        const auto all = app.Frames.AllBytes();
-        const auto times = app.Frames.AllDurations();
+        const auto all = Inside(app).Frames.AllBytes();
+        const auto times = Inside(app).Frames.AllDurations();
         file.write(reinterpret_cast<const char*>(all.data()), static_cast<qint64>(all.size()));
         file.write(reinterpret_cast<const char*>(times.data()),
                    static_cast<qint64>(times.size_bytes()));
@@ -112,20 +113,20 @@ int main(int argc, char* argv[]) {
     std::vector<double> kept;
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer took;
-        app.Canvas.ClickLed(round % 64);
+        Inside(app).Canvas.ClickLed(round % 64);
         took.start();
         QTest::qWait(100);
-        gaps.push_back(LargestGap([&] { return !app.Recovery.IsBusy(); }));
+        gaps.push_back(LargestGap([&] { return !Inside(app).Recovery.IsBusy(); }));
         kept.push_back(static_cast<double>(took.nsecsElapsed()) / 1e6);
         // The same toggle and time in the editor that keeps nothing.
         const qint64 span = took.nsecsElapsed();
-        unkept.Canvas.ClickLed(round % 64);
+        Inside(unkept).Canvas.ClickLed(round % 64);
         QElapsedTimer idle;
         idle.start();
         QTest::qWait(100);
         idleGaps.push_back(LargestGap([&] { return idle.nsecsElapsed() >= span; }));
     }
-    const double delay = static_cast<double>(app.Recovery.WriteDelay.count());
+    const double delay = static_cast<double>(Inside(app).Recovery.WriteDelay.count());
     const double gap = Median(gaps);
     std::printf("animation kept: %zu frames with durations, %.1f MiB in the file\n", Frames,
                 static_cast<double>(Frames * (FrameBytes + 2)) / (1024.0 * 1024.0));

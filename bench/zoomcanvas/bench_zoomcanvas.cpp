@@ -8,6 +8,7 @@
 // Prints `name: value (ratio vs baseline)`.
 #include "app/Application.h"
 #include "bench/MedianTime.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -36,13 +37,13 @@ protected:
 // One click's work at `zoom`: LED `call % 64` toggled through the layer
 // editor, shown, and the canvas view repainted.
 double ClickAndRepaintMs(Application& app, double zoom, int calls) {
-    app.Space.SetZoom(zoom);
-    app.Display.Flush();
-    QWidget* view = app.Ui.Widget(CanvasView);
+    Inside(app).Space.SetZoom(zoom);
+    Inside(app).Display.Flush();
+    QWidget* view = Inside(app).Ui.Widget(CanvasView);
     int call = 0;
     return MedianMs(calls, [&] {
-        app.Canvas.ClickLed(call++ % 64);
-        app.Display.Flush();
+        Inside(app).Canvas.ClickLed(call++ % 64);
+        Inside(app).Display.Flush();
         view->repaint();
     });
 }
@@ -62,11 +63,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the editor did not start\n");
         return 1;
     }
-    if (!QTest::qWaitForWindowExposed(app.Window.get())) {
+    if (!QTest::qWaitForWindowExposed(Inside(app).Window.get())) {
         std::fprintf(stderr, "the window was not shown\n");
     }
-    app.Space.SetZoom(3.0);
-    const QSize size = app.Ui.Widget(CanvasView)->size();
+    Inside(app).Space.SetZoom(3.0);
+    const QSize size = Inside(app).Ui.Widget(CanvasView)->size();
 
     BackgroundOnly empty;
     empty.resize(size);
@@ -87,8 +88,8 @@ int main(int argc, char* argv[]) {
     // Drawing the zoomed picture's texts and sprites anew, as a change of
     // zoom or of screen does.
     int round = 0;
-    const double redraw =
-        MedianMs(RoundsOf(50, 3), [&] { app.Canvas.SetScale(round++ % 2 == 0 ? 2.9 : 3.0, 1.0); });
+    const double redraw = MedianMs(
+        RoundsOf(50, 3), [&] { Inside(app).Canvas.SetScale(round++ % 2 == 0 ? 2.9 : 3.0, 1.0); });
     std::printf("canvas_scale_change_300_percent: %.3f ms (%.2f vs baseline)\n", redraw,
                 redraw / baseline);
     app.ShutDown();

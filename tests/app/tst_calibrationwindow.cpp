@@ -8,6 +8,7 @@
 #include "app/CalibrationWindow.h"
 #include "editor/FlatLayersView.h"
 #include "tests/calibration/ScriptedAnswers.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FakeCube.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -33,8 +34,8 @@ struct Editor {
     ~Editor() { App.ShutDown(); }
 
     CalibrationWindow* OpenWizard() {
-        App.Actions.Find("&Настройка куба…")->trigger();
-        return App.Ui.Window()->findChild<CalibrationWindow*>();
+        Inside(App).Actions.Find("&Настройка куба…")->trigger();
+        return Inside(App).Ui.Window()->findChild<CalibrationWindow*>();
     }
 };
 
@@ -106,13 +107,13 @@ private slots:
     void findsAndSaves() {
         Editor e;
         FakeCube cube;
-        QVERIFY(e.App.Cube.ConnectCube(cube.Path(), 115200));
+        QVERIFY(Inside(e.App).Cube.ConnectCube(cube.Path(), 115200));
         cube.SayBanner();
         QVERIFY(cube.WaitForPackets(1));
         CalibrationWindow* wizard = e.OpenWizard();
         QVERIFY(wizard);
         QVERIFY(QTest::qWaitForWindowExposed(wizard));
-        QVERIFY(!e.App.Cube.ShowsOnCube());
+        QVERIFY(!Inside(e.App).Cube.ShowsOnCube());
         QCOMPARE(e.Questions.Shown, 0);
         QVERIFY(wizard->Question().contains(QStringLiteral("все светодиоды горят?")));
 
@@ -151,16 +152,18 @@ private slots:
 
         cube.Forget();
         wizard->close();
-        QVERIFY(e.App.Cube.ShowsOnCube());
+        QVERIFY(Inside(e.App).Cube.ShowsOnCube());
         QVERIFY(cube.WaitForPackets(1));
-        QCOMPARE(cube.Frames().back(), e.App.Frames.FrameAt(e.App.Display.ShownIndex()));
+        QCOMPARE(cube.Frames().back(),
+                 Inside(e.App).Frames.FrameAt(Inside(e.App).Display.ShownIndex()));
     }
 
     // Once every step is answered the table can be edited; an edit that
     // breaks the profile is told and nothing can be saved until it is mended.
     void tableEdits() {
         Editor e;
-        CalibrationWindow wizard(e.App.Cube, e.Questions, DefaultHardwareProfile(), {}, nullptr);
+        CalibrationWindow wizard(Inside(e.App).Cube, e.Questions, DefaultHardwareProfile(), {},
+                                 nullptr);
         wizard.AnswerYes(true);
         wizard.AnswerYes(true);
         for (int layer = 0; layer < 4; ++layer) {
@@ -189,7 +192,7 @@ private slots:
         HardwareProfile start = DefaultHardwareProfile();
         start.layers = {19, 18, 17, 16};
         CalibrationWindow wizard(
-            e.App.Cube, e.Questions, start,
+            Inside(e.App).Cube, e.Questions, start,
             {.WriteReceiver = [&](const HardwareProfile& profile) { written.push_back(profile); },
              .UseProfile = {}},
             nullptr);
@@ -215,7 +218,7 @@ private slots:
         Editor e;
         HardwareProfile start = DefaultHardwareProfile();
         start.layers = {0, 1, 16, 17};
-        CalibrationWindow wizard(e.App.Cube, e.Questions, start, {}, nullptr);
+        CalibrationWindow wizard(Inside(e.App).Cube, e.Questions, start, {}, nullptr);
         QVERIFY2(wizard.Remark().contains(QStringLiteral("D2, D3")), qPrintable(wizard.Remark()));
         QVERIFY(!Button(&wizard, "Yes")->isVisibleTo(&wizard));
         QVERIFY(Button(&wizard, "Advice")->isVisibleTo(&wizard));

@@ -5,6 +5,7 @@
 // while the view keeps its own keys; and the settings remember it.
 #include "app/Application.h"
 #include "model/LedAddressing.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -38,15 +39,17 @@ struct Editor {
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-    QAction* CubeViewAction() const { return App->Actions.Find("&3D-вид"); }
+    QAction* CubeViewAction() const { return Inside(*App).Actions.Find("&3D-вид"); }
     CubeWindow* Window() const { return App->CubeViewWindow(); }
     // A read of the window: the shows the display was asked for are made
     // first, as every input handler and read of the editor's widgets does.
     CubeView& View() const {
-        App->Display.Flush();
+        Inside(*App).Display.Flush();
         return Window()->View();
     }
-    Frame Current() const { return App->Frames.FrameAt(App->Frames.CurrentIndex()); }
+    Frame Current() const {
+        return Inside(*App).Frames.FrameAt(Inside(*App).Frames.CurrentIndex());
+    }
 
     // Opens the 3D view from the menu and waits until it is on the screen.
     bool OpenCubeView() const {
@@ -68,7 +71,7 @@ private slots:
     // menu item is checked while it shows, and closing it unchecks it.
     void opensBesideTheEditor() {
         Editor e;
-        QVERIFY(QTest::qWaitForWindowExposed(e.App->Window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Inside(*e.App).Window.get()));
         QVERIFY(!e.CubeViewAction()->isChecked());
         QVERIFY(e.Window() == nullptr);
         QVERIFY(e.OpenCubeView());
@@ -77,12 +80,12 @@ private slots:
         QVERIFY(window.isWindow());
         QCOMPARE(window.windowModality(), Qt::NonModal);
         QVERIFY(window.minimumSize() != window.maximumSize());
-        const QRect editor = e.App->Window->frameGeometry();
+        const QRect editor = Inside(*e.App).Window->frameGeometry();
         const QRect beside = window.frameGeometry();
         QVERIFY(beside.left() > editor.right() || beside.right() < editor.left());
         QCOMPARE(beside.top(), editor.top());
         // The editor takes input meanwhile.
-        e.App->Edits.FillFrame();
+        Inside(*e.App).Edits.FillFrame();
         QCOMPARE(e.View().ShownFrame(), e.Current());
 
         window.close();
@@ -124,11 +127,11 @@ private slots:
     void clicksToggleExactlyThoseLeds() {
         QFETCH(QList<int>, leds);
         Editor e;
-        e.App->Edits.InsertEmptyFrame();
-        e.App->Player.StepBack();
-        e.App->Edits.SetLayer(1, true); // layer B lit: the clicks must leave it
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        Inside(*e.App).Player.StepBack();
+        Inside(*e.App).Edits.SetLayer(1, true); // layer B lit: the clicks must leave it
         QVERIFY(e.OpenCubeView());
-        const int stepsBefore = e.App->History.count();
+        const int stepsBefore = Inside(*e.App).History.count();
         QList<Frame> seen{e.Current()};
         for (const int led : leds) {
             QCOMPARE(e.View().LedAt(e.View().LedCentre(led)), led);
@@ -136,15 +139,15 @@ private slots:
             seen << WithLed(seen.last(), led, !LedLit(seen.last(), led));
             QCOMPARE(FrameHex(e.Current()), FrameHex(seen.last()));
             QCOMPARE(e.View().ShownFrame(), seen.last());
-            QCOMPARE(e.App->Ui.Text(HexField(led / 8)),
+            QCOMPARE(Inside(*e.App).Ui.Text(HexField(led / 8)),
                      QStringLiteral("%1")
                          .arg(seen.last()[std::size_t(led / 8)], 2, 16, QLatin1Char('0'))
                          .toUpper());
         }
-        QCOMPARE(e.App->History.count(), stepsBefore + int(leds.size()));
-        QCOMPARE(e.App->Frames.FrameAt(1), Frame{});
+        QCOMPARE(Inside(*e.App).History.count(), stepsBefore + int(leds.size()));
+        QCOMPARE(Inside(*e.App).Frames.FrameAt(1), Frame{});
         for (qsizetype i = leds.size() - 1; i >= 0; --i) {
-            e.App->History.undo();
+            Inside(*e.App).History.undo();
             QCOMPARE(FrameHex(e.Current()), FrameHex(seen[i]));
             QCOMPARE(e.View().ShownFrame(), seen[i]);
         }
@@ -205,41 +208,41 @@ private slots:
     void followsEveryShownFrame() {
         Editor e;
         QVERIFY(e.OpenCubeView());
-        e.App->Edits.FillFrame();
-        e.App->Edits.InsertEmptyFrame();
-        e.App->Edits.SetLayer(3, true);
-        const Frame full = e.App->Frames.FrameAt(0);
-        const Frame layerD = e.App->Frames.FrameAt(1);
+        Inside(*e.App).Edits.FillFrame();
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        Inside(*e.App).Edits.SetLayer(3, true);
+        const Frame full = Inside(*e.App).Frames.FrameAt(0);
+        const Frame layerD = Inside(*e.App).Frames.FrameAt(1);
         QCOMPARE(e.View().ShownFrame(), layerD);
-        e.App->Player.StepBack();
+        Inside(*e.App).Player.StepBack();
         QCOMPARE(e.View().ShownFrame(), full);
 
-        e.App->Ui.SetText(FrameTimeField, QStringLiteral("100000"));
-        e.App->Ui.SetChecked(PlayButton, true);
-        e.App->Player.TogglePlay();
-        const int steps = e.App->History.count();
+        Inside(*e.App).Ui.SetText(FrameTimeField, QStringLiteral("100000"));
+        Inside(*e.App).Ui.SetChecked(PlayButton, true);
+        Inside(*e.App).Player.TogglePlay();
+        const int steps = Inside(*e.App).History.count();
         for (const Frame& expected : {full, layerD, full}) {
-            e.App->Player.PlaybackTick();
+            Inside(*e.App).Player.PlaybackTick();
             QCOMPARE(e.View().ShownFrame(), expected);
         }
         e.ClickLed(LedNumber(0, 0, 0));
-        QCOMPARE(e.App->History.count(), steps);
-        QCOMPARE(e.App->Frames.FrameAt(0), full);
-        e.App->Ui.SetChecked(PlayButton, false);
-        e.App->Player.TogglePlay();
+        QCOMPARE(Inside(*e.App).History.count(), steps);
+        QCOMPARE(Inside(*e.App).Frames.FrameAt(0), full);
+        Inside(*e.App).Ui.SetChecked(PlayButton, false);
+        Inside(*e.App).Player.TogglePlay();
         QCOMPARE(e.View().ShownFrame(), full);
 
-        e.App->Ui.SetChecked(PreviewCheckBox, true);
+        Inside(*e.App).Ui.SetChecked(PreviewCheckBox, true);
         QList<Frame> previewed;
-        e.App->Player.RunPreview = [&](std::span<const std::uint8_t>,
-                                       std::span<const FrameDuration>, int) {
+        Inside(*e.App).Player.RunPreview = [&](std::span<const std::uint8_t>,
+                                               std::span<const FrameDuration>, int) {
             for (const std::size_t index : {std::size_t{1}, std::size_t{0}, std::size_t{1}}) {
-                e.App->Display.ShowPlayedFrame(index);
+                Inside(*e.App).Display.ShowPlayedFrame(index);
                 previewed << e.View().ShownFrame();
             }
         };
-        e.App->Ui.SetChecked(PlayButton, true);
-        e.App->Player.TogglePlay();
+        Inside(*e.App).Ui.SetChecked(PlayButton, true);
+        Inside(*e.App).Player.TogglePlay();
         QCOMPARE(previewed, (QList<Frame>{layerD, full, layerD}));
         QCOMPARE(e.View().ShownFrame(), full);
     }
@@ -248,8 +251,8 @@ private slots:
     // shortcuts act as they do in the main window.
     void keysInTheWindow() {
         Editor e;
-        e.App->Edits.InsertEmptyFrame();
-        e.App->Edits.SetLayer(0, true);
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        Inside(*e.App).Edits.SetLayer(0, true);
         QVERIFY(e.OpenCubeView());
         e.Window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(e.Window()));
@@ -257,10 +260,10 @@ private slots:
         const CubeViewAngle angle = e.View().ViewAngle();
         QTest::keyClick(&e.View(), Qt::Key_Left);
         QVERIFY(e.View().ViewAngle() != angle);
-        QCOMPARE(e.App->Frames.CurrentIndex(), std::size_t{1});
+        QCOMPARE(Inside(*e.App).Frames.CurrentIndex(), std::size_t{1});
         QTest::keyClick(&e.View(), Qt::Key_Home);
         QCOMPARE(e.View().ViewAngle(), DefaultCubeViewAngle);
-        QCOMPARE(e.App->Frames.CurrentIndex(), std::size_t{1});
+        QCOMPARE(Inside(*e.App).Frames.CurrentIndex(), std::size_t{1});
 
         QTest::keyClick(&e.View(), Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(FrameHex(e.Current()), QByteArray("0000ffff00000000"));
@@ -269,7 +272,7 @@ private slots:
         // Right on the last frame would ask to append one.
         QTest::keyClick(&e.View(), Qt::Key_Right);
         QCOMPARE(e.Questions.Shown, 0);
-        QCOMPARE(e.App->Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(Inside(*e.App).Frames.FrameCount(), std::size_t{2});
     }
 
     // Open at the end, open at the next start, where it was left; closed,

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "editor/FlatLayersView.h"
 #include "editor/FrameStrip.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FakeCube.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/RunningEditor.h"
@@ -59,8 +60,8 @@ struct Editor {
         App.ShutDown();
         QDir::setCurrent(PreviousFolder);
     }
-    QWidget* Window() const { return App.Ui.Window(); }
-    QWidget* Widget(int id) const { return App.Ui.Widget(id); }
+    QWidget* Window() const { return Inside(App).Ui.Window(); }
+    QWidget* Widget(int id) const { return Inside(App).Ui.Widget(id); }
     bool started = false;
 };
 
@@ -153,13 +154,13 @@ struct Snapshot {
 Snapshot Take(Editor& e) {
     Snapshot s;
     for (int id = 0; id < WidgetCount; ++id) {
-        s.texts << e.App.Ui.Text(id);
-        s.enabled << e.App.Ui.IsEnabled(id);
-        s.checked << e.App.Ui.IsChecked(id);
+        s.texts << Inside(e.App).Ui.Text(id);
+        s.enabled << Inside(e.App).Ui.IsEnabled(id);
+        s.checked << Inside(e.App).Ui.IsChecked(id);
     }
-    s.canvas = e.App.Ui.CanvasPicture();
-    s.title = e.App.Ui.Title();
-    const auto all = e.App.Frames.AllBytes();
+    s.canvas = Inside(e.App).Ui.CanvasPicture();
+    s.title = Inside(e.App).Ui.Title();
+    const auto all = Inside(e.App).Frames.AllBytes();
     s.bytes.assign(all.begin(), all.end());
     s.dialogs = e.Questions.Shown;
     return s;
@@ -201,29 +202,30 @@ private slots:
         QVERIFY(e.started);
         QWidget* w = e.Window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(e.App.Ui.Title(), QStringLiteral("Dover 4V4I4"));
+        QCOMPARE(Inside(e.App).Ui.Title(), QStringLiteral("Dover 4V4I4"));
         // The client area, unchanged, between the menu bar and the frame
         // strip, the status bar below the strip; the window opens as large as
         // these need, never gets smaller, and can be resized and maximised.
         auto* main = qobject_cast<QMainWindow*>(w);
         QVERIFY(main);
-        QCOMPARE(main->centralWidget(), e.App.Ui.ClientArea());
-        QCOMPARE(e.App.Ui.ClientArea()->size(), QSize(402, 512));
-        QCOMPARE(e.App.Ui.ClientArea()->geometry().top(), main->menuBar()->geometry().bottom() + 1);
-        QWidget* strip = e.App.Space.Strip();
+        QCOMPARE(main->centralWidget(), Inside(e.App).Ui.ClientArea());
+        QCOMPARE(Inside(e.App).Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(Inside(e.App).Ui.ClientArea()->geometry().top(),
+                 main->menuBar()->geometry().bottom() + 1);
+        QWidget* strip = Inside(e.App).Space.Strip();
         QVERIFY(strip != nullptr && strip->isVisible());
         const QRect stripPlace(strip->mapTo(w, QPoint()), strip->size());
-        QVERIFY(stripPlace.top() > e.App.Ui.ClientArea()->geometry().bottom());
+        QVERIFY(stripPlace.top() > Inside(e.App).Ui.ClientArea()->geometry().bottom());
         QVERIFY(main->statusBar()->geometry().top() > stripPlace.bottom());
         QCOMPARE(w->width(), 402);
         QCOMPARE(w->minimumSize(), w->size());
         QVERIFY(w->maximumSize().width() > w->width() && w->maximumSize().height() > w->height());
         QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
-        QCOMPARE(e.App.Space.Zoom(), 1.0);
+        QCOMPARE(Inside(e.App).Space.Zoom(), 1.0);
         QCOMPARE(e.Widget(CanvasView)->size(), QSize(228, 516));
         QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(Background(e.App.Ui.ClientArea()), QColor(Qt::black));
+        QCOMPARE(Background(Inside(e.App).Ui.ClientArea()), QColor(Qt::black));
         QVERIFY(w->testAttribute(Qt::WA_AlwaysShowToolTips));
         QVERIFY(w->windowIcon().availableSizes().contains(QSize(128, 128)));
         const QRect area = w->screen()->availableGeometry();
@@ -246,7 +248,7 @@ private slots:
 
     void widgetTable() {
         Editor e;
-        const QObjectList children = e.App.Ui.ClientArea()->children();
+        const QObjectList children = Inside(e.App).Ui.ClientArea()->children();
         QList<QWidget*> created;
         for (QObject* child : children) {
             if (auto* w = qobject_cast<QWidget*>(child)) {
@@ -261,7 +263,7 @@ private slots:
             QVERIFY2(w == created[qsizetype(i)], where.constData()); // creation order
             QVERIFY2(w->inherits(row.className), where.constData());
             QCOMPARE(w->geometry(), row.geometry);
-            QCOMPARE(e.App.Ui.Text(row.id), Utf8(row.text));
+            QCOMPARE(Inside(e.App).Ui.Text(row.id), Utf8(row.text));
             QCOMPARE(w->toolTip(), Utf8(row.toolTip));
             QCOMPARE(w->isEnabled(), row.enabled);
             QVERIFY2(w->isVisible(), where.constData());
@@ -277,8 +279,8 @@ private slots:
                 QVERIFY(w->autoFillBackground());
             }
         }
-        QVERIFY(!e.App.Ui.IsChecked(PlayButton));
-        QVERIFY(!e.App.Ui.IsChecked(PreviewCheckBox));
+        QVERIFY(!Inside(e.App).Ui.IsChecked(PlayButton));
+        QVERIFY(!Inside(e.App).Ui.IsChecked(PreviewCheckBox));
         QVERIFY(qobject_cast<QAbstractButton*>(e.Widget(PlayButton))->isCheckable());
     }
 
@@ -310,7 +312,7 @@ private slots:
         Editor e;
         for (const ExpectedWidget& row : ExpectedTable()) {
             QWidget* w = e.Widget(row.id);
-            const QString text = e.App.Ui.Text(row.id);
+            const QString text = Inside(e.App).Ui.Text(row.id);
             if (text.isEmpty()) {
                 continue;
             }
@@ -354,8 +356,8 @@ private slots:
                 picture.setPixel(x, y, qRgb(x, y % 256, (x * 7 + y) % 256));
             }
         }
-        e.App.Ui.SetCanvasPicture(picture);
-        const QImage shown = e.App.Ui.ClientArea()->grab().toImage();
+        Inside(e.App).Ui.SetCanvasPicture(picture);
+        const QImage shown = Inside(e.App).Ui.ClientArea()->grab().toImage();
         for (QPoint p :
              {QPoint(0, 0), QPoint(223, 0), QPoint(0, 507), QPoint(100, 300), QPoint(223, 507)}) {
             QCOMPARE(shown.pixel(p + QPoint(2, 2)), picture.pixel(p));
@@ -368,9 +370,9 @@ private slots:
         auto* next = qobject_cast<QAbstractButton*>(e.Widget(NextButton));
         auto* play = qobject_cast<QAbstractButton*>(e.Widget(PlayButton));
         auto* previous = qobject_cast<QAbstractButton*>(e.Widget(PreviousButton));
-        const QImage& right = e.App.Images.Picture(RightArrowPicture);
-        const QImage& playGlyph = e.App.Images.Picture(PlayPicture);
-        const QImage& stopGlyph = e.App.Images.Picture(StopPicture);
+        const QImage& right = Inside(e.App).Images.Picture(RightArrowPicture);
+        const QImage& playGlyph = Inside(e.App).Images.Picture(PlayPicture);
+        const QImage& stopGlyph = Inside(e.App).Images.Picture(StopPicture);
 
         QVERIFY(SamePixels(GlyphArea(next), right));
         next->setDown(true); // held: one pixel right and down
@@ -379,7 +381,7 @@ private slots:
 
         // Disabled buttons show their picture greyed.
         const QImage greyed = GlyphArea(previous);
-        QVERIFY(!SamePixels(greyed, e.App.Images.Picture(LeftArrowPicture)));
+        QVERIFY(!SamePixels(greyed, Inside(e.App).Images.Picture(LeftArrowPicture)));
         QVERIFY(qGray(greyed.pixel(3, 10)) > 20); // the arrow's black
         QVERIFY(qGray(greyed.pixel(0, 0)) < 235); // the white around it
 
@@ -407,8 +409,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QCOMPARE(FocusedId(e), -1);
         if (allEnabled) {
-            e.App.Ui.Enable(PreviousButton, true);
-            e.App.Ui.Enable(PlayButton, true);
+            Inside(e.App).Ui.Enable(PreviousButton, true);
+            Inside(e.App).Ui.Enable(PlayButton, true);
         }
         for (int id : forward) {
             PressTab(w);
@@ -534,7 +536,7 @@ private slots:
         }
         QCOMPARE(titles, QStringList({"&Файл", "&Правка", "&Кадр", "П&реобразования", "&Эффекты",
                                       "&Вид", "Ку&б", "&Справка"}));
-        const QStringList list = e.App.Actions.ShortcutList();
+        const QStringList list = Inside(e.App).Actions.ShortcutList();
         for (const char* line :
              {"Ctrl+Z\tОтменить", "Ctrl+Shift+Z, Ctrl+Y\tПовторить", "Ins\tВставить пустой кадр",
               "Del\tУдалить кадр", "Alt+Влево\tПереместить раньше", "Влево\tПредыдущий",
@@ -547,7 +549,7 @@ private slots:
             QVERIFY2(list.contains(QString::fromUtf8(line)), qPrintable(list.join(u'|')));
         }
         QCOMPARE(list.size(), 35);
-        e.App.Actions.Find("&Сочетания клавиш")->trigger();
+        Inside(e.App).Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         // Shown as a table, keys and action each in a cell of their own, so
         // the longest keys do not push their action out of line.
@@ -572,13 +574,14 @@ private slots:
         ScriptedDialogs questions;
         std::optional<Application> app(std::in_place, questions, &settings);
         QVERIFY(app->StartUp());
-        app->Files.OpenAnimationFile(folder.filePath(QStringLiteral("wave.444")));
-        const auto main = [&] { return qobject_cast<QMainWindow*>(app->Ui.Window()); };
+        Inside(*app).Files.OpenAnimationFile(folder.filePath(QStringLiteral("wave.444")));
+        const auto main = [&] { return qobject_cast<QMainWindow*>(Inside(*app).Ui.Window()); };
         const auto texts = [&] {
-            QStringList shown = {app->Ui.Title(), app->Ui.FramePlace(), app->Ui.FrameTime()};
+            QStringList shown = {Inside(*app).Ui.Title(), Inside(*app).Ui.FramePlace(),
+                                 Inside(*app).Ui.FrameTime()};
             for (const int id :
                  {SaveButton, OpenButton, FrameTimeCaption, PreviewCheckBox, FrameLabel}) {
-                shown << app->Ui.Text(id) << app->Ui.Widget(id)->toolTip();
+                shown << Inside(*app).Ui.Text(id) << Inside(*app).Ui.Widget(id)->toolTip();
             }
             const std::function<void(const QList<QAction*>&)> add =
                 [&](const QList<QAction*>& actions) {
@@ -596,9 +599,9 @@ private slots:
         const QStringList russian = texts();
         const QSize windowSize = main()->size();
 
-        app->Actions.Find("&English")->trigger();
+        Inside(*app).Actions.Find("&English")->trigger();
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(app->Languages.Current(), Language::English);
+        QCOMPARE(Inside(*app).Languages.Current(), Language::English);
         const QStringList english = texts();
         static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
         QCOMPARE(english.filter(cyrillic), QStringList{QStringLiteral("&Русский")});
@@ -611,21 +614,21 @@ private slots:
         }
         // The menu bar fits its new titles; the client area stays as it is.
         QCOMPARE(main()->width(), 402);
-        QCOMPARE(app->Ui.ClientArea()->size(), QSize(402, 512));
-        QCOMPARE(app->Actions.Find("&English")->isChecked(), true);
-        QCOMPARE(app->Actions.Find("&Русский")->isChecked(), false);
-        app->Actions.Find("&English")->trigger(); // chosen again: still the one
-        QCOMPARE(app->Actions.Find("&English")->isChecked(), true);
+        QCOMPARE(Inside(*app).Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(Inside(*app).Actions.Find("&English")->isChecked(), true);
+        QCOMPARE(Inside(*app).Actions.Find("&Русский")->isChecked(), false);
+        Inside(*app).Actions.Find("&English")->trigger(); // chosen again: still the one
+        QCOMPARE(Inside(*app).Actions.Find("&English")->isChecked(), true);
         QCOMPARE(english, texts());
 
         app->ShutDown();
         app.emplace(questions, &settings);
         QVERIFY(app->StartUp());
-        QCOMPARE(app->Languages.Current(), Language::English);
-        QCOMPARE(app->Ui.Text(SaveButton), QStringLiteral("Save to file"));
-        app->Files.OpenAnimationFile(folder.filePath(QStringLiteral("wave.444")));
+        QCOMPARE(Inside(*app).Languages.Current(), Language::English);
+        QCOMPARE(Inside(*app).Ui.Text(SaveButton), QStringLiteral("Save to file"));
+        Inside(*app).Files.OpenAnimationFile(folder.filePath(QStringLiteral("wave.444")));
 
-        app->Actions.Find("&Русский")->trigger();
+        Inside(*app).Actions.Find("&Русский")->trigger();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(texts(), russian);
         QCOMPARE(main()->size(), windowSize);
@@ -650,7 +653,7 @@ private slots:
         QFETCH(QStringList, said);
         Editor e;
         e.App.SetLanguage(language);
-        e.App.Actions.Find("&О программе")->trigger();
+        Inside(e.App).Actions.Find("&О программе")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         QCOMPARE(e.Questions.Told.first().Title, said.takeFirst());
         for (const QString& text : said) {
@@ -689,7 +692,7 @@ private slots:
         FitMenuBar(bar, 402);
         main->adjustSize();
         QVERIFY(everyTitleShown(bar));
-        QCOMPARE(e.App.Ui.ClientArea()->size(), QSize(402, 512));
+        QCOMPARE(Inside(e.App).Ui.ClientArea()->size(), QSize(402, 512));
         QCOMPARE(main->width(), 402);
 
         QMenuBar few;
@@ -787,9 +790,10 @@ private slots:
         ApplyCommandLine(e.App, line);
         cube.SayBanner();
         QVERIFY(cube.WaitForPackets(1));
-        QCOMPARE(e.App.Frames.FrameCount(), std::size_t{2});
-        QCOMPARE(cube.Frames().front(), e.App.Frames.FrameAt(e.App.Display.ShownIndex()));
-        QCOMPARE(e.App.Ui.CubeStatus(),
+        QCOMPARE(Inside(e.App).Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(cube.Frames().front(),
+                 Inside(e.App).Frames.FrameAt(Inside(e.App).Display.ShownIndex()));
+        QCOMPARE(Inside(e.App).Ui.CubeStatus(),
                  QStringLiteral("Куб: %1 — D444 1 receiver").arg(cube.Path()));
         QCOMPARE(e.Questions.Shown, 0);
     }

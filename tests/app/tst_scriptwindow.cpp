@@ -9,6 +9,7 @@
 #include "editor/CodeEditor.h"
 #include "files/ProjectFormat.h"
 #include "script/EffectScript.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -40,7 +41,7 @@ struct Editor {
         if (!App->StartUp()) {
             qFatal("the editor did not start");
         }
-        App->Actions.Find("&Скрипт")->trigger();
+        Inside(*App).Actions.Find("&Скрипт")->trigger();
         if (!Settled()) {
             qFatal("the first run did not end");
         }
@@ -50,7 +51,7 @@ struct Editor {
     Editor& operator=(const Editor&) = delete;
 
     ScriptWindow& Window() const { return *App->ScriptEditorWindow(); }
-    Animation& Doc() const { return App->Document; }
+    Animation& Doc() const { return Inside(*App).Document; }
 
     // Waits until the preview shows the script as it is now.
     bool Settled(int ms = 5000) const {
@@ -192,18 +193,18 @@ private slots:
             QStringLiteral("var frames = 3;\nfunction led(x, y, z, t) { return y == t; }\n");
         e.Type(code);
         e.Window().InsertFrames(); // waits for the run
-        QTRY_COMPARE(e.App->Frames.FrameCount(), std::size_t{5});
+        QTRY_COMPARE(Inside(*e.App).Frames.FrameCount(), std::size_t{5});
         const FrameBuffer made = FramesOf(code);
-        const auto all = e.App->Frames.AllBytes();
+        const auto all = Inside(*e.App).Frames.AllBytes();
         QVERIFY(std::equal(made.begin(), made.end(), all.begin() + 8));
         QCOMPARE(e.Doc().Scripts().size(), std::size_t{1});
         QCOMPARE(e.Doc().Scripts()[0].code, code);
         QCOMPARE(e.Doc().History().count(), steps + 1);
         e.Doc().History().undo();
-        QCOMPARE(e.App->Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(Inside(*e.App).Frames.FrameCount(), std::size_t{2});
         QVERIFY(e.Doc().Scripts().empty());
         e.Doc().History().redo();
-        QCOMPARE(e.App->Frames.FrameCount(), std::size_t{5});
+        QCOMPARE(Inside(*e.App).Frames.FrameCount(), std::size_t{5});
         QCOMPARE(e.Doc().Scripts().size(), std::size_t{1});
     }
 
@@ -213,7 +214,7 @@ private slots:
         e.Type(QStringLiteral("function led( {"));
         QVERIFY(e.Settled());
         e.Window().InsertFrames();
-        QCOMPARE(e.App->Frames.FrameCount(), std::size_t{1});
+        QCOMPARE(Inside(*e.App).Frames.FrameCount(), std::size_t{1});
         QCOMPARE(e.Questions.Told.size(), 1);
         QVERIFY(e.Questions.Told[0].Text.contains(QStringLiteral("строка 1")));
     }
@@ -241,15 +242,15 @@ private slots:
         const QString path = e.Path("effect.d444");
         e.Questions.SavePaths << path;
         e.Questions.SaveTypes << 1;
-        e.App->Files.SaveAnimationAs();
+        Inside(*e.App).Files.SaveAnimationAs();
         QVERIFY(e.Doc().IsClean());
         const ProjectRead read = ReadProjectFile(path);
         QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
         QCOMPARE(read.project.scripts, std::vector<ProjectScript>{kept});
 
-        e.App->Files.NewAnimation();
+        Inside(*e.App).Files.NewAnimation();
         QVERIFY(e.Doc().Scripts().empty());
-        QVERIFY(e.App->Files.OpenAnimationFile(path));
+        QVERIFY(Inside(*e.App).Files.OpenAnimationFile(path));
         QCOMPARE(e.Doc().Scripts(), std::vector<ProjectScript>{kept});
 
         // Opened again from the window's list of the animation's scripts.

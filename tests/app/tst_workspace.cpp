@@ -5,6 +5,7 @@
 #include "editor/FlatLayersView.h"
 #include "editor/FrameStrip.h"
 #include "model/LedAddressing.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -44,11 +45,13 @@ struct Editor {
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-    QWidget* Widget(int id) const { return App->Ui.Widget(id); }
-    Frame Current() const { return App->Frames.FrameAt(App->Frames.CurrentIndex()); }
+    QWidget* Widget(int id) const { return Inside(*App).Ui.Widget(id); }
+    Frame Current() const {
+        return Inside(*App).Frames.FrameAt(Inside(*App).Frames.CurrentIndex());
+    }
     bool Activate() const {
-        App->Window->activateWindow();
-        return QTest::qWaitForWindowActive(App->Window.get());
+        Inside(*App).Window->activateWindow();
+        return QTest::qWaitForWindowActive(Inside(*App).Window.get());
     }
 };
 
@@ -67,19 +70,19 @@ private slots:
     // view's own pixels, the strip below.
     void defaultStart() {
         Editor e;
-        QVERIFY(QTest::qWaitForWindowExposed(e.App->Window.get()));
-        QCOMPARE(e.App->Space.Zoom(), 1.0);
-        QCOMPARE(e.App->Window->CurrentScale(), 1.0);
-        QCOMPARE(e.App->Ui.ClientArea()->size(), QSize(402, 512));
+        QVERIFY(QTest::qWaitForWindowExposed(Inside(*e.App).Window.get()));
+        QCOMPARE(Inside(*e.App).Space.Zoom(), 1.0);
+        QCOMPARE(Inside(*e.App).Window->CurrentScale(), 1.0);
+        QCOMPARE(Inside(*e.App).Ui.ClientArea()->size(), QSize(402, 512));
         QCOMPARE(e.Widget(CanvasView)->geometry(), QRect(0, 0, 228, 516));
-        QCOMPARE(e.App->Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32),
-                 e.App->Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32));
-        QVERIFY(e.App->Space.IsStripShown());
-        QVERIFY(!e.App->Space.IsFlatLayersShown());
-        QVERIFY(e.App->Space.FlatView() == nullptr);
-        QVERIFY(e.App->Actions.Find("&100 %")->isChecked());
-        QVERIFY(e.App->Actions.Find("&Лента кадров")->isChecked());
-        QVERIFY(!e.App->Actions.Find("&Слои рядом")->isChecked());
+        QCOMPARE(Inside(*e.App).Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32),
+                 Inside(*e.App).Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(Inside(*e.App).Space.IsStripShown());
+        QVERIFY(!Inside(*e.App).Space.IsFlatLayersShown());
+        QVERIFY(Inside(*e.App).Space.FlatView() == nullptr);
+        QVERIFY(Inside(*e.App).Actions.Find("&100 %")->isChecked());
+        QVERIFY(Inside(*e.App).Actions.Find("&Лента кадров")->isChecked());
+        QVERIFY(!Inside(*e.App).Actions.Find("&Слои рядом")->isChecked());
     }
 
     void shownScale_data() {
@@ -125,14 +128,14 @@ private slots:
         QFETCH(bool, flat);
         QFETCH(int, led);
         Editor e;
-        e.App->Actions.Find(zoomText.toUtf8().constData())->trigger();
-        QCOMPARE(e.App->Window->CurrentScale(), scale);
+        Inside(*e.App).Actions.Find(zoomText.toUtf8().constData())->trigger();
+        QCOMPARE(Inside(*e.App).Window->CurrentScale(), scale);
         const QSize scaled(qRound(224 * scale), qRound(512 * scale));
         QCOMPARE(e.Widget(CanvasView)->size(), scaled + QSize(4, 4));
-        const int steps = e.App->History.count();
+        const int steps = Inside(*e.App).History.count();
         if (flat) {
-            e.App->Actions.Find("&Слои рядом")->trigger();
-            FlatLayersView* view = e.App->Space.FlatView();
+            Inside(*e.App).Actions.Find("&Слои рядом")->trigger();
+            FlatLayersView* view = Inside(*e.App).Space.FlatView();
             QVERIFY(view != nullptr && view->isVisible());
             QVERIFY(!e.Widget(CanvasView)->isVisible());
             QVERIFY(view->width() >= scaled.width());
@@ -140,14 +143,14 @@ private slots:
             QCOMPARE(view->ShownFrame(), e.Current());
         } else {
             // The picture is drawn at the scale, not enlarged from 100 %.
-            QCOMPARE(e.App->Ui.CanvasPicture().size(), scaled);
-            const LedCell& cell = e.App->Canvas.Cells()[std::size_t(EntryOf(led))];
+            QCOMPARE(Inside(*e.App).Ui.CanvasPicture().size(), scaled);
+            const LedCell& cell = Inside(*e.App).Canvas.Cells()[std::size_t(EntryOf(led))];
             const QPoint centre(qRound((cell.x + 8) * scale) + 2, qRound((cell.y + 8) * scale) + 2);
             QTest::mouseClick(e.Widget(CanvasView), Qt::LeftButton, {}, centre);
         }
         QCOMPARE(FrameHex(e.Current()), FrameHex(WithLed(Frame{}, led, true)));
-        QCOMPARE(e.App->History.count(), steps + 1);
-        e.App->History.undo();
+        QCOMPARE(Inside(*e.App).History.count(), steps + 1);
+        Inside(*e.App).History.undo();
         QCOMPARE(e.Current(), Frame{});
     }
 
@@ -155,30 +158,30 @@ private slots:
     // frame being edited at that size once it stops.
     void playbackAtZoom() {
         Editor e;
-        e.App->Edits.FillFrame();
-        e.App->Edits.InsertEmptyFrame();
-        e.App->Space.SetZoom(2.0);
+        Inside(*e.App).Edits.FillFrame();
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        Inside(*e.App).Space.SetZoom(2.0);
         const QSize scaled(448, 1024);
-        e.App->Ui.SetChecked(PlayButton, true);
-        e.App->Player.TogglePlay();
-        e.App->Player.PlaybackTick();
-        QCOMPARE(e.App->Ui.CanvasPicture().size(), scaled);
-        QVERIFY(e.App->Ui.CanvasPicture() != e.App->Canvas.LayerCanvas());
-        e.App->Ui.SetChecked(PlayButton, false);
-        e.App->Player.TogglePlay();
-        QCOMPARE(e.App->Ui.CanvasPicture().size(), scaled);
-        e.App->Space.SetZoom(1.0);
-        e.App->Display.Flush();
-        QCOMPARE(e.App->Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32),
-                 e.App->Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32));
+        Inside(*e.App).Ui.SetChecked(PlayButton, true);
+        Inside(*e.App).Player.TogglePlay();
+        Inside(*e.App).Player.PlaybackTick();
+        QCOMPARE(Inside(*e.App).Ui.CanvasPicture().size(), scaled);
+        QVERIFY(Inside(*e.App).Ui.CanvasPicture() != Inside(*e.App).Canvas.LayerCanvas());
+        Inside(*e.App).Ui.SetChecked(PlayButton, false);
+        Inside(*e.App).Player.TogglePlay();
+        QCOMPARE(Inside(*e.App).Ui.CanvasPicture().size(), scaled);
+        Inside(*e.App).Space.SetZoom(1.0);
+        Inside(*e.App).Display.Flush();
+        QCOMPARE(Inside(*e.App).Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32),
+                 Inside(*e.App).Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32));
     }
 
     // A drag in Слои рядом is one stroke, as on the canvas: row 1 of layer B
     // from column 0 to 3 with one move between lights all four, one undo step.
     void flatDragIsOneStroke() {
         Editor e;
-        e.App->Space.ShowFlatLayers(true);
-        FlatLayersView* view = e.App->Space.FlatView();
+        Inside(*e.App).Space.ShowFlatLayers(true);
+        FlatLayersView* view = Inside(*e.App).Space.FlatView();
         QVERIFY(view != nullptr);
         const auto at = [view](int column) {
             return view->LedCentre(LedNumber(1, 1, column)).toPoint();
@@ -191,8 +194,8 @@ private slots:
             expected = WithLed(expected, LedNumber(1, 1, column), true);
         }
         QCOMPARE(FrameHex(e.Current()), FrameHex(expected));
-        QCOMPARE(e.App->History.count(), 1);
-        e.App->Space.ShowFlatLayers(false);
+        QCOMPARE(Inside(*e.App).History.count(), 1);
+        Inside(*e.App).Space.ShowFlatLayers(false);
         QVERIFY(e.Widget(CanvasView)->isVisible());
         QVERIFY(!view->isVisible());
     }
@@ -277,15 +280,15 @@ private slots:
             e.Widget(FrameTimeField)->setFocus(Qt::TabFocusReason);
         }
         QVERIFY(!editor->isVisible());
-        QCOMPARE(e.App->Ui.Text(HexField(byte)), shown);
+        QCOMPARE(Inside(*e.App).Ui.Text(HexField(byte)), shown);
         Frame expected{};
         expected[std::size_t(byte)] = std::uint8_t(shown.toUInt(nullptr, 16));
         QCOMPARE(FrameHex(e.Current()), FrameHex(expected));
-        QCOMPARE(e.App->History.count(), changed ? 1 : 0);
-        QCOMPARE(!e.App->Ui.Message().isEmpty(), message);
+        QCOMPARE(Inside(*e.App).History.count(), changed ? 1 : 0);
+        QCOMPARE(!Inside(*e.App).Ui.Message().isEmpty(), message);
         if (changed) {
-            e.App->History.undo();
-            QCOMPARE(e.App->Ui.Text(HexField(byte)), QStringLiteral("00"));
+            Inside(*e.App).History.undo();
+            QCOMPARE(Inside(*e.App).Ui.Text(HexField(byte)), QStringLiteral("00"));
             QCOMPARE(e.Current(), Frame{});
         }
         // The fields stay out of the Tab order.
@@ -296,17 +299,17 @@ private slots:
     // The strip follows the document and a click in it makes a frame current.
     void stripFollowsTheDocument() {
         Editor e;
-        e.App->Edits.InsertEmptyFrame();
-        e.App->Edits.InsertEmptyFrame();
-        FrameStrip* strip = e.App->Space.Strip();
-        QCOMPARE(e.App->Frames.FrameCount(), std::size_t{3});
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        FrameStrip* strip = Inside(*e.App).Space.Strip();
+        QCOMPARE(Inside(*e.App).Frames.FrameCount(), std::size_t{3});
         QCOMPARE(strip->VisibleFrames().Count, std::size_t{3});
         QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->FrameRect(0).center());
-        QCOMPARE(e.App->Frames.CurrentIndex(), std::size_t{0});
-        QCOMPARE(e.App->Ui.Text(FrameLabel), QStringLiteral("Кадр - 0"));
-        e.App->Actions.Find("&Лента кадров")->trigger();
+        QCOMPARE(Inside(*e.App).Frames.CurrentIndex(), std::size_t{0});
+        QCOMPARE(Inside(*e.App).Ui.Text(FrameLabel), QStringLiteral("Кадр - 0"));
+        Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
         QVERIFY(!strip->isVisible());
-        QVERIFY(!e.App->Space.IsStripShown());
+        QVERIFY(!Inside(*e.App).Space.IsStripShown());
     }
 
     // The settings keep the zoom, the editing view, the strip and where the
@@ -316,33 +319,33 @@ private slots:
         QSettings settings(folder.filePath(QStringLiteral("test.conf")), QSettings::IniFormat);
         {
             Editor e(&settings);
-            e.App->Actions.Find("&200 %")->trigger();
-            e.App->Actions.Find("&Слои рядом")->trigger();
-            e.App->Actions.Find("&Лента кадров")->trigger();
-            e.App->Actions.Find("&3D-вид")->trigger();
+            Inside(*e.App).Actions.Find("&200 %")->trigger();
+            Inside(*e.App).Actions.Find("&Слои рядом")->trigger();
+            Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
+            Inside(*e.App).Actions.Find("&3D-вид")->trigger();
             QVERIFY(e.App->CubeViewWindow() != nullptr);
             e.App->CubeViewWindow()->setFloating(false);
         }
         {
             Editor e(&settings);
-            QCOMPARE(e.App->Space.Zoom(), 2.0);
-            QCOMPARE(e.App->Window->CurrentScale(), 2.0);
-            QVERIFY(e.App->Space.IsFlatLayersShown());
-            QVERIFY(!e.App->Space.IsStripShown());
+            QCOMPARE(Inside(*e.App).Space.Zoom(), 2.0);
+            QCOMPARE(Inside(*e.App).Window->CurrentScale(), 2.0);
+            QVERIFY(Inside(*e.App).Space.IsFlatLayersShown());
+            QVERIFY(!Inside(*e.App).Space.IsStripShown());
             CubeWindow* cube = e.App->CubeViewWindow();
             QVERIFY(cube != nullptr);
             QVERIFY(!cube->isFloating());
             QVERIFY(cube->isVisible());
-            QCOMPARE(e.App->Window->dockWidgetArea(cube), Qt::RightDockWidgetArea);
-            e.App->Actions.Find("&100 %")->trigger();
-            e.App->Actions.Find("&Слои рядом")->trigger();
-            e.App->Actions.Find("&Лента кадров")->trigger();
+            QCOMPARE(Inside(*e.App).Window->dockWidgetArea(cube), Qt::RightDockWidgetArea);
+            Inside(*e.App).Actions.Find("&100 %")->trigger();
+            Inside(*e.App).Actions.Find("&Слои рядом")->trigger();
+            Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
         }
         {
             Editor e(&settings);
-            QCOMPARE(e.App->Space.Zoom(), 1.0);
-            QVERIFY(!e.App->Space.IsFlatLayersShown());
-            QVERIFY(e.App->Space.IsStripShown());
+            QCOMPARE(Inside(*e.App).Space.Zoom(), 1.0);
+            QVERIFY(!Inside(*e.App).Space.IsFlatLayersShown());
+            QVERIFY(Inside(*e.App).Space.IsStripShown());
         }
     }
 };

@@ -3,6 +3,7 @@
 // A started editor with scripted dialogs, and the picture checks the canvas
 // tests share.
 #include "app/Application.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -33,12 +34,12 @@ struct Editor {
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-    QWindow* Window() const { return App.Window->windowHandle(); }
+    QWindow* Window() const { return Inside(App).Window->windowHandle(); }
 
     // A point of the client area in the coordinates of the whole window (below
     // the menu bar).
     QPoint InWindow(QPoint client) const {
-        return App.Ui.ClientArea()->mapTo(App.Window.get(), client);
+        return Inside(App).Ui.ClientArea()->mapTo(Inside(App).Window.get(), client);
     }
     // A mouse click on the canvas view at a client point, delivered the way the
     // window system delivers it. The real pointer stays wherever it is.
@@ -49,7 +50,7 @@ struct Editor {
         QTest::mouseDClick(Window(), button, {}, InWindow(client));
     }
 
-    QString Text(int widget) const { return App.Ui.Text(widget); }
+    QString Text(int widget) const { return Inside(App).Ui.Text(widget); }
     QStringList HexTexts() const {
         QStringList texts;
         for (int byte = 0; byte < 8; ++byte) {
@@ -57,13 +58,17 @@ struct Editor {
         }
         return texts;
     }
-    Frame CurrentBytes() const { return App.Frames.FrameAt(App.Frames.CurrentIndex()); }
+    Frame CurrentBytes() const {
+        return Inside(App).Frames.FrameAt(Inside(App).Frames.CurrentIndex());
+    }
     bool ViewShowsLayerCanvas() const {
-        return App.Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32) ==
-               App.Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32);
+        return Inside(App).Ui.CanvasPicture().convertToFormat(QImage::Format_RGB32) ==
+               Inside(App).Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32);
     }
     // The button clicked as the user clicks it: a toggle flips first.
-    void Press(int button) const { qobject_cast<QAbstractButton*>(App.Ui.Widget(button))->click(); }
+    void Press(int button) const {
+        qobject_cast<QAbstractButton*>(Inside(App).Ui.Widget(button))->click();
+    }
 };
 
 // The animation's frames as 16 upper-case hex digits each (followed by ":"
@@ -83,14 +88,15 @@ inline QString FramesWritten(const FrameStore& frames) {
 // put on "canvas" (the canvas view), "button" (the save button) or "field"
 // (the frame-time field); the widget that has it.
 inline QWidget* FocusOn(const Editor& editor, const QString& focus) {
-    QWidget* window = editor.App.Window.get();
+    QWidget* window = Inside(editor.App).Window.get();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) {
         qWarning("the main window did not become active");
     }
-    QWidget* target = focus == QLatin1String("canvas")   ? editor.App.Ui.Widget(CanvasView)
-                      : focus == QLatin1String("button") ? editor.App.Ui.Widget(SaveButton)
-                                                         : editor.App.Ui.Widget(FrameTimeField);
+    QWidget* target = focus == QLatin1String("canvas") ? Inside(editor.App).Ui.Widget(CanvasView)
+                      : focus == QLatin1String("button")
+                          ? Inside(editor.App).Ui.Widget(SaveButton)
+                          : Inside(editor.App).Ui.Widget(FrameTimeField);
     target->setFocus();
     return target;
 }
@@ -102,7 +108,7 @@ inline QPoint Centre(const LedCell& cell) {
 // The canvas point of LED `led`'s sprite.
 inline QPoint LedPoint(const Editor& editor, int led) {
     const int entry = CellEntry((led / 4) % 4, led % 4, led / 16);
-    return Centre(editor.App.Canvas.Cells()[static_cast<std::size_t>(entry)]);
+    return Centre(Inside(editor.App).Canvas.Cells()[static_cast<std::size_t>(entry)]);
 }
 
 // A left-button stroke over the LEDs `leds`, first to last, through the window:
@@ -119,7 +125,7 @@ inline void Stroke(const Editor& editor, const QList<int>& leds) {
 
 // The built menu action whose source text is `text`.
 inline QAction* ActionOf(const Editor& editor, const char* text) {
-    QAction* action = editor.App.Actions.Find(text);
+    QAction* action = Inside(editor.App).Actions.Find(text);
     if (action == nullptr) {
         qFatal("no action %s", text);
     }
@@ -167,10 +173,10 @@ inline bool SameSpritePixels(const QImage& a, const QImage& b, QPoint at, const 
 
 // Every sprite of the layer canvas shows the picture its lit flag asks for.
 inline bool SpritesFollowLitFlags(const Editor& editor) {
-    for (const LedCell& cell : editor.App.Canvas.Cells()) {
+    for (const LedCell& cell : Inside(editor.App).Canvas.Cells()) {
         const QImage& picture =
-            editor.App.Images.Picture(cell.lit != 0 ? LedOnPicture : LedOffPicture);
-        if (!ShowsPicture(editor.App.Canvas.LayerCanvas(), {cell.x, cell.y}, picture)) {
+            Inside(editor.App).Images.Picture(cell.lit != 0 ? LedOnPicture : LedOffPicture);
+        if (!ShowsPicture(Inside(editor.App).Canvas.LayerCanvas(), {cell.x, cell.y}, picture)) {
             return false;
         }
     }

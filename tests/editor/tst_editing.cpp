@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "document/EditCommands.h"
 #include "files/FrameClipboard.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/TestFiles.h"
 
@@ -44,42 +45,42 @@ void RunStep(Editor& editor, const QString& step) {
     } else if (name == QLatin1String("stroke")) {
         Stroke(editor, numbers);
     } else if (name == QLatin1String("insert")) {
-        app.Edits.InsertEmptyFrame();
+        Inside(app).Edits.InsertEmptyFrame();
     } else if (name == QLatin1String("duplicate")) {
-        app.Edits.DuplicateFrame();
+        Inside(app).Edits.DuplicateFrame();
     } else if (name == QLatin1String("delete")) {
-        app.Edits.DeleteFrame();
+        Inside(app).Edits.DeleteFrame();
     } else if (name == QLatin1String("earlier")) {
-        app.Edits.MoveFrameEarlier();
+        Inside(app).Edits.MoveFrameEarlier();
     } else if (name == QLatin1String("later")) {
-        app.Edits.MoveFrameLater();
+        Inside(app).Edits.MoveFrameLater();
     } else if (name == QLatin1String("copy")) {
-        app.Edits.CopyFrame();
+        Inside(app).Edits.CopyFrame();
     } else if (name == QLatin1String("cut")) {
-        app.Edits.CutFrame();
+        Inside(app).Edits.CutFrame();
     } else if (name == QLatin1String("paste")) {
-        app.Edits.PasteFrames();
+        Inside(app).Edits.PasteFrames();
     } else if (name == QLatin1String("clear")) {
-        app.Edits.ClearFrame();
+        Inside(app).Edits.ClearFrame();
     } else if (name == QLatin1String("fill")) {
-        app.Edits.FillFrame();
+        Inside(app).Edits.FillFrame();
     } else if (name == QLatin1String("invert")) {
-        app.Edits.InvertFrame();
+        Inside(app).Edits.InvertFrame();
     } else if (name == QLatin1String("layeron")) {
-        app.Edits.SetLayer(numbers.first(), true);
+        Inside(app).Edits.SetLayer(numbers.first(), true);
     } else if (name == QLatin1String("layeroff")) {
-        app.Edits.SetLayer(numbers.first(), false);
+        Inside(app).Edits.SetLayer(numbers.first(), false);
     } else if (name == QLatin1String("previous")) {
-        app.Player.StepBack();
+        Inside(app).Player.StepBack();
     } else if (name == QLatin1String("first")) {
-        app.Edits.GoToFirstFrame();
+        Inside(app).Edits.GoToFirstFrame();
     } else if (name == QLatin1String("duration")) {
         editor.Dialogs.DurationAnswers << FrameDurationChoice{numbers[0], numbers[1], numbers[2]};
-        app.Edits.SetFrameDuration();
+        Inside(app).Edits.SetFrameDuration();
     } else if (name == QLatin1String("undo")) {
-        app.History.undo();
+        Inside(app).History.undo();
     } else if (name == QLatin1String("redo")) {
-        app.History.redo();
+        Inside(app).History.redo();
     } else {
         QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
     }
@@ -205,11 +206,11 @@ private slots:
         QCOMPARE(steps.size(), expected.size());
         for (int i = 0; i < steps.size(); ++i) {
             RunStep(*Ed, steps[i]);
-            QVERIFY2(Written(Ed->App.Frames) == expected[i],
-                     qPrintable(steps[i] + QStringLiteral(": ") + Written(Ed->App.Frames)));
+            QVERIFY2(Written(Inside(Ed->App).Frames) == expected[i],
+                     qPrintable(steps[i] + QStringLiteral(": ") + Written(Inside(Ed->App).Frames)));
             // The display shows what the model holds.
             QCOMPARE(Ed->HexTexts(), HexTextsOf(Ed->CurrentBytes()));
-            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(Ed->App.Frames.CurrentIndex()));
+            QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(Inside(Ed->App).Frames.CurrentIndex()));
             QVERIFY(SpritesFollowLitFlags(*Ed));
         }
     }
@@ -222,23 +223,23 @@ private slots:
                                "\x01\x02\x03\x04\x05\x06\x07\x08",
                                16);
         QVERIFY(WriteFile(folder.filePath("start.444"), start));
-        QVERIFY(Ed->App.Files.OpenAnimationFile(folder.filePath("start.444")));
+        QVERIFY(Inside(Ed->App).Files.OpenAnimationFile(folder.filePath("start.444")));
         for (const char* step : {"toggle 5", "stroke 16 17 18", "duplicate", "first", "invert",
                                  "later", "copy", "paste", "paste", "layeron 2", "duration 1 3 700",
                                  "delete", "insert", "fill", "earlier", "duration 2 2 90", "cut"}) {
             RunStep(*Ed, QString::fromLatin1(step));
         }
-        QVERIFY(Ed->App.Files.HasUnsavedChanges());
-        while (Ed->App.History.canUndo()) {
-            Ed->App.History.undo();
+        QVERIFY(Inside(Ed->App).Files.HasUnsavedChanges());
+        while (Inside(Ed->App).History.canUndo()) {
+            Inside(Ed->App).History.undo();
         }
-        const auto bytes = Ed->App.Frames.AllBytes();
+        const auto bytes = Inside(Ed->App).Frames.AllBytes();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
                  start);
-        QVERIFY(!Ed->App.Frames.HasOwnDurations());
-        QVERIFY(Ed->App.History.isClean());
-        QVERIFY(!Ed->App.Files.HasUnsavedChanges());
-        QCOMPARE(Ed->App.Ui.Title(), QStringLiteral(" Файл start.444"));
+        QVERIFY(!Inside(Ed->App).Frames.HasOwnDurations());
+        QVERIFY(Inside(Ed->App).History.isClean());
+        QVERIFY(!Inside(Ed->App).Files.HasUnsavedChanges());
+        QCOMPARE(Inside(Ed->App).Ui.Title(), QStringLiteral(" Файл start.444"));
     }
 
     // Both forms on the clipboard, and what paste takes.
@@ -300,16 +301,18 @@ private slots:
             data->setText(text);
         }
         QGuiApplication::clipboard()->setMimeData(data);
-        const QString before = Written(Ed->App.Frames);
-        Ed->App.Edits.PasteFrames();
+        const QString before = Written(Inside(Ed->App).Frames);
+        Inside(Ed->App).Edits.PasteFrames();
         if (pasted.isEmpty()) {
-            QCOMPARE(Written(Ed->App.Frames), before);
-            QVERIFY(!Ed->App.History.canUndo());
-            QCOMPARE(Ed->App.Ui.Message(), QStringLiteral("Буфер обмена не содержит кадров"));
+            QCOMPARE(Written(Inside(Ed->App).Frames), before);
+            QVERIFY(!Inside(Ed->App).History.canUndo());
+            QCOMPARE(Inside(Ed->App).Ui.Message(),
+                     QStringLiteral("Буфер обмена не содержит кадров"));
         } else {
             // The editor's one empty frame gives its place to the pasted ones.
             const int count = int(pasted.count(u' ')) + 1;
-            QCOMPARE(Written(Ed->App.Frames), pasted + QStringLiteral(" @%1").arg(count - 1));
+            QCOMPARE(Written(Inside(Ed->App).Frames),
+                     pasted + QStringLiteral(" @%1").arg(count - 1));
         }
     }
 
@@ -324,7 +327,7 @@ private slots:
         RunStep(*Ed, "stroke 0 9 18 27");
         RunStep(*Ed, "layeron 3");
         const Frame copied = Ed->CurrentBytes();
-        Ed->App.Edits.CopyFrame();
+        Inside(Ed->App).Edits.CopyFrame();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->data(QLatin1String(FramesMimeType)),
                  QByteArray(reinterpret_cast<const char*>(copied.data()), 8));
@@ -332,10 +335,10 @@ private slots:
         if (textOnly) {
             QGuiApplication::clipboard()->setText(data->text());
         }
-        Ed->App.Edits.PasteFrames();
-        QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{2});
-        QCOMPARE(Ed->App.Frames.FrameAt(1), copied);
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{1});
+        Inside(Ed->App).Edits.PasteFrames();
+        QCOMPARE(Inside(Ed->App).Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(Inside(Ed->App).Frames.FrameAt(1), copied);
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), std::size_t{1});
     }
 
     // Every action acts exactly when it can: by the frame count, the current
@@ -376,7 +379,7 @@ private slots:
                  {"insert", "insert", "toggle 0", "insert", "undo", "previous"}) {
                 RunStep(*Ed, QString::fromLatin1(step));
             }
-            QCOMPARE(Written(Ed->App.Frames).right(2), QStringLiteral("@1"));
+            QCOMPARE(Written(Inside(Ed->App).Frames).right(2), QStringLiteral("@1"));
         }
         if (situation == QLatin1String("playing")) {
             Ed->Press(PlayButton);
@@ -433,10 +436,10 @@ private slots:
             RunStep(*Ed, QString::fromLatin1(step));
         }
         QWidget* target = FocusOn(*Ed, focus);
-        auto* field = qobject_cast<QLineEdit*>(Ed->App.Ui.Widget(FrameTimeField));
+        auto* field = qobject_cast<QLineEdit*>(Inside(Ed->App).Ui.Widget(FrameTimeField));
         field->setCursorPosition(1);
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(Written(Ed->App.Frames), expected);
+        QCOMPARE(Written(Inside(Ed->App).Frames), expected);
         if (focus == QLatin1String("field") && modifiers == 0) {
             QVERIFY(field->cursorPosition() != 1 || field->text() != QLatin1String("100"));
         }
@@ -445,33 +448,33 @@ private slots:
     // Tab and Space on a focused button keep working with the menus there.
     void spaceOnAFocusedButton() {
         RunStep(*Ed, "insert");
-        QWidget* window = Ed->App.Window.get();
+        QWidget* window = Inside(Ed->App).Window.get();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        Ed->App.Ui.Widget(FrameTimeField)->setFocus();
-        QTest::keyClick(Ed->App.Ui.Widget(FrameTimeField), Qt::Key_Tab);
-        QVERIFY(Ed->App.Ui.Widget(SaveButton)->hasFocus());
-        QTest::keyClick(Ed->App.Ui.Widget(SaveButton), Qt::Key_Tab);
-        QVERIFY(Ed->App.Ui.Widget(PreviousButton)->hasFocus());
-        QTest::keyClick(Ed->App.Ui.Widget(PreviousButton), Qt::Key_Space);
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{0});
+        Inside(Ed->App).Ui.Widget(FrameTimeField)->setFocus();
+        QTest::keyClick(Inside(Ed->App).Ui.Widget(FrameTimeField), Qt::Key_Tab);
+        QVERIFY(Inside(Ed->App).Ui.Widget(SaveButton)->hasFocus());
+        QTest::keyClick(Inside(Ed->App).Ui.Widget(SaveButton), Qt::Key_Tab);
+        QVERIFY(Inside(Ed->App).Ui.Widget(PreviousButton)->hasFocus());
+        QTest::keyClick(Inside(Ed->App).Ui.Widget(PreviousButton), Qt::Key_Space);
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), std::size_t{0});
     }
 
     // The status bar names the shown frame from 1 and how long it lasts: the
     // period of the frame time, or its own duration.
     void statusBar() {
-        QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 1 из 1"));
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("105 мс"));
+        QCOMPARE(Inside(Ed->App).Ui.FramePlace(), QStringLiteral("Кадр 1 из 1"));
+        QCOMPARE(Inside(Ed->App).Ui.FrameTime(), QStringLiteral("105 мс"));
         RunStep(*Ed, "insert");
         RunStep(*Ed, "insert");
         RunStep(*Ed, "previous");
-        QCOMPARE(Ed->App.Ui.FramePlace(), QStringLiteral("Кадр 2 из 3"));
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("45 мс"));
+        QCOMPARE(Inside(Ed->App).Ui.FramePlace(), QStringLiteral("Кадр 2 из 3"));
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        QCOMPARE(Inside(Ed->App).Ui.FrameTime(), QStringLiteral("45 мс"));
         RunStep(*Ed, "duration 2 2 250");
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("250 мс (задана)"));
+        QCOMPARE(Inside(Ed->App).Ui.FrameTime(), QStringLiteral("250 мс (задана)"));
         RunStep(*Ed, "previous");
-        QCOMPARE(Ed->App.Ui.FrameTime(), QStringLiteral("45 мс"));
+        QCOMPARE(Inside(Ed->App).Ui.FrameTime(), QStringLiteral("45 мс"));
         // The dialog offered the current frame, its duration and the period.
         RunStep(*Ed, "duration 1 1 0");
         QCOMPARE(Ed->Dialogs.Durations.last().Preset, (FrameDurationChoice{1, 1, 0}));
@@ -484,7 +487,7 @@ private slots:
     // playback ticks, frames of the 3D preview.
     void frameViewers() {
         std::vector<ShownFrame> seen;
-        const int key = Ed->App.Display.AddFrameViewer(
+        const int key = Inside(Ed->App).Display.AddFrameViewer(
             [&seen](const ShownFrame& shown) { seen.push_back(shown); });
         RunStep(*Ed, "toggle 0");
         QCOMPARE(seen.size(), std::size_t{1});
@@ -494,11 +497,11 @@ private slots:
         QCOMPARE(seen.size(), std::size_t{3});
         QCOMPARE(seen.back().Index, std::size_t{0});
         RunStep(*Ed, "redo");
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("100000"));
         Ed->Press(PlayButton);
         seen.clear();
-        Ed->App.Player.PlaybackTick();
-        Ed->App.Player.PlaybackTick();
+        Inside(Ed->App).Player.PlaybackTick();
+        Inside(Ed->App).Player.PlaybackTick();
         QCOMPARE(seen.size(), std::size_t{2});
         QCOMPARE(seen[0].Index, std::size_t{1});
         QCOMPARE(seen[1].Index, std::size_t{0});
@@ -506,11 +509,11 @@ private slots:
         Ed->Press(PlayButton);
         // The 3D preview: each frame it shows, the window left alone; at its
         // end the frame being edited again.
-        Ed->App.Ui.SetChecked(PreviewCheckBox, true);
-        Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>,
-                                           std::span<const FrameDuration>, int) {
-            Ed->App.Display.ShowPlayedFrame(1);
-            Ed->App.Display.ShowPlayedFrame(0);
+        Inside(Ed->App).Ui.SetChecked(PreviewCheckBox, true);
+        Inside(Ed->App).Player.RunPreview = [this](std::span<const std::uint8_t>,
+                                                   std::span<const FrameDuration>, int) {
+            Inside(Ed->App).Display.ShowPlayedFrame(1);
+            Inside(Ed->App).Display.ShowPlayedFrame(0);
         };
         const QString label = Ed->Text(FrameLabel);
         seen.clear();
@@ -518,10 +521,10 @@ private slots:
         QCOMPARE(seen.size(), std::size_t{3});
         QCOMPARE(seen[0].State, EditorState::Previewing);
         QCOMPARE(seen[1].Index, std::size_t{0});
-        QCOMPARE(seen[2].Index, Ed->App.Frames.CurrentIndex());
+        QCOMPARE(seen[2].Index, Inside(Ed->App).Frames.CurrentIndex());
         QCOMPARE(seen[2].State, EditorState::Editing);
         QCOMPARE(Ed->Text(FrameLabel), label);
-        Ed->App.Display.RemoveFrameViewer(key);
+        Inside(Ed->App).Display.RemoveFrameViewer(key);
         RunStep(*Ed, "toggle 1");
         QCOMPARE(seen.size(), std::size_t{3});
     }

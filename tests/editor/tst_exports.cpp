@@ -11,6 +11,7 @@
 #include "files/GifWriter.h"
 #include "files/ProjectFormat.h"
 #include "preview/CubeView.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/GifReadBack.h"
 #include "tests/support/TestFiles.h"
 
@@ -26,8 +27,9 @@ QByteArray Golden(const QString& name) {
 // The frames of the golden wave.444, lasting 100, 250 and 65535 ms.
 void LoadWave(Editor& editor) {
     const QByteArray wave = Golden("wave.444");
-    editor.App.Frames.ReplaceFrames(FrameBuffer(wave.begin(), wave.end()), {100, 250, 65535});
-    editor.App.Display.ShowFrame();
+    Inside(editor.App)
+        .Frames.ReplaceFrames(FrameBuffer(wave.begin(), wave.end()), {100, 250, 65535});
+    Inside(editor.App).Display.ShowFrame();
 }
 
 int ProfileIndex(const char* id) {
@@ -77,7 +79,7 @@ private slots:
         const unsigned all = (LayoutOptions | ExportOption::Durations).toInt();
         Ed->Dialogs.ExportAnswers << ExportDialogChoice{h, all};
         Ed->Dialogs.SavePaths << dir.filePath("wave");
-        Ed->App.Actions.Find("&Экспорт…")->trigger();
+        Inside(Ed->App).Actions.Find("&Экспорт…")->trigger();
 
         QCOMPARE(Ed->Dialogs.Exports.size(), 1);
         const AskedExport& asked = Ed->Dialogs.Exports.first();
@@ -90,13 +92,13 @@ private slots:
         QCOMPARE(asked.AnswerPreview.section(u'\n', 0, 1), FirstLines(Golden("h-all.h"), 2));
         QCOMPARE(Ed->Dialogs.FileDialogs.last().Filter.endsWith(QStringLiteral("(*.h)")), true);
         QCOMPARE(ReadFile(dir.filePath("wave.h")), Golden("h-all.h"));
-        QCOMPARE(Ed->App.Ui.Message(), QStringLiteral("Экспортировано: wave.h"));
+        QCOMPARE(Inside(Ed->App).Ui.Message(), QStringLiteral("Экспортировано: wave.h"));
 
         // Offered again, and saved with the project.
-        Ed->App.Actions.Find("&Экспорт…")->trigger();
+        Inside(Ed->App).Actions.Find("&Экспорт…")->trigger();
         QCOMPARE(Ed->Dialogs.Exports.last().Preset, (ExportDialogChoice{h, all}));
         Ed->Dialogs.SavePaths << dir.filePath("wave.d444");
-        Ed->App.Files.SaveAnimationAs();
+        Inside(Ed->App).Files.SaveAnimationAs();
         const ProjectRead read = ReadProjectFile(dir.filePath("wave.d444"));
         QCOMPARE(read.project.exportProfile, QStringLiteral("h"));
         QCOMPARE(read.project.exportOptions.toInt(), all);
@@ -120,14 +122,14 @@ private slots:
         QTemporaryDir dir;
         LoadWave(*Ed);
         if (file.isEmpty()) {
-            ProjectSettings settings = Ed->App.Document.Settings();
+            ProjectSettings settings = Inside(Ed->App).Document.Settings();
             settings.Name = QStringLiteral("wave");
-            Ed->App.Document.SetSettings(settings);
+            Inside(Ed->App).Document.SetSettings(settings);
         } else {
             Ed->Dialogs.SavePaths << dir.filePath(file);
             Ed->Dialogs.Answers << QMessageBox::Yes; // a .444 without the durations
-            Ed->App.Files.SaveAnimationAs();
-            QCOMPARE(Ed->App.Files.CurrentFile(), dir.filePath(file));
+            Inside(Ed->App).Files.SaveAnimationAs();
+            QCOMPARE(Inside(Ed->App).Files.CurrentFile(), dir.filePath(file));
         }
         const int index = ProfileIndex(profile.toLatin1().constData());
         const QString extension =
@@ -135,7 +137,7 @@ private slots:
         const QString written = dir.filePath(QStringLiteral("wave.") + extension);
         Ed->Dialogs.ExportAnswers << ExportDialogChoice{index, 0};
         Ed->Dialogs.SavePaths << written;
-        Ed->App.Exports.ExportAnimation();
+        Inside(Ed->App).Exports.ExportAnimation();
         QCOMPARE(Ed->Dialogs.FileDialogs.last().Preset,
                  file.isEmpty() ? QStringLiteral("wave.") + extension : written);
         const QString preview = Ed->Dialogs.Exports.last().AnswerPreview;
@@ -152,12 +154,12 @@ private slots:
     // Frames that follow the frame time are exported as the editor plays them.
     void exportedDurationsAreThePlayedOnes() {
         QTemporaryDir dir;
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
-        Ed->App.Edits.InsertEmptyFrame();
-        Ed->App.Frames.SetDurations(1, 1, 300);
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Inside(Ed->App).Edits.InsertEmptyFrame();
+        Inside(Ed->App).Frames.SetDurations(1, 1, 300);
         Ed->Dialogs.ExportAnswers << ExportDialogChoice{ProfileIndex("h"), 0x8};
         Ed->Dialogs.SavePaths << dir.filePath("t.h");
-        Ed->App.Exports.ExportAnimation();
+        Inside(Ed->App).Exports.ExportAnimation();
         QVERIFY(ReadFile(dir.filePath("t.h")).contains("_ms[] PROGMEM = {\n    45, 300,\n}"));
     }
 
@@ -183,7 +185,7 @@ private slots:
         Ed->Dialogs.Answers << QMessageBox::StandardButton(answer);
         Ed->Dialogs.ExportAnswers << ExportDialogChoice{ProfileIndex("h"), 0};
         Ed->Dialogs.SavePaths << dir.filePath("x.h");
-        Ed->App.Exports.ExportAnimation();
+        Inside(Ed->App).Exports.ExportAnimation();
         QCOMPARE(Ed->Dialogs.Asked.size(), asked ? 1 : 0);
         const bool replaced = !asked || answer == QMessageBox::Yes;
         QCOMPARE(ReadFile(dir.filePath("x.h")) != existing, replaced);
@@ -203,11 +205,11 @@ private slots:
         QVERIFY(WriteFile(dir.filePath("two.c"),
                           "const char a[] = {1,2,3,4,5,6,7,8};\n"
                           "const char b[] = {0x81,0,0,0,0,0,0,0x18, 0,0,0,0,0,0,0,0};\n"));
-        Ed->App.Edits.FillFrame();
+        Inside(Ed->App).Edits.FillFrame();
         Ed->Dialogs.Answers << QMessageBox::Discard;
         Ed->Dialogs.OpenPaths << dir.filePath("two.c");
         Ed->Dialogs.ItemAnswers << pick;
-        Ed->App.Actions.Find("&Импорт…")->trigger();
+        Inside(Ed->App).Actions.Find("&Импорт…")->trigger();
         QCOMPARE(Ed->Dialogs.Asked.size(), 1); // the unsaved work
         QCOMPARE(Ed->Dialogs.Lists.size(), 1);
         const QStringList items = Ed->Dialogs.Lists.first().Items;
@@ -218,13 +220,13 @@ private slots:
             QCOMPARE(Ed->CurrentBytes(), (Frame{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
             return;
         }
-        QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{2});
-        QCOMPARE(Ed->App.Frames.FrameAt(0), (Frame{0x81, 0, 0, 0, 0, 0, 0, 0x18}));
-        QVERIFY(Ed->App.Files.CurrentFile().isEmpty());
-        QCOMPARE(Ed->App.Ui.Title(), QStringLiteral("Dover 4V4I4*"));
-        QVERIFY(Ed->App.Files.HasUnsavedChanges());
-        QVERIFY(!Ed->App.History.canUndo());
-        QCOMPARE(Ed->App.Files.Settings().Name, QStringLiteral("two"));
+        QCOMPARE(Inside(Ed->App).Frames.FrameCount(), std::size_t{2});
+        QCOMPARE(Inside(Ed->App).Frames.FrameAt(0), (Frame{0x81, 0, 0, 0, 0, 0, 0, 0x18}));
+        QVERIFY(Inside(Ed->App).Files.CurrentFile().isEmpty());
+        QCOMPARE(Inside(Ed->App).Ui.Title(), QStringLiteral("Dover 4V4I4*"));
+        QVERIFY(Inside(Ed->App).Files.HasUnsavedChanges());
+        QVERIFY(!Inside(Ed->App).History.canUndo());
+        QCOMPARE(Inside(Ed->App).Files.Settings().Name, QStringLiteral("two"));
     }
 
     // An export that holds durations comes back with them, as the frames' own.
@@ -232,16 +234,16 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(WriteFile(dir.filePath("wave.h"), Golden("h-all.h")));
         Ed->Dialogs.OpenPaths << dir.filePath("wave.h");
-        Ed->App.Files.ImportAnimation();
+        Inside(Ed->App).Files.ImportAnimation();
         QCOMPARE(Ed->Dialogs.Told.size(), 0);
-        const auto durations = Ed->App.Frames.AllDurations();
+        const auto durations = Inside(Ed->App).Frames.AllDurations();
         QCOMPARE(std::vector<FrameDuration>(durations.begin(), durations.end()),
                  (std::vector<FrameDuration>{100, 250, 65535}));
         const QByteArray wave = Golden("wave.444");
-        QVERIFY(std::ranges::equal(Ed->App.Frames.AllBytes(),
+        QVERIFY(std::ranges::equal(Inside(Ed->App).Frames.AllBytes(),
                                    std::span(reinterpret_cast<const std::uint8_t*>(wave.data()),
                                              std::size_t(wave.size()))));
-        QCOMPARE(Ed->App.Files.Settings().ProfileId, QStringLiteral("h"));
+        QCOMPARE(Inside(Ed->App).Files.Settings().ProfileId, QStringLiteral("h"));
     }
 
     // A table that does not say its layout is read as the user says it was
@@ -270,22 +272,22 @@ private slots:
         QVERIFY(WriteFile(path, Golden(golden)));
         Ed->Dialogs.OpenPaths << path;
         Ed->Dialogs.ImportOptionAnswers << answer;
-        Ed->App.Files.ImportAnimation();
+        Inside(Ed->App).Files.ImportAnimation();
         QCOMPARE(Ed->Dialogs.ImportOptions.size(), offered > 0 ? 1 : 0);
         if (offered > 0) {
             QCOMPARE(Ed->Dialogs.ImportOptions.first().size(), offered);
         }
         if (offered > 0 && !answer) {
-            QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{1});
+            QCOMPARE(Inside(Ed->App).Frames.FrameCount(), std::size_t{1});
             QCOMPARE(Ed->CurrentBytes(), Frame{});
             return;
         }
         QCOMPARE(Ed->Dialogs.Told.size(), 0);
         const QByteArray wave = Golden("wave.444");
-        QVERIFY(std::ranges::equal(Ed->App.Frames.AllBytes(),
+        QVERIFY(std::ranges::equal(Inside(Ed->App).Frames.AllBytes(),
                                    std::span(reinterpret_cast<const std::uint8_t*>(wave.data()),
                                              std::size_t(wave.size()))));
-        QCOMPARE(Ed->App.Frames.HasOwnDurations(), withDurations);
+        QCOMPARE(Inside(Ed->App).Frames.HasOwnDurations(), withDurations);
     }
 
     // The GIF: one picture a frame, as the in-window playback or the live 3D
@@ -307,13 +309,13 @@ private slots:
         const std::vector<std::uint8_t> frames = {0x01, 0,    0, 0, 0, 0, 0,    0x80, //
                                                   0xFF, 0xFF, 0, 0, 0, 0, 0,    0,
                                                   0,    0,    0, 0, 0, 0, 0xF0, 0x0F};
-        Ed->App.Frames.ReplaceFrames(FrameBuffer(frames.begin(), frames.end()),
-                                     {250, FollowsFrameTime, FollowsFrameTime});
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Inside(Ed->App).Frames.ReplaceFrames(FrameBuffer(frames.begin(), frames.end()),
+                                             {250, FollowsFrameTime, FollowsFrameTime});
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("40"));
         const GifChoice choice{drawing, scale, loop};
         Ed->Dialogs.GifAnswers << choice;
         Ed->Dialogs.SavePaths << dir.filePath("anim");
-        Ed->App.Actions.Find("Экспорт в &GIF…")->trigger();
+        Inside(Ed->App).Actions.Find("Экспорт в &GIF…")->trigger();
         QCOMPARE(Ed->Dialogs.Told.size(), 0);
         const ReadBack back = Decode(ReadFile(dir.filePath("anim.gif")));
         const QSize size = drawing == GifDrawing::Canvas ? CompactCanvasArea.size() * scale
@@ -325,12 +327,12 @@ private slots:
 
         if (drawing == GifDrawing::Canvas) {
             // The same frames played in the window.
-            Ed->App.Frames.SetCurrentIndex(0);
-            Ed->App.Display.ShowFrame();
+            Inside(Ed->App).Frames.SetCurrentIndex(0);
+            Inside(Ed->App).Display.ShowFrame();
             Ed->Press(PlayButton);
             for (std::size_t f = 0; f < 3; ++f) {
-                Ed->App.Player.PlaybackTick();
-                const QImage played = Ed->App.Ui.CanvasPicture().copy(CompactCanvasArea);
+                Inside(Ed->App).Player.PlaybackTick();
+                const QImage played = Inside(Ed->App).Ui.CanvasPicture().copy(CompactCanvasArea);
                 QVERIFY2(back.pictures[f] == InGifColours(played.scaled(played.size() * scale)),
                          qPrintable(QString::number(f)));
             }
@@ -349,7 +351,7 @@ private slots:
         }
         QCOMPARE(Ed->Dialogs.Gifs.last(), GifChoice());
         // Offered again as chosen.
-        Ed->App.Exports.ExportGif();
+        Inside(Ed->App).Exports.ExportGif();
         QCOMPARE(Ed->Dialogs.Gifs.last(), choice);
     }
 
@@ -359,7 +361,7 @@ private slots:
     void arduinoSketch() {
         QTemporaryDir dir;
         LoadWave(*Ed);
-        QAction* action = Ed->App.Actions.Find("Экспорт скетча &Arduino…");
+        QAction* action = Inside(Ed->App).Actions.Find("Экспорт скетча &Arduino…");
         action->trigger(); // cancelled
         QCOMPARE(Ed->Dialogs.FileDialogs.last(),
                  (ShownFileDialog{FileDialogKind::Folder, "Экспорт скетча Arduino", "", ""}));
@@ -377,7 +379,7 @@ private slots:
         for (const SketchFile& file : made.files) {
             QCOMPARE(ReadFile(QDir(dir.path()).filePath(file.path)), file.text);
         }
-        QCOMPARE(Ed->App.Ui.Message(), QStringLiteral("Экспортировано: cube/cube.ino"));
+        QCOMPARE(Inside(Ed->App).Ui.Message(), QStringLiteral("Экспортировано: cube/cube.ino"));
 
         const QString ino = dir.filePath("cube/cube.ino");
         QVERIFY(WriteFile(ino, "mine"));

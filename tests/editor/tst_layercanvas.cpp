@@ -1,6 +1,7 @@
 // The layer editor canvas: how it is drawn, which pointer positions hit an LED,
 // what a canvas event does to the three copies of the frame, and ShowFrame.
 #include "EditorFixture.h"
+#include "tests/support/ApplicationProbe.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -17,7 +18,7 @@ namespace {
 constexpr int Led54 = CellEntry(3, 1, 2); // layer 2, row 3, column 1
 
 const QImage& LedPicture(const Editor& editor, bool lit) {
-    return editor.App.Images.Picture(lit ? LedOnPicture : LedOffPicture);
+    return Inside(editor.App).Images.Picture(lit ? LedOnPicture : LedOffPicture);
 }
 
 QPoint TopLeft(const LedCell& cell) {
@@ -39,7 +40,7 @@ class TestLayerCanvas : public EditorTestCase {
 private slots:
 
     void cellListIsCellMajorWithPerspectiveColumns() {
-        const CellList& cells = Ed->App.Canvas.Cells();
+        const CellList& cells = Inside(Ed->App).Canvas.Cells();
         QCOMPARE(cells.size(), std::size_t{64});
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
@@ -57,12 +58,12 @@ private slots:
     }
 
     void drawnCanvasShowsDarkSpritesAndColouredDigits() {
-        const QImage& canvas = Ed->App.Canvas.LayerCanvas();
+        const QImage& canvas = Inside(Ed->App).Canvas.LayerCanvas();
         QCOMPARE(canvas.size(), QSize(224, 512));
         QVERIFY(SpritesFollowLitFlags(*Ed));
         QVERIFY(Ed->ViewShowsLayerCanvas());
         // Under each sprite its bit digit, in the layer's colour.
-        for (const LedCell& cell : Ed->App.Canvas.Cells()) {
+        for (const LedCell& cell : Inside(Ed->App).Canvas.Cells()) {
             const Rgb colour = LayerColour[static_cast<std::size_t>(cell.y / 128)];
             int painted = 0;
             for (int y = cell.y + 16; y < cell.y + 30; ++y) {
@@ -107,13 +108,14 @@ private slots:
             text(106, 16 + 128 * layer, QStringLiteral("L"));
             text(106, 82 + 128 * layer, QStringLiteral("H"));
         }
-        painter.setFont(Ed->App.Images.Font0());
+        painter.setFont(Inside(Ed->App).Images.Font0());
         painter.setPen(Qt::white);
         for (int layer = 0; layer < 4; ++layer) {
             text(104, 48 + 128 * layer, QString(QChar(u'A' + layer)));
         }
         painter.end();
-        QCOMPARE(Ed->App.Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32), reference);
+        QCOMPARE(Inside(Ed->App).Canvas.LayerCanvas().convertToFormat(QImage::Format_RGB32),
+                 reference);
     }
 
     // The clickable square of a sprite at (x, y) is x + 1 .. x + 15 by
@@ -137,7 +139,7 @@ private slots:
     void spriteBoxBorders() {
         QFETCH(QPoint, offset);
         QFETCH(bool, toggles);
-        const LedCell& cell = Ed->App.Canvas.Cells()[Led54];
+        const LedCell& cell = Inside(Ed->App).Canvas.Cells()[Led54];
         Ed->Click(TopLeft(cell) + offset);
         QCOMPARE(cell.lit, toggles ? 1 : 0);
         QCOMPARE(Ed->CurrentBytes()[5], static_cast<std::uint8_t>(toggles ? 0x20 : 0));
@@ -156,18 +158,19 @@ private slots:
     }
     void clicksOffTheSpritesChangeNothing() {
         QFETCH(QPoint, client);
-        const QImage before = Ed->App.Canvas.LayerCanvas().copy();
-        const std::uint64_t revision = Ed->App.Frames.Revision();
+        const QImage before = Inside(Ed->App).Canvas.LayerCanvas().copy();
+        const std::uint64_t revision = Inside(Ed->App).Frames.Revision();
         Ed->Click(client);
-        QCOMPARE(Ed->App.Frames.Revision(), revision);
+        QCOMPARE(Inside(Ed->App).Frames.Revision(), revision);
         QCOMPARE(Ed->HexTexts(), HexTextsOf(Frame{}));
-        QCOMPARE(Ed->App.Canvas.LayerCanvas(), before);
+        QCOMPARE(Inside(Ed->App).Canvas.LayerCanvas(), before);
     }
 
     void pointerOutsideTheWindowHitsNothing() {
-        const std::uint64_t revision = Ed->App.Frames.Revision();
-        QTest::mouseClick(Ed->App.Ui.Widget(CanvasView), Qt::RightButton, {}, QPoint(-40, 100));
-        QCOMPARE(Ed->App.Frames.Revision(), revision);
+        const std::uint64_t revision = Inside(Ed->App).Frames.Revision();
+        QTest::mouseClick(Inside(Ed->App).Ui.Widget(CanvasView), Qt::RightButton, {},
+                          QPoint(-40, 100));
+        QCOMPARE(Inside(Ed->App).Frames.Revision(), revision);
     }
 
     // The way between two pointer events, against the real cells: every box
@@ -202,7 +205,7 @@ private slots:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(QList<int>, entries);
-        const std::vector<int> crossed = CellsAlong(Ed->App.Canvas.Cells(), from, to);
+        const std::vector<int> crossed = CellsAlong(Inside(Ed->App).Canvas.Cells(), from, to);
         QCOMPARE(QList<int>(crossed.begin(), crossed.end()), entries);
     }
 
@@ -229,7 +232,7 @@ private slots:
         for (int column : litBefore) {
             Ed->Click(LedPoint(*Ed, ledOf(column)));
         }
-        const int steps = Ed->App.History.count();
+        const int steps = Inside(Ed->App).History.count();
         const QPoint from = LedPoint(*Ed, ledOf(fromColumn));
         const QPoint to = LedPoint(*Ed, ledOf(toColumn));
         QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Ed->InWindow(from));
@@ -240,24 +243,26 @@ private slots:
             expected = WithLed(expected, ledOf(column), true);
         }
         QCOMPARE(Ed->CurrentBytes(), expected);
-        QCOMPARE(Ed->App.History.count(), steps + 1);
+        QCOMPARE(Inside(Ed->App).History.count(), steps + 1);
         QVERIFY(SpritesFollowLitFlags(*Ed));
     }
 
     void lightingAndDarkeningLed54() {
-        const LedCell& cell = Ed->App.Canvas.Cells()[Led54];
+        const LedCell& cell = Inside(Ed->App).Canvas.Cells()[Led54];
         Ed->Click(Centre(cell));
         QCOMPARE(cell.lit, 1);
         QCOMPARE(Ed->CurrentBytes(), (Frame{0, 0, 0, 0, 0, 0x20, 0, 0}));
         QCOMPARE(Ed->HexTexts(), HexTextsOf(Frame{0, 0, 0, 0, 0, 0x20, 0, 0}));
-        QVERIFY(ShowsPicture(Ed->App.Canvas.LayerCanvas(), {68, 352}, LedPicture(*Ed, true)));
+        QVERIFY(
+            ShowsPicture(Inside(Ed->App).Canvas.LayerCanvas(), {68, 352}, LedPicture(*Ed, true)));
         QVERIFY(Ed->ViewShowsLayerCanvas());
 
         Ed->Click(Centre(cell));
         QCOMPARE(cell.lit, 0);
         QCOMPARE(Ed->CurrentBytes(), Frame{});
         QCOMPARE(Ed->Text(HexField(5)), QStringLiteral("00"));
-        QVERIFY(ShowsPicture(Ed->App.Canvas.LayerCanvas(), {68, 352}, LedPicture(*Ed, false)));
+        QVERIFY(
+            ShowsPicture(Inside(Ed->App).Canvas.LayerCanvas(), {68, 352}, LedPicture(*Ed, false)));
         QVERIFY(Ed->ViewShowsLayerCanvas());
     }
 
@@ -280,8 +285,9 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, field);
         QFETCH(QString, text);
-        Ed->Click(Centre(
-            Ed->App.Canvas.Cells()[static_cast<std::size_t>(CellEntry(row, column, layer))]));
+        Ed->Click(
+            Centre(Inside(Ed->App)
+                       .Canvas.Cells()[static_cast<std::size_t>(CellEntry(row, column, layer))]));
         for (int widget = HexField1; widget <= HexField8; ++widget) {
             QCOMPARE(Ed->Text(widget), widget == field ? text : QStringLiteral("00"));
         }
@@ -293,8 +299,8 @@ private slots:
         // Byte 6: rows 0 and 1 of layer 3.
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 4; ++column) {
-                Ed->Click(Centre(
-                    Ed->App.Canvas.Cells()[static_cast<std::size_t>(CellEntry(row, column, 3))]));
+                Ed->Click(Centre(Inside(Ed->App).Canvas.Cells()[static_cast<std::size_t>(
+                    CellEntry(row, column, 3))]));
                 QCOMPARE(Ed->Text(HexField(6)).size(), 2);
             }
         }
@@ -304,21 +310,21 @@ private slots:
     }
 
     void togglingTwiceRestoresAllThreeCopies() {
-        Ed->App.Frames.SetCurrentByte(0, 0x5A);
-        Ed->App.Frames.SetCurrentByte(7, 0xC3);
-        Ed->App.Display.ShowFrame();
+        Inside(Ed->App).Frames.SetCurrentByte(0, 0x5A);
+        Inside(Ed->App).Frames.SetCurrentByte(7, 0xC3);
+        Inside(Ed->App).Display.ShowFrame();
         const Frame bytes = Ed->CurrentBytes();
         const QStringList texts = Ed->HexTexts();
-        const QImage canvas = Ed->App.Canvas.LayerCanvas().copy();
+        const QImage canvas = Inside(Ed->App).Canvas.LayerCanvas().copy();
         // A lit LED (byte 7 bit 7) and a dark one (byte 0 bit 0).
         for (int entry : {ByteBitEntry(7, 7), ByteBitEntry(0, 0)}) {
-            const LedCell& cell = Ed->App.Canvas.Cells()[static_cast<std::size_t>(entry)];
+            const LedCell& cell = Inside(Ed->App).Canvas.Cells()[static_cast<std::size_t>(entry)];
             Ed->Click(Centre(cell));
             QVERIFY(Ed->CurrentBytes() != bytes);
             Ed->Click(Centre(cell));
             QCOMPARE(Ed->CurrentBytes(), bytes);
             QCOMPARE(Ed->HexTexts(), texts);
-            QVERIFY(SameSpritePixels(Ed->App.Canvas.LayerCanvas(), canvas, TopLeft(cell),
+            QVERIFY(SameSpritePixels(Inside(Ed->App).Canvas.LayerCanvas(), canvas, TopLeft(cell),
                                      LedPicture(*Ed, true)));
         }
         QVERIFY(Ed->ViewShowsLayerCanvas());
@@ -340,15 +346,15 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, twice);
         QFETCH(int, toggles);
-        const LedCell& cell = Ed->App.Canvas.Cells()[Led54];
-        const std::uint64_t revision = Ed->App.Frames.Revision();
+        const LedCell& cell = Inside(Ed->App).Canvas.Cells()[Led54];
+        const std::uint64_t revision = Inside(Ed->App).Frames.Revision();
         if (twice) {
             Ed->DoubleClick(Centre(cell), button);
         } else {
             Ed->Click(Centre(cell), button);
         }
         // Every toggle rewrites the frame, which counts one change.
-        QCOMPARE(Ed->App.Frames.Revision() - revision, static_cast<std::uint64_t>(toggles));
+        QCOMPARE(Inside(Ed->App).Frames.Revision() - revision, static_cast<std::uint64_t>(toggles));
         QCOMPARE(cell.lit, toggles % 2);
         QCOMPARE(Ed->CurrentBytes()[5], static_cast<std::uint8_t>(toggles % 2 == 1 ? 0x20 : 0));
     }
@@ -356,7 +362,7 @@ private slots:
     // A drag with the left button runs the handler where it starts, once per
     // press, wherever the pointer is then.
     void leftDragTogglesWhereTheDragStarts() {
-        const CellList& cells = Ed->App.Canvas.Cells();
+        const CellList& cells = Inside(Ed->App).Canvas.Cells();
         const LedCell& first = cells[static_cast<std::size_t>(CellEntry(0, 0, 0))];
         const LedCell& second = cells[static_cast<std::size_t>(CellEntry(0, 1, 0))];
         QTest::mousePress(Ed->Window(), Qt::LeftButton, {}, Ed->InWindow(Centre(first)));
@@ -371,11 +377,11 @@ private slots:
     }
 
     void showFrameLightsExactlyTheFramesBits() {
-        Ed->App.Frames.SetCurrentByte(0, 0x01);
-        Ed->App.Frames.SetCurrentByte(7, 0x80);
-        Ed->App.Display.ShowFrame();
+        Inside(Ed->App).Frames.SetCurrentByte(0, 0x01);
+        Inside(Ed->App).Frames.SetCurrentByte(7, 0x80);
+        Inside(Ed->App).Display.ShowFrame();
         QCOMPARE(Ed->HexTexts(), QStringList({"01", "00", "00", "00", "00", "00", "00", "80"}));
-        const CellList& cells = Ed->App.Canvas.Cells();
+        const CellList& cells = Inside(Ed->App).Canvas.Cells();
         for (std::size_t entry = 0; entry < cells.size(); ++entry) {
             QCOMPARE(cells[entry].lit, entry == 0 || entry == 63 ? 1 : 0);
         }
@@ -383,9 +389,9 @@ private slots:
         QVERIFY(Ed->ViewShowsLayerCanvas());
 
         // And back to an empty frame: every sprite dark again.
-        Ed->App.Frames.SetCurrentByte(0, 0);
-        Ed->App.Frames.SetCurrentByte(7, 0);
-        Ed->App.Display.ShowFrame();
+        Inside(Ed->App).Frames.SetCurrentByte(0, 0);
+        Inside(Ed->App).Frames.SetCurrentByte(7, 0);
+        Inside(Ed->App).Display.ShowFrame();
         QVERIFY(std::ranges::all_of(cells, [](const LedCell& c) { return c.lit == 0; }));
         QVERIFY(SpritesFollowLitFlags(*Ed));
     }

@@ -4,6 +4,7 @@
 // reads, one that is unplugged; the menu Куб, its connect dialog and the
 // settings it fills; the wiring tests.
 #include "EditorFixture.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FakeCube.h"
 #include "tests/support/FrameHex.h"
 
@@ -23,12 +24,12 @@ namespace {
 // Connects the editor to `cube`, which answers at once; the frame the editor
 // shows arrives first, and is then forgotten.
 bool Connect(Editor& editor, FakeCube& cube) {
-    if (!editor.App.Cube.ConnectCube(cube.Path(), DefaultBaudRate) || !cube.SayBanner()) {
+    if (!Inside(editor.App).Cube.ConnectCube(cube.Path(), DefaultBaudRate) || !cube.SayBanner()) {
         return false;
     }
     const bool answered = cube.WaitUntil([&] { return cube.Frames().size() == 1; });
     cube.Forget();
-    return answered && editor.App.Cube.Link.State() == LinkState::Answered;
+    return answered && Inside(editor.App).Cube.Link.State() == LinkState::Answered;
 }
 
 // One step done as the user does it: "toggle N", "stroke N M …", "undo",
@@ -45,11 +46,11 @@ void RunStep(Editor& editor, const QString& step) {
     } else if (name == QLatin1String("stroke")) {
         Stroke(editor, numbers);
     } else if (name == QLatin1String("undo")) {
-        QTest::keyClick(editor.App.Window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Inside(editor.App).Window.get(), Qt::Key_Z, Qt::ControlModifier);
     } else if (name == QLatin1String("redo")) {
-        QTest::keyClick(editor.App.Window.get(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(Inside(editor.App).Window.get(), Qt::Key_Y, Qt::ControlModifier);
     } else if (name == QLatin1String("insert")) {
-        QTest::keyClick(editor.App.Window.get(), Qt::Key_Insert);
+        QTest::keyClick(Inside(editor.App).Window.get(), Qt::Key_Insert);
     } else if (name == QLatin1String("previous")) {
         editor.Press(PreviousButton);
     } else if (name == QLatin1String("next")) {
@@ -118,7 +119,7 @@ private slots:
         ThreeFrames(*Ed);
         FakeCube cube;
         QVERIFY(Connect(*Ed, cube));
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
         Ed->Press(PlayButton);
         for (int tick = 0; tick < 5; ++tick) {
             Ed->App.Dispatch(EventKind::Timer, -1, SubKind::Other);
@@ -136,10 +137,11 @@ private slots:
         ThreeFrames(*Ed);
         FakeCube cube;
         QVERIFY(Connect(*Ed, cube));
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("0"));
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("0"));
         std::vector<std::size_t> shown;
-        QObject::connect(&Ed->App.Player.WindowTimer(), &QTimer::timeout, Ed->App.Window.get(),
-                         [&] { shown.push_back(Ed->App.Display.ShownIndex()); });
+        QObject::connect(&Inside(Ed->App).Player.WindowTimer(), &QTimer::timeout,
+                         Inside(Ed->App).Window.get(),
+                         [&] { shown.push_back(Inside(Ed->App).Display.ShownIndex()); });
         Ed->Press(PlayButton);
         QVERIFY(cube.WaitUntil([&] { return shown.size() >= 60; }));
         Ed->Press(PlayButton);
@@ -148,11 +150,11 @@ private slots:
         cube.Read();
         QStringList expected;
         for (const std::size_t index : shown) {
-            expected.append(QString::fromLatin1(FrameHex(Ed->App.Frames.FrameAt(index))));
+            expected.append(QString::fromLatin1(FrameHex(Inside(Ed->App).Frames.FrameAt(index))));
         }
         expected.append(Led0);
         QCOMPARE(FramesHex(cube.Frames()), expected);
-        QCOMPARE(Ed->App.Cube.Link.FramesDropped(), std::uint64_t{0});
+        QCOMPARE(Inside(Ed->App).Cube.Link.FramesDropped(), std::uint64_t{0});
     }
 
     // The 3D preview's frames go to the cube, and then the frame being edited.
@@ -160,11 +162,11 @@ private slots:
         ThreeFrames(*Ed);
         FakeCube cube;
         QVERIFY(Connect(*Ed, cube));
-        Ed->App.Ui.SetChecked(PreviewCheckBox, true);
-        Ed->App.Player.RunPreview = [this](std::span<const std::uint8_t>,
-                                           std::span<const FrameDuration>, int) {
+        Inside(Ed->App).Ui.SetChecked(PreviewCheckBox, true);
+        Inside(Ed->App).Player.RunPreview = [this](std::span<const std::uint8_t>,
+                                                   std::span<const FrameDuration>, int) {
             for (const std::size_t frame : std::initializer_list<std::size_t>{0, 1, 2, 0}) {
-                Ed->App.Display.ShowPlayedFrame(frame);
+                Inside(Ed->App).Display.ShowPlayedFrame(frame);
             }
         };
         Ed->Press(PlayButton);
@@ -181,27 +183,27 @@ private slots:
     }
     void linkInTheStatusBar() {
         QFETCH(bool, answers);
-        QCOMPARE(Ed->App.Ui.CubeStatus(), QString());
+        QCOMPARE(Inside(Ed->App).Ui.CubeStatus(), QString());
         FakeCube cube;
         RunStep(*Ed, "toggle 9");
-        QVERIFY(Ed->App.Cube.ConnectCube(cube.Path(), DefaultBaudRate));
-        QCOMPARE(Ed->App.Ui.CubeStatus(),
+        QVERIFY(Inside(Ed->App).Cube.ConnectCube(cube.Path(), DefaultBaudRate));
+        QCOMPARE(Inside(Ed->App).Ui.CubeStatus(),
                  QStringLiteral("Куб: %1 — подключение…").arg(cube.Path()));
         if (answers) {
             cube.SayBanner();
         }
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 1; }, BannerWaitMs + 3000));
         QCOMPARE(FramesHex(cube.Frames()), QStringList{"0002000000000000"});
-        QCOMPARE(Ed->App.Ui.CubeStatus(),
+        QCOMPARE(Inside(Ed->App).Ui.CubeStatus(),
                  answers ? QStringLiteral("Куб: %1 — D444 1 receiver").arg(cube.Path())
                          : QStringLiteral("Куб не отвечает"));
         QCOMPARE(cube.Hellos(), answers ? 0 : 1);
         RunStep(*Ed, "toggle 9");
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 2; }));
-        QCOMPARE(Ed->App.Window->width(), 402); // the long text does not widen the window
+        QCOMPARE(Inside(Ed->App).Window->width(), 402); // the long text does not widen the window
 
         ActionOf(*Ed, "&Отключить")->trigger();
-        QCOMPARE(Ed->App.Ui.CubeStatus(), QStringLiteral("Куб отключён"));
+        QCOMPARE(Inside(Ed->App).Ui.CubeStatus(), QStringLiteral("Куб отключён"));
         RunStep(*Ed, "toggle 9");
         QTest::qWait(50);
         cube.Read();
@@ -223,20 +225,21 @@ private slots:
         const QString path = cube->Path();
         QVERIFY(Connect(*Ed, *cube));
         if (playing) {
-            Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("0"));
+            Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("0"));
             Ed->Press(PlayButton);
         }
         cube->Unplug();
-        QVERIFY(QTest::qWaitFor([&] { return !Ed->App.Cube.IsConnected(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !Inside(Ed->App).Cube.IsConnected(); }, 5000));
         QTest::qWait(100);
-        QCOMPARE(Ed->App.Ui.CubeStatus(), QStringLiteral("Куб отключён"));
-        QVERIFY2(Ed->App.Ui.Message().contains(path), qPrintable(Ed->App.Ui.Message()));
+        QCOMPARE(Inside(Ed->App).Ui.CubeStatus(), QStringLiteral("Куб отключён"));
+        QVERIFY2(Inside(Ed->App).Ui.Message().contains(path),
+                 qPrintable(Inside(Ed->App).Ui.Message()));
         QCOMPARE(Ed->Dialogs.Told.size(), playing ? 0 : 1);
         if (!playing) {
-            QCOMPARE(Ed->Dialogs.Told.first().Text, Ed->App.Ui.Message());
+            QCOMPARE(Ed->Dialogs.Told.first().Text, Inside(Ed->App).Ui.Message());
             QCOMPARE(Ed->Dialogs.Told.first().Icon, QMessageBox::Warning);
         }
-        QCOMPARE(Ed->App.Player.IsPlaying(), playing);
+        QCOMPARE(Inside(Ed->App).Player.IsPlaying(), playing);
         if (playing) {
             Ed->Press(PlayButton);
         }
@@ -250,7 +253,7 @@ private slots:
         next.SayBanner();
         QVERIFY(next.WaitUntil([&] { return next.Frames().size() == 1; }));
         QCOMPARE(FramesHex(next.Frames()), QStringList{"0900000000000000"});
-        QCOMPARE(Ed->App.Ui.CubeStatus(),
+        QCOMPARE(Inside(Ed->App).Ui.CubeStatus(),
                  QStringLiteral("Куб: %1 — D444 1 receiver").arg(next.Path()));
         QCOMPARE(Ed->Dialogs.Told.size(), playing ? 0 : 1);
     }
@@ -261,7 +264,7 @@ private slots:
         ThreeFrames(*Ed);
         FakeCube cube;
         QVERIFY(Connect(*Ed, cube));
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000")); // ticks by hand
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("100000")); // ticks by hand
         Ed->Press(PlayButton);
         // Enough ticks to fill the terminal several times over (12 bytes each).
         constexpr int Ticks = 6000;
@@ -279,18 +282,18 @@ private slots:
         qInfo("tick with the event loop's turn, the cube not reading: median %.4f ms, "
               "99th percentile %.4f ms, longest %.4f ms; %llu frames dropped",
               sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(),
-              static_cast<unsigned long long>(Ed->App.Cube.Link.FramesDropped()));
-        QVERIFY(Ed->App.Cube.Link.FramesDropped() > 0);
+              static_cast<unsigned long long>(Inside(Ed->App).Cube.Link.FramesDropped()));
+        QVERIFY(Inside(Ed->App).Cube.Link.FramesDropped() > 0);
         QVERIFY(sorted[sorted.size() / 2] < 10.0); // generous: the goal is under 1 ms
         QVERIFY(sorted.back() < 1000.0);
-        QVERIFY(Ed->App.Cube.IsConnected());
+        QVERIFY(Inside(Ed->App).Cube.IsConnected());
 
         // The last tick showed frame (2 + Ticks - 1) mod 3 … then stop: frame 0.
         Ed->Press(PlayButton);
         QVERIFY(cube.WaitUntil(
             [&] {
                 cube.Read();
-                return Ed->App.Cube.Link.QueuedBytes() == 0 && !cube.Frames().empty() &&
+                return Inside(Ed->App).Cube.Link.QueuedBytes() == 0 && !cube.Frames().empty() &&
                        FramesHex({cube.Frames().back()}).first() == Led0;
             },
             10000));
@@ -305,7 +308,7 @@ private slots:
         Application app(dialogs, &settings);
         QVERIFY(app.StartUp());
         FakeCube cube;
-        const auto chooseAndConnect = [&] { app.Actions.Find("&Подключить…")->trigger(); };
+        const auto chooseAndConnect = [&] { Inside(app).Actions.Find("&Подключить…")->trigger(); };
 
         dialogs.PortChoices = {PortChoice{cube.Path(), 57600}};
         chooseAndConnect();
@@ -317,24 +320,24 @@ private slots:
         QCOMPARE(first.MaxBaud, 2000000);
         QCOMPARE(settings.value(QStringLiteral("Cube/Port")).toString(), cube.Path());
         QCOMPARE(settings.value(QStringLiteral("Cube/BaudRate")).toInt(), 57600);
-        QVERIFY(app.Cube.IsConnected());
-        QCOMPARE(app.Cube.Link.Path(), cube.Path());
+        QVERIFY(Inside(app).Cube.IsConnected());
+        QCOMPARE(Inside(app).Cube.Link.Path(), cube.Path());
 
         chooseAndConnect(); // cancelled
         QCOMPARE(dialogs.PortDialogs.size(), 2);
         QCOMPARE(dialogs.PortDialogs.last().Preset, (PortChoice{cube.Path(), 57600}));
-        QVERIFY(app.Cube.IsConnected());
+        QVERIFY(Inside(app).Cube.IsConnected());
         QCOMPARE(settings.value(QStringLiteral("Cube/BaudRate")).toInt(), 57600);
 
         // A path that does not open is remembered all the same, and told why;
         // the link that works stays.
         dialogs.PortChoices = {PortChoice{QStringLiteral("/dev/ttyNoSuchPort7"), 9600}};
         chooseAndConnect();
-        QVERIFY(app.Cube.IsConnected());
-        QCOMPARE(app.Cube.Link.Path(), cube.Path());
+        QVERIFY(Inside(app).Cube.IsConnected());
+        QCOMPARE(Inside(app).Cube.Link.Path(), cube.Path());
         QCOMPARE(dialogs.Told.size(), 1);
         QVERIFY(dialogs.Told.first().Text.contains(QStringLiteral("/dev/ttyNoSuchPort7")));
-        QVERIFY(app.Ui.CubeStatus().contains(cube.Path()));
+        QVERIFY(Inside(app).Ui.CubeStatus().contains(cube.Path()));
         QCOMPARE(settings.value(QStringLiteral("Cube/Port")).toString(),
                  QStringLiteral("/dev/ttyNoSuchPort7"));
         app.ShutDown();
@@ -353,11 +356,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, rate);
         QFETCH(QString, says);
-        QVERIFY(!Ed->App.Cube.ConnectCube(path, rate));
+        QVERIFY(!Inside(Ed->App).Cube.ConnectCube(path, rate));
         QCOMPARE(Ed->Dialogs.Told.size(), 1);
         QVERIFY2(Ed->Dialogs.Told.first().Text.contains(says),
                  qPrintable(Ed->Dialogs.Told.first().Text));
-        QVERIFY(!Ed->App.Cube.IsConnected());
+        QVERIFY(!Inside(Ed->App).Cube.IsConnected());
     }
 
     // A port that does not open, or a call refused before any port is
@@ -378,26 +381,26 @@ private slots:
         QFETCH(QString, says);
         FakeCube cube;
         QVERIFY(Connect(*Ed, cube));
-        const QString status = Ed->App.Ui.CubeStatus();
-        QVERIFY(!Ed->App.Cube.ConnectCube(path, rate));
+        const QString status = Inside(Ed->App).Ui.CubeStatus();
+        QVERIFY(!Inside(Ed->App).Cube.ConnectCube(path, rate));
         QCOMPARE(Ed->Dialogs.Told.size(), 1);
         QVERIFY2(Ed->Dialogs.Told.first().Text.contains(says),
                  qPrintable(Ed->Dialogs.Told.first().Text));
-        QVERIFY(Ed->App.Cube.IsConnected());
-        QCOMPARE(Ed->App.Cube.Link.Path(), cube.Path());
-        QCOMPARE(Ed->App.Ui.CubeStatus(), status);
+        QVERIFY(Inside(Ed->App).Cube.IsConnected());
+        QCOMPARE(Inside(Ed->App).Cube.Link.Path(), cube.Path());
+        QCOMPARE(Inside(Ed->App).Ui.CubeStatus(), status);
         RunStep(*Ed, "toggle 0");
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 1; }));
         QCOMPARE(FramesHex(cube.Frames()), QStringList{Led0});
 
         // The same port again is a new connection to it, not a second opener.
         cube.Forget();
-        QVERIFY(Ed->App.Cube.ConnectCube(cube.Path(), DefaultBaudRate));
+        QVERIFY(Inside(Ed->App).Cube.ConnectCube(cube.Path(), DefaultBaudRate));
         QVERIFY(cube.SayBanner());
         QVERIFY(cube.WaitUntil([&] { return cube.Frames().size() == 1; }));
         QCOMPARE(FramesHex(cube.Frames()), QStringList{Led0});
-        QVERIFY(QTest::qWaitFor([&] { return Ed->App.Cube.Link.State() == LinkState::Answered; },
-                                3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Inside(Ed->App).Cube.Link.State() == LinkState::Answered; }, 3000));
     }
 
     // Показывать на кубе: off, the cube keeps what it has; on again, it gets
@@ -464,7 +467,7 @@ private slots:
         cube.Read();
         QCOMPARE(FramesHex(cube.Frames()),
                  QStringList({"0100010001000100", "0200020002000200", Dark}));
-        QVERIFY(!Ed->App.Cube.IsTesting());
+        QVERIFY(!Inside(Ed->App).Cube.IsTesting());
     }
 };
 

@@ -1,6 +1,7 @@
 // Frame navigation, the append question, in-window playback and its timer.
 #include "EditorFixture.h"
 #include "editor/Playback.h"
+#include "tests/support/ApplicationProbe.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -58,20 +59,20 @@ void MakeAnimation(Editor& editor, const QList<Frame>& frames, int current) {
         editor.Press(NextButton);
     }
     for (int i = 0; i < frames.size(); ++i) {
-        editor.App.Frames.SetFrame(static_cast<std::size_t>(i), frames[i]);
+        Inside(editor.App).Frames.SetFrame(static_cast<std::size_t>(i), frames[i]);
     }
     for (int i = static_cast<int>(frames.size()) - 1; i > current; --i) {
         editor.Press(PreviousButton);
     }
-    editor.App.Display.ShowFrame();
-    QCOMPARE(editor.App.Frames.CurrentIndex(), static_cast<std::size_t>(current));
+    Inside(editor.App).Display.ShowFrame();
+    QCOMPARE(Inside(editor.App).Frames.CurrentIndex(), static_cast<std::size_t>(current));
     QCOMPARE(editor.Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(current)));
 }
 
 QList<bool> EnabledStates(const Editor& editor, const QList<int>& widgets) {
     QList<bool> states;
     for (int id : widgets) {
-        states.append(editor.App.Ui.IsEnabled(id));
+        states.append(Inside(editor.App).Ui.IsEnabled(id));
     }
     return states;
 }
@@ -85,11 +86,11 @@ bool ShowsPlaybackOf(const Editor& editor, const QImage& canvas) {
     expected.fill(Qt::black);
     QImage known(224, 512, QImage::Format_Grayscale8);
     known.fill(255);
-    const CellList& cells = editor.App.Canvas.Cells();
+    const CellList& cells = Inside(editor.App).Canvas.Cells();
     for (int entry = 0; entry < 64; ++entry) {
         const LedCell& cell = cells[static_cast<std::size_t>(entry)];
         const QImage& sprite =
-            editor.App.Images.Picture(cell.lit != 0 ? LedOnPicture : LedOffPicture);
+            Inside(editor.App).Images.Picture(cell.lit != 0 ? LedOnPicture : LedOffPicture);
         const QPoint at(cell.x, LayerTop[static_cast<std::size_t>(EntryLayer(entry))] +
                                     32 * EntryRow(entry));
         for (int y = 0; y < sprite.height(); ++y) {
@@ -117,10 +118,10 @@ bool ShowsPlaybackOf(const Editor& editor, const QImage& canvas) {
 
 void ExpectFrameShown(const Editor& editor, const Frame& frame) {
     QCOMPARE(editor.HexTexts(), HexTextsOf(frame));
-    CellList expected = editor.App.Canvas.Cells();
+    CellList expected = Inside(editor.App).Canvas.Cells();
     LoadLitFlags(frame, expected);
     for (std::size_t entry = 0; entry < 64; ++entry) {
-        QCOMPARE(editor.App.Canvas.Cells()[entry].lit, expected[entry].lit);
+        QCOMPARE(Inside(editor.App).Canvas.Cells()[entry].lit, expected[entry].lit);
     }
 }
 
@@ -141,7 +142,7 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         const bool yes = answer == QMessageBox::Yes;
         // An LED lit on frame 0 shows whether the display moved on.
-        Ed->Click(Centre(Ed->App.Canvas.Cells()[0]));
+        Ed->Click(Centre(Inside(Ed->App).Canvas.Cells()[0]));
         Ed->Dialogs.Answers = {answer};
         Ed->Press(NextButton);
 
@@ -153,21 +154,21 @@ private slots:
         QCOMPARE(asked.Buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(asked.DefaultButton, QMessageBox::No);
 
-        QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{yes ? 2u : 1u});
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{yes ? 1u : 0u});
-        QCOMPARE(Ed->App.Frames.FrameByte(0, 0), std::uint8_t{1});
+        QCOMPARE(Inside(Ed->App).Frames.FrameCount(), std::size_t{yes ? 2u : 1u});
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), std::size_t{yes ? 1u : 0u});
+        QCOMPARE(Inside(Ed->App).Frames.FrameByte(0, 0), std::uint8_t{1});
         QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(yes ? 1 : 0));
         ExpectFrameShown(*Ed, yes ? Frame{} : Frame{1, 0, 0, 0, 0, 0, 0, 0});
-        QCOMPARE(Ed->App.Ui.IsEnabled(PreviousButton), yes);
-        QCOMPARE(Ed->App.Ui.IsEnabled(PlayButton), yes);
-        QVERIFY(ShowsPicture(Ed->App.Canvas.LayerCanvas(), {46, 0},
-                             Ed->App.Images.Picture(yes ? LedOffPicture : LedOnPicture)));
+        QCOMPARE(Inside(Ed->App).Ui.IsEnabled(PreviousButton), yes);
+        QCOMPARE(Inside(Ed->App).Ui.IsEnabled(PlayButton), yes);
+        QVERIFY(ShowsPicture(Inside(Ed->App).Canvas.LayerCanvas(), {46, 0},
+                             Inside(Ed->App).Images.Picture(yes ? LedOffPicture : LedOnPicture)));
         QVERIFY(Ed->ViewShowsLayerCanvas());
     }
 
     void appendWithoutMemorySaysSoAndChangesNothing() {
 #ifdef DOVER_FAILING_NEW
-        Ed->Click(Centre(Ed->App.Canvas.Cells()[0]));
+        Ed->Click(Centre(Inside(Ed->App).Canvas.Cells()[0]));
         Ed->Dialogs.Answers = {QMessageBox::Yes};
         // Growing the one-frame buffer asks for 16 bytes.
         Ed->Dialogs.OnAnswer = [] { FailAllocationOf = 16; };
@@ -176,12 +177,12 @@ private slots:
         QCOMPARE(FailAllocationOf, std::size_t{0});
         QCOMPARE(Ed->Dialogs.Told.size(), 1);
         QVERIFY(Ed->Dialogs.Told.first().Text.contains(QStringLiteral("памяти")));
-        QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{1});
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{0});
+        QCOMPARE(Inside(Ed->App).Frames.FrameCount(), std::size_t{1});
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), std::size_t{0});
         QCOMPARE(Ed->CurrentBytes(), (Frame{1, 0, 0, 0, 0, 0, 0, 0}));
         QCOMPARE(Ed->Text(FrameLabel), QStringLiteral("Кадр - 0"));
-        QVERIFY(!Ed->App.Ui.IsEnabled(PreviousButton));
-        QVERIFY(!Ed->App.Ui.IsEnabled(PlayButton));
+        QVERIFY(!Inside(Ed->App).Ui.IsEnabled(PreviousButton));
+        QVERIFY(!Inside(Ed->App).Ui.IsEnabled(PlayButton));
         ExpectFrameShown(*Ed, Frame{1, 0, 0, 0, 0, 0, 0, 0});
 #else
         QSKIP("allocation failures are not simulated under the sanitizers");
@@ -190,12 +191,12 @@ private slots:
 
     void nextWithinTheAnimationAsksNothing() {
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, 0);
-        QVERIFY(!Ed->App.Ui.IsEnabled(PreviousButton));
+        QVERIFY(!Inside(Ed->App).Ui.IsEnabled(PreviousButton));
         Ed->Dialogs.Asked.clear();
         Ed->Press(NextButton);
         QVERIFY(Ed->Dialogs.Asked.isEmpty());
         QCOMPARE(Ed->Text(FrameLabel), QStringLiteral("Кадр - 1"));
-        QVERIFY(Ed->App.Ui.IsEnabled(PreviousButton));
+        QVERIFY(Inside(Ed->App).Ui.IsEnabled(PreviousButton));
         ExpectFrameShown(*Ed, Numbered(2));
     }
 
@@ -210,9 +211,9 @@ private slots:
         QFETCH(bool, previousStaysEnabled);
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, from);
         Ed->Press(PreviousButton);
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), static_cast<std::size_t>(from - 1));
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), static_cast<std::size_t>(from - 1));
         QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(from - 1)));
-        QCOMPARE(Ed->App.Ui.IsEnabled(PreviousButton), previousStaysEnabled);
+        QCOMPARE(Inside(Ed->App).Ui.IsEnabled(PreviousButton), previousStaysEnabled);
         ExpectFrameShown(*Ed, Numbered(static_cast<std::uint8_t>(from)));
         QVERIFY(Ed->ViewShowsLayerCanvas());
     }
@@ -220,9 +221,9 @@ private slots:
     void playFromFrameTwoOfFour() {
         const QList<Frame> frames = {Numbered(1), Numbered(2), Numbered(3), Numbered(4)};
         MakeAnimation(*Ed, frames, 2);
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
         Ed->Press(PlayButton);
-        QVERIFY(Ed->App.Player.IsPlaying());
+        QVERIFY(Inside(Ed->App).Player.IsPlaying());
         // Until the first tick the editor still shows frame 2.
         QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(2));
         QVERIFY(Ed->ViewShowsLayerCanvas());
@@ -231,15 +232,15 @@ private slots:
             Ed->App.Dispatch(EventKind::Timer, -1, SubKind::Other);
             QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(shown)));
             ExpectFrameShown(*Ed, frames[shown]);
-            QVERIFY(ShowsPlaybackOf(*Ed, *Ed->App.Player.PlaybackPicture()));
-            QVERIFY(ShowsPlaybackOf(*Ed, Ed->App.Ui.CanvasPicture()));
+            QVERIFY(ShowsPlaybackOf(*Ed, *Inside(Ed->App).Player.PlaybackPicture()));
+            QVERIFY(ShowsPlaybackOf(*Ed, Inside(Ed->App).Ui.CanvasPicture()));
         }
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{2});
-        QCOMPARE(Ed->App.Frames.FrameAt(0), frames[0]);
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), std::size_t{2});
+        QCOMPARE(Inside(Ed->App).Frames.FrameAt(0), frames[0]);
 
         Ed->Press(PlayButton);
-        QVERIFY(!Ed->App.Player.IsPlaying());
-        QVERIFY(!Ed->App.Player.WindowTimer().isActive());
+        QVERIFY(!Inside(Ed->App).Player.IsPlaying());
+        QVERIFY(!Inside(Ed->App).Player.WindowTimer().isActive());
         QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(2));
         ExpectFrameShown(*Ed, frames[2]);
         QVERIFY(Ed->ViewShowsLayerCanvas());
@@ -256,13 +257,13 @@ private slots:
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, from);
         Ed->Press(PlayButton);
         QCOMPARE(EnabledStates(*Ed, LockedWidgets), QList<bool>(6, false));
-        QVERIFY(Ed->App.Ui.IsEnabled(PlayButton));
-        QVERIFY(Ed->App.Ui.IsChecked(PlayButton));
-        Ed->App.Player.PlaybackTick();
+        QVERIFY(Inside(Ed->App).Ui.IsEnabled(PlayButton));
+        QVERIFY(Inside(Ed->App).Ui.IsChecked(PlayButton));
+        Inside(Ed->App).Player.PlaybackTick();
 
         Ed->Press(PlayButton);
-        QVERIFY(!Ed->App.Ui.IsChecked(PlayButton));
-        QVERIFY(Ed->App.Ui.IsEnabled(PlayButton));
+        QVERIFY(!Inside(Ed->App).Ui.IsChecked(PlayButton));
+        QVERIFY(Inside(Ed->App).Ui.IsEnabled(PlayButton));
         // Previous comes back only when playback did not start on frame 0.
         QCOMPARE(EnabledStates(*Ed, LockedWidgets),
                  QList<bool>({true, from != 0, true, true, true, true}));
@@ -270,15 +271,15 @@ private slots:
 
     void canvasClicksDuringPlaybackAreIgnored() {
         MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 0);
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
         Ed->Press(PlayButton);
-        Ed->App.Player.PlaybackTick();
-        Ed->App.Player.PlaybackTick(); // showing frame 1 while frame 0 is edited
-        const std::uint64_t revision = Ed->App.Frames.Revision();
-        const QImage shown = Ed->App.Ui.CanvasPicture();
-        Ed->Click(Centre(Ed->App.Canvas.Cells()[0]));
-        QCOMPARE(Ed->App.Frames.Revision(), revision);
-        QCOMPARE(Ed->App.Ui.CanvasPicture(), shown);
+        Inside(Ed->App).Player.PlaybackTick();
+        Inside(Ed->App).Player.PlaybackTick(); // showing frame 1 while frame 0 is edited
+        const std::uint64_t revision = Inside(Ed->App).Frames.Revision();
+        const QImage shown = Inside(Ed->App).Ui.CanvasPicture();
+        Ed->Click(Centre(Inside(Ed->App).Canvas.Cells()[0]));
+        QCOMPARE(Inside(Ed->App).Frames.Revision(), revision);
+        QCOMPARE(Inside(Ed->App).Ui.CanvasPicture(), shown);
         ExpectFrameShown(*Ed, Numbered(2));
         Ed->Press(PlayButton);
         ExpectFrameShown(*Ed, Numbered(1));
@@ -302,9 +303,9 @@ private slots:
 
         // Playback runs window timer 0 at that period.
         MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 0);
-        Ed->App.Ui.SetText(FrameTimeField, text);
+        Inside(Ed->App).Ui.SetText(FrameTimeField, text);
         Ed->Press(PlayButton);
-        QTimer& timer = Ed->App.Player.WindowTimer();
+        QTimer& timer = Inside(Ed->App).Player.WindowTimer();
         QVERIFY(timer.isActive());
         QCOMPARE(timer.interval(), period);
         QCOMPARE(timer.timerType(), Qt::PreciseTimer);
@@ -329,7 +330,7 @@ private slots:
         MakeAnimation(
             *Ed, {Numbered(1), Numbered(2), Numbered(3), Numbered(4), Numbered(5), Numbered(6)},
             selected.first());
-        FrameSelection selection = Ed->App.Document.Selection();
+        FrameSelection selection = Inside(Ed->App).Document.Selection();
         selection.Click(static_cast<std::size_t>(selected.first()));
         if (selected.size() > 1) {
             selection.ExtendTo(static_cast<std::size_t>(selected[1]));
@@ -337,19 +338,19 @@ private slots:
         for (const int frame : selected.mid(2)) {
             selection.Toggle(static_cast<std::size_t>(frame));
         }
-        Ed->App.Document.Select(selection);
+        Inside(Ed->App).Document.Select(selection);
         QList<int> shown;
-        const int key = Ed->App.Display.AddFrameViewer(
+        const int key = Inside(Ed->App).Display.AddFrameViewer(
             [&](const ShownFrame& frame) { shown << static_cast<int>(frame.Index); });
         Ed->Press(PlayButton);
         shown.clear();
         for (qsizetype tick = 0; tick < played.size(); ++tick) {
-            Ed->App.Player.PlaybackTick();
+            Inside(Ed->App).Player.PlaybackTick();
         }
-        Ed->App.Display.RemoveFrameViewer(key);
+        Inside(Ed->App).Display.RemoveFrameViewer(key);
         QCOMPARE(shown, played);
         Ed->Press(PlayButton);
-        QCOMPARE(Ed->App.Document.Selection(), selection);
+        QCOMPARE(Inside(Ed->App).Document.Selection(), selection);
     }
 
     // In-window playback keeps each frame with a duration of its own for that
@@ -357,14 +358,14 @@ private slots:
     // shown, and measured loosely over a real run.
     void framesWithTheirOwnDurationStayThatLong() {
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, 0);
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("10"));
-        Ed->App.Frames.SetDurations(1, 1, 300);
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("10"));
+        Inside(Ed->App).Frames.SetDurations(1, 1, 300);
         Ed->Press(PlayButton);
-        QTimer& timer = Ed->App.Player.WindowTimer();
+        QTimer& timer = Inside(Ed->App).Player.WindowTimer();
         QCOMPARE(timer.interval(), 15); // before the first frame: the period
         QList<int> intervals;
         for (int tick = 0; tick < 4; ++tick) {
-            Ed->App.Player.PlaybackTick();
+            Inside(Ed->App).Player.PlaybackTick();
             intervals << timer.interval();
         }
         QCOMPARE(intervals, QList<int>({15, 300, 15, 15}));
@@ -373,11 +374,11 @@ private slots:
         QList<std::pair<std::size_t, qint64>> shown;
         QElapsedTimer clock;
         clock.start();
-        const int key = Ed->App.Display.AddFrameViewer([&](const ShownFrame& frame) {
+        const int key = Inside(Ed->App).Display.AddFrameViewer([&](const ShownFrame& frame) {
             shown.append({frame.Index, clock.elapsed()});
         });
         QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 5, 10000);
-        Ed->App.Display.RemoveFrameViewer(key);
+        Inside(Ed->App).Display.RemoveFrameViewer(key);
         Ed->Press(PlayButton);
         for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
             const qint64 stayed = shown[i + 1].second - shown[i].second;
@@ -391,43 +392,45 @@ private slots:
 
     void previewBranchLeavesTheEditorAlone() {
         MakeAnimation(*Ed, {Numbered(1), Numbered(2), Numbered(3)}, 1);
-        Ed->App.Ui.SetChecked(PreviewCheckBox, true);
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Inside(Ed->App).Ui.SetChecked(PreviewCheckBox, true);
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("40"));
         const QList<int> all = LockedWidgets + QList<int>{PlayButton};
         const QList<bool> enabled = EnabledStates(*Ed, all);
         const QStringList hex = Ed->HexTexts();
-        const QImage shown = Ed->App.Ui.CanvasPicture();
+        const QImage shown = Inside(Ed->App).Ui.CanvasPicture();
         int calls = 0;
-        Ed->App.Player.RunPreview = [&](std::span<const std::uint8_t> buffer,
-                                        std::span<const FrameDuration> durations, int delay) {
+        Inside(Ed->App).Player.RunPreview = [&](std::span<const std::uint8_t> buffer,
+                                                std::span<const FrameDuration> durations,
+                                                int delay) {
             ++calls;
-            QCOMPARE(buffer.data(), Ed->App.Frames.AllBytes().data());
+            QCOMPARE(buffer.data(), Inside(Ed->App).Frames.AllBytes().data());
             QCOMPARE(buffer.size(), std::size_t{24});
             QVERIFY(durations.empty());
             QCOMPARE(delay, 45);
-            QVERIFY(Ed->App.Ui.IsChecked(PlayButton));
+            QVERIFY(Inside(Ed->App).Ui.IsChecked(PlayButton));
         };
         Ed->Press(PlayButton);
         QCOMPARE(calls, 1);
-        QVERIFY(!Ed->App.Ui.IsChecked(PlayButton));
-        QVERIFY(!Ed->App.Player.IsPlaying());
-        QVERIFY(!Ed->App.Player.WindowTimer().isActive());
+        QVERIFY(!Inside(Ed->App).Ui.IsChecked(PlayButton));
+        QVERIFY(!Inside(Ed->App).Player.IsPlaying());
+        QVERIFY(!Inside(Ed->App).Player.WindowTimer().isActive());
         QCOMPARE(EnabledStates(*Ed, all), enabled);
         QCOMPARE(Ed->Text(FrameLabel), FrameLabelText(1));
         QCOMPARE(Ed->HexTexts(), hex);
-        QCOMPARE(Ed->App.Ui.CanvasPicture(), shown);
+        QCOMPARE(Inside(Ed->App).Ui.CanvasPicture(), shown);
     }
 
     void closingDuringPlaybackEndsTheLoop() {
         // Nothing unsaved, so nothing stands in the way of closing.
         MakeAnimation(*Ed, {Numbered(1), Numbered(2)}, 0);
-        Ed->App.Files.MarkSaved();
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("0"));
+        Inside(Ed->App).Files.MarkSaved();
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("0"));
         Ed->Press(PlayButton);
         int ticks = 0;
-        QObject::connect(&Ed->App.Player.WindowTimer(), &QTimer::timeout, Ed->App.Window.get(),
-                         [&ticks] { ++ticks; });
-        QTimer::singleShot(60, Ed->App.Window.get(), [this] { Ed->App.Window->close(); });
+        QObject::connect(&Inside(Ed->App).Player.WindowTimer(), &QTimer::timeout,
+                         Inside(Ed->App).Window.get(), [&ticks] { ++ticks; });
+        QTimer::singleShot(60, Inside(Ed->App).Window.get(),
+                           [this] { Inside(Ed->App).Window->close(); });
         bool stuck = false;
         QTimer failsafe;
         failsafe.setSingleShot(true);
@@ -439,7 +442,7 @@ private slots:
         QCOMPARE(Ed->App.EventLoop(), 0);
         QVERIFY(!stuck);
         QVERIFY(ticks > 0);
-        QVERIFY(!Ed->App.Player.WindowTimer().isActive());
+        QVERIFY(!Inside(Ed->App).Player.WindowTimer().isActive());
     }
 };
 

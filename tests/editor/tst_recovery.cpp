@@ -5,6 +5,7 @@
 #include "document/EditCommands.h"
 #include "files/ProjectFormat.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 
@@ -65,12 +66,12 @@ struct KeptEditor {
         App.ShutDown();
         Down = true;
     }
-    QString Own() const { return App.Recovery.RecoveryPath(); }
+    QString Own() const { return Inside(App).Recovery.RecoveryPath(); }
     QString InData(const char* name) const { return Data.filePath(QString::fromUtf8(name)); }
     // The recovery file once the keeper is through with it: nothing when it
     // is not there.
     std::optional<Project> Written() {
-        if (!QTest::qWaitFor([this] { return !App.Recovery.IsBusy(); }, WrittenWithin) ||
+        if (!QTest::qWaitFor([this] { return !Inside(App).Recovery.IsBusy(); }, WrittenWithin) ||
             !QFile::exists(Own())) {
             return std::nullopt;
         }
@@ -144,28 +145,30 @@ void RecoveryTest::keepsUnsavedWork() {
     KeptEditor editor;
     const QString wave = editor.InData("wave.444");
     QVERIFY(WriteFile(wave, QByteArray(16, '\0')));
-    QVERIFY(editor.App.Files.OpenAnimationFile(wave));
+    QVERIFY(Inside(editor.App).Files.OpenAnimationFile(wave));
     // The lock is there from the start, the file only once work is unsaved.
     QCOMPARE(editor.Files().size(), 1);
     QVERIFY(editor.Files().first().endsWith(QLatin1String(".lock")));
 
-    editor.App.Canvas.ClickLed(0);
-    editor.App.Edits.InsertEmptyFrame();
-    editor.App.Canvas.ClickLed(63);
+    Inside(editor.App).Canvas.ClickLed(0);
+    Inside(editor.App).Edits.InsertEmptyFrame();
+    Inside(editor.App).Canvas.ClickLed(63);
     editor.Dialogs.DurationAnswers << FrameDurationChoice{2, 2, 250};
-    editor.App.Edits.SetFrameDuration();
-    editor.App.Ui.SetText(FrameTimeField, QStringLiteral("70"));
-    editor.App.Edits.GoToFirstFrame();
-    editor.App.Canvas.ClickLed(9); // frame 0 current, and a change after the move
+    Inside(editor.App).Edits.SetFrameDuration();
+    Inside(editor.App).Ui.SetText(FrameTimeField, QStringLiteral("70"));
+    Inside(editor.App).Edits.GoToFirstFrame();
+    Inside(editor.App).Canvas.ClickLed(9); // frame 0 current, and a change after the move
     const ProjectScript script{QStringLiteral("dot"),
                                QStringLiteral("function led(x) { return x; }"), 4, 7};
-    editor.App.Document.History().push(
-        new SetScriptsCommand(editor.App.Document, {}, {script}, QStringLiteral("keep")));
+    Inside(editor.App)
+        .Document.History()
+        .push(new SetScriptsCommand(Inside(editor.App).Document, {}, {script},
+                                    QStringLiteral("keep")));
 
     const std::optional<Project> kept = editor.Written();
     QVERIFY(kept);
     const std::vector<std::uint8_t> frames(kept->frames.begin(), kept->frames.end());
-    const auto all = editor.App.Frames.AllBytes();
+    const auto all = Inside(editor.App).Frames.AllBytes();
     QCOMPARE(frames, std::vector<std::uint8_t>(all.begin(), all.end()));
     QCOMPARE(QList<FrameDuration>(kept->durations.begin(), kept->durations.end()),
              (QList<FrameDuration>{FollowsFrameTime, 250, FollowsFrameTime}));
@@ -188,22 +191,22 @@ void RecoveryTest::goesWhenClean_data() {
 void RecoveryTest::goesWhenClean() {
     QFETCH(QString, step);
     KeptEditor editor;
-    editor.App.Canvas.ClickLed(5);
+    Inside(editor.App).Canvas.ClickLed(5);
     QVERIFY(editor.Written());
     const QString own = editor.Own();
     if (step == QLatin1String("save")) {
         editor.Dialogs.SavePaths << editor.InData("saved.444");
-        editor.App.Files.QuickSave();
+        Inside(editor.App).Files.QuickSave();
     } else if (step == QLatin1String("undo")) {
-        editor.App.History.undo();
+        Inside(editor.App).History.undo();
     } else if (step == QLatin1String("new")) {
         editor.Dialogs.Answers << QMessageBox::Discard;
-        editor.App.Files.NewAnimation();
+        Inside(editor.App).Files.NewAnimation();
     } else if (step == QLatin1String("open")) {
         QVERIFY(WriteFile(editor.InData("other.444"), QByteArray(8, '\1')));
         editor.Dialogs.Answers << QMessageBox::Discard;
         editor.Dialogs.OpenPaths << editor.InData("other.444");
-        editor.App.Files.OpenAnimation();
+        Inside(editor.App).Files.OpenAnimation();
     } else {
         editor.ShutDown();
         QCOMPARE(editor.Files(), QStringList()); // the lock goes too
@@ -211,7 +214,7 @@ void RecoveryTest::goesWhenClean() {
     }
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(own), WrittenWithin);
     // A change after that keeps the work again.
-    editor.App.Canvas.ClickLed(6);
+    Inside(editor.App).Canvas.ClickLed(6);
     QVERIFY(editor.Written());
 }
 
@@ -252,7 +255,7 @@ void RecoveryTest::offersWorkLeftBehind() {
     const QString written =
         QFileInfo(left).lastModified().toString(QStringLiteral("HH:mm")); // today
     editor.Dialogs.Answers << answer;
-    editor.App.Recovery.OfferRecovery();
+    Inside(editor.App).Recovery.OfferRecovery();
 
     QCOMPARE(editor.Dialogs.Asked.size(), 1);
     const test::ShownBox& asked = editor.Dialogs.Asked.first();
@@ -266,24 +269,24 @@ void RecoveryTest::offersWorkLeftBehind() {
     QCOMPARE(editor.Files().filter(QStringLiteral("dead")), QStringList());
 
     if (answer == QMessageBox::No) {
-        QCOMPARE(FramesWritten(editor.App.Frames), QStringLiteral("0000000000000000"));
-        QVERIFY(!editor.App.Files.HasUnsavedChanges());
+        QCOMPARE(FramesWritten(Inside(editor.App).Frames), QStringLiteral("0000000000000000"));
+        QVERIFY(!Inside(editor.App).Files.HasUnsavedChanges());
         return;
     }
-    QCOMPARE(FramesWritten(editor.App.Frames),
+    QCOMPARE(FramesWritten(Inside(editor.App).Frames),
              QStringLiteral("0100000000000000 FF00000000000080:300 0000000000000001"));
-    QCOMPARE(editor.App.Frames.CurrentIndex(), std::size_t{1});
-    QCOMPARE(editor.App.Ui.Text(FrameTimeField), QStringLiteral("40"));
-    QVERIFY(editor.App.Files.HasUnsavedChanges());
-    QCOMPARE(editor.App.Files.CurrentFile(), originalPath);
+    QCOMPARE(Inside(editor.App).Frames.CurrentIndex(), std::size_t{1});
+    QCOMPARE(Inside(editor.App).Ui.Text(FrameTimeField), QStringLiteral("40"));
+    QVERIFY(Inside(editor.App).Files.HasUnsavedChanges());
+    QCOMPARE(Inside(editor.App).Files.CurrentFile(), originalPath);
     const QString title =
         original.isEmpty() ? QStringLiteral("Dover 4V4I4") : QStringLiteral(" Файл ") + original;
-    QCOMPARE(editor.App.Ui.Title(), title + QStringLiteral("*"));
-    QCOMPARE(editor.App.Ui.Message(),
+    QCOMPARE(Inside(editor.App).Ui.Title(), title + QStringLiteral("*"));
+    QCOMPARE(Inside(editor.App).Ui.Message(),
              QStringLiteral("Восстановлена несохранённая анимация: %1").arg(name));
     // The work is this editor's own at once, and kept again after a change.
     QVERIFY(QFile::exists(editor.Own()));
-    editor.App.Canvas.ClickLed(2);
+    Inside(editor.App).Canvas.ClickLed(2);
     std::optional<Project> kept = editor.Written();
     QVERIFY(kept && kept->recovery);
     QCOMPARE(kept->recovery->originalPath, originalPath);
@@ -291,20 +294,20 @@ void RecoveryTest::offersWorkLeftBehind() {
     // Сохранить writes the file the work belonged to, in its format (a .444
     // after agreeing that the durations stay behind).
     editor.Dialogs.Answers << QMessageBox::Yes;
-    editor.App.Files.QuickSave();
+    Inside(editor.App).Files.QuickSave();
     if (original.isEmpty()) {
         QCOMPARE(editor.Dialogs.FileDialogs.size(), 1); // Сохранить как…, cancelled
-        QVERIFY(editor.App.Files.HasUnsavedChanges());
+        QVERIFY(Inside(editor.App).Files.HasUnsavedChanges());
         return;
     }
-    QVERIFY(!editor.App.Files.HasUnsavedChanges());
+    QVERIFY(!Inside(editor.App).Files.HasUnsavedChanges());
     QCOMPARE(IsProjectFileAt(originalPath), original.endsWith(QLatin1String(".d444")));
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(editor.Own()), WrittenWithin);
 }
 
 void RecoveryTest::leavesRunningEditorsAlone() {
     KeptEditor first;
-    first.App.Canvas.ClickLed(7);
+    Inside(first.App).Canvas.ClickLed(7);
     QVERIFY(first.Written());
     const QByteArray kept = ReadFile(first.Own());
 
@@ -335,12 +338,12 @@ void RecoveryTest::asksNewestFirstUntilOneIsRestored() {
         QVERIFY(file.setFileTime(now.addSecs(60 * (i - 3)), QFileDevice::FileModificationTime));
     }
     editor.Dialogs.Answers << QMessageBox::No << QMessageBox::Yes;
-    editor.App.Recovery.OfferRecovery();
+    Inside(editor.App).Recovery.OfferRecovery();
     const QStringList asked = TextsOf(editor.Dialogs.Asked);
     QCOMPARE(asked.size(), 2);
     QVERIFY(asked[0].contains(QLatin1String("(new.444")));
     QVERIFY(asked[1].contains(QLatin1String("(middle.444")));
-    QCOMPARE(FramesWritten(editor.App.Frames), QStringLiteral("0100000000000000"));
+    QCOMPARE(FramesWritten(Inside(editor.App).Frames), QStringLiteral("0100000000000000"));
     // The declined one is gone, the one not asked about waits.
     QVERIFY(!QFile::exists(editor.Folder + QStringLiteral("/recovery-new.d444")));
     QVERIFY(QFile::exists(editor.Folder + QStringLiteral("/recovery-old.d444")));
@@ -377,7 +380,7 @@ void RecoveryTest::setsDamagedFilesAside() {
     KeptEditor editor;
     const QString left = editor.Folder + QStringLiteral("/recovery-9-dead.d444");
     QVERIFY(WriteFile(left, content));
-    editor.App.Recovery.OfferRecovery();
+    Inside(editor.App).Recovery.OfferRecovery();
     QCOMPARE(editor.Dialogs.Asked.size(), 0);
     QCOMPARE(editor.Dialogs.Told.size(), 1);
     const QString told = editor.Dialogs.Told.first().Text;
@@ -387,9 +390,9 @@ void RecoveryTest::setsDamagedFilesAside() {
     QVERIFY(told.contains(left + QStringLiteral(".damaged")));
     QVERIFY(!QFile::exists(left));
     QCOMPARE(ReadFile(left + QStringLiteral(".damaged")), content);
-    QCOMPARE(FramesWritten(editor.App.Frames), QStringLiteral("0000000000000000"));
+    QCOMPARE(FramesWritten(Inside(editor.App).Frames), QStringLiteral("0000000000000000"));
     // Set aside, it is not told again.
-    editor.App.Recovery.OfferRecovery();
+    Inside(editor.App).Recovery.OfferRecovery();
     QCOMPARE(editor.Dialogs.Told.size(), 1);
 }
 
@@ -400,11 +403,11 @@ void RecoveryTest::unwritableFolderKeepsNothing() {
     ScriptedDialogs dialogs;
     Application app(dialogs, nullptr, notAFolder);
     QVERIFY(app.StartUp());
-    QVERIFY(app.Ui.Message().contains(notAFolder));
-    QVERIFY(app.Recovery.RecoveryPath().isEmpty());
-    app.Canvas.ClickLed(1);
+    QVERIFY(Inside(app).Ui.Message().contains(notAFolder));
+    QVERIFY(Inside(app).Recovery.RecoveryPath().isEmpty());
+    Inside(app).Canvas.ClickLed(1);
     QTest::qWait(100);
-    QVERIFY(!app.Recovery.IsBusy());
+    QVERIFY(!Inside(app).Recovery.IsBusy());
     app.ShutDown();
     QCOMPARE(dialogs.Shown, 0);
 }
@@ -417,23 +420,23 @@ void RecoveryTest::writesAnEditMadeDuringAWrite() {
     std::condition_variable changed;
     bool halfway = false;
     bool goOn = false;
-    editor.App.Recovery.WriteDelay = std::chrono::milliseconds(0);
-    RecoveryKeeperProbe::PauseHalfway(editor.App.Recovery, [&] {
+    Inside(editor.App).Recovery.WriteDelay = std::chrono::milliseconds(0);
+    RecoveryKeeperProbe::PauseHalfway(Inside(editor.App).Recovery, [&] {
         std::unique_lock lock(mutex);
         halfway = true;
         changed.notify_all();
         changed.wait(lock, [&] { return goOn; });
     });
-    editor.App.Canvas.ClickLed(0);
+    Inside(editor.App).Canvas.ClickLed(0);
     QVERIFY(QTest::qWaitFor(
         [&] {
             const std::lock_guard lock(mutex);
             return halfway;
         },
         WrittenWithin));
-    RecoveryKeeperProbe::PauseHalfway(editor.App.Recovery,
+    RecoveryKeeperProbe::PauseHalfway(Inside(editor.App).Recovery,
                                       nullptr); // the writes after this one run through
-    editor.App.Canvas.ClickLed(63);             // while the first write is under way
+    Inside(editor.App).Canvas.ClickLed(63);     // while the first write is under way
     {
         const std::lock_guard lock(mutex);
         goOn = true;
@@ -442,7 +445,7 @@ void RecoveryTest::writesAnEditMadeDuringAWrite() {
 
     const std::optional<Project> kept = editor.Written();
     QVERIFY(kept);
-    const auto all = editor.App.Frames.AllBytes();
+    const auto all = Inside(editor.App).Frames.AllBytes();
     QCOMPARE(std::vector<std::uint8_t>(kept->frames.begin(), kept->frames.end()),
              std::vector<std::uint8_t>(all.begin(), all.end()));
 }

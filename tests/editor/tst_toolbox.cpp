@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 #include "model/Generators.h"
 #include "model/Transforms.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/FrameHex.h"
 
 #include <QAction>
@@ -26,14 +27,14 @@ void Load(Editor& editor, const QString& hex, std::size_t current) {
         const Frame parsed = FrameFromHex(frame.toLatin1().constData());
         bytes.insert(bytes.end(), parsed.begin(), parsed.end());
     }
-    QVERIFY(editor.App.Frames.ReplaceFrames(std::move(bytes)));
-    editor.App.Frames.SetCurrentIndex(current);
-    editor.App.History.clear();
-    editor.App.Display.ShowFrame();
+    QVERIFY(Inside(editor.App).Frames.ReplaceFrames(std::move(bytes)));
+    Inside(editor.App).Frames.SetCurrentIndex(current);
+    Inside(editor.App).History.clear();
+    Inside(editor.App).Display.ShowFrame();
 }
 
 QAction* TransformAction(const Editor& editor, const char* key) {
-    QAction* action = editor.App.Actions.Find(FindTransform(key)->Text);
+    QAction* action = Inside(editor.App).Actions.Find(FindTransform(key)->Text);
     if (action == nullptr) {
         qFatal("no menu item for %s", key);
     }
@@ -58,11 +59,13 @@ const char* const OnionSkin = "&Предыдущий кадр (калька)";
 void SelectAllFrames(Editor& editor, bool all) {
     if (all) {
         ActionOf(editor, SelectAll)->trigger();
-        QVERIFY(editor.App.Ui.FramePlace().endsWith(
-            QStringLiteral("Выделено кадров: %1").arg(editor.App.Frames.FrameCount())));
+        QVERIFY(Inside(editor.App)
+                    .Ui.FramePlace()
+                    .endsWith(QStringLiteral("Выделено кадров: %1")
+                                  .arg(Inside(editor.App).Frames.FrameCount())));
     } else {
-        editor.App.Edits.SelectCurrentFrame();
-        QVERIFY(!editor.App.Ui.FramePlace().contains(QStringLiteral("Выделено")));
+        Inside(editor.App).Edits.SelectCurrentFrame();
+        QVERIFY(!Inside(editor.App).Ui.FramePlace().contains(QStringLiteral("Выделено")));
     }
 }
 
@@ -116,20 +119,20 @@ private slots:
         QAction* action = TransformAction(*Ed, key.toLatin1().constData());
         QVERIFY(action->isEnabled());
         action->trigger();
-        QCOMPARE(FramesWritten(Ed->App.Frames), after);
-        QCOMPARE(Ed->App.History.count(), 1);
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{1});
+        QCOMPARE(FramesWritten(Inside(Ed->App).Frames), after);
+        QCOMPARE(Inside(Ed->App).History.count(), 1);
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), std::size_t{1});
         // The display shows the changed frame.
         QCOMPARE(Ed->HexTexts(), HexTextsOf(Ed->CurrentBytes()));
         QVERIFY(SpritesFollowLitFlags(*Ed));
         for (int round = 0; round < 2; ++round) {
-            Ed->App.History.undo();
-            QCOMPARE(FramesWritten(Ed->App.Frames), start);
-            Ed->App.History.redo();
-            QCOMPARE(FramesWritten(Ed->App.Frames), after);
+            Inside(Ed->App).History.undo();
+            QCOMPARE(FramesWritten(Inside(Ed->App).Frames), start);
+            Inside(Ed->App).History.redo();
+            QCOMPARE(FramesWritten(Inside(Ed->App).Frames), after);
         }
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), std::size_t{1});
-        QVERIFY(Ed->App.Files.HasUnsavedChanges());
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), std::size_t{1});
+        QVERIFY(Inside(Ed->App).Files.HasUnsavedChanges());
     }
 
     // Undoing a transform over all frames gives back exactly the bytes that
@@ -150,13 +153,13 @@ private slots:
         Load(*Ed, start, 2);
         SelectAllFrames(*Ed, true);
         TransformAction(*Ed, key.toLatin1().constData())->trigger();
-        const QString after = FramesWritten(Ed->App.Frames);
+        const QString after = FramesWritten(Inside(Ed->App).Frames);
         QVERIFY(after != start);
-        Ed->App.History.undo();
-        QCOMPARE(FramesWritten(Ed->App.Frames), start);
-        QVERIFY(!Ed->App.Files.HasUnsavedChanges());
-        Ed->App.History.redo();
-        QCOMPARE(FramesWritten(Ed->App.Frames), after);
+        Inside(Ed->App).History.undo();
+        QCOMPARE(FramesWritten(Inside(Ed->App).Frames), start);
+        QVERIFY(!Inside(Ed->App).Files.HasUnsavedChanges());
+        Inside(Ed->App).History.redo();
+        QCOMPARE(FramesWritten(Inside(Ed->App).Frames), after);
     }
 
     // Each transform is offered exactly when it would change the current
@@ -203,11 +206,11 @@ private slots:
         // An edit brings the states up to date: one LED more or less, and the
         // frame is no longer symmetric.
         QVERIFY(!TransformAction(*Ed, "rotate-cw")->isEnabled());
-        Ed->App.Canvas.ClickLed(0);
+        Inside(Ed->App).Canvas.ClickLed(0);
         QVERIFY(TransformAction(*Ed, "rotate-cw")->isEnabled());
         // While playing nothing transforms; the wrap choice stays.
-        Ed->App.Edits.InsertEmptyFrame();
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("100000"));
+        Inside(Ed->App).Edits.InsertEmptyFrame();
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("100000"));
         Ed->Press(PlayButton);
         QVERIFY(!TransformAction(*Ed, "invert")->isEnabled());
         QVERIFY(ActionOf(*Ed, Wrap)->isEnabled());
@@ -256,11 +259,11 @@ private slots:
         QFETCH(QString, after);
         Load(*Ed, Inner, 0);
         QWidget* target = FocusOn(*Ed, focus);
-        auto* field = qobject_cast<QLineEdit*>(Ed->App.Ui.Widget(FrameTimeField));
+        auto* field = qobject_cast<QLineEdit*>(Inside(Ed->App).Ui.Widget(FrameTimeField));
         field->setText(QStringLiteral("1500"));
         field->setCursorPosition(2);
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(FramesWritten(Ed->App.Frames), after);
+        QCOMPARE(FramesWritten(Inside(Ed->App).Frames), after);
         if (after == Inner) {
             // To the start or the end of the word "15|00".
             QCOMPARE(field->cursorPosition(), key == Qt::Key_Left ? 0 : 4);
@@ -293,10 +296,10 @@ private slots:
             }
         }
         Load(*Ed, Corner + " " + Inner, 0);
-        Ed->App.Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Inside(Ed->App).Ui.SetText(FrameTimeField, QStringLiteral("40"));
         Ed->Dialogs.EffectAnswers = {values.isEmpty() ? std::nullopt
                                                       : std::optional<ParameterValues>(chosen)};
-        QAction* action = Ed->App.Actions.Find(entry.Name);
+        QAction* action = Inside(Ed->App).Actions.Find(entry.Name);
         QVERIFY(action != nullptr && action->isEnabled());
         QCOMPARE(action->text(), QCoreApplication::translate(GeneratorContext, entry.Name) + u'…');
         action->trigger();
@@ -305,8 +308,8 @@ private slots:
         QVERIFY(Ed->Dialogs.EffectDialogs[0].Values == DefaultValues(entry));
         QCOMPARE(Ed->Dialogs.EffectDialogs[0].FramePeriod, 45);
         if (values.isEmpty()) {
-            QCOMPARE(FramesWritten(Ed->App.Frames), Corner + " " + Inner);
-            QVERIFY(!Ed->App.History.canUndo());
+            QCOMPARE(FramesWritten(Inside(Ed->App).Frames), Corner + " " + Inner);
+            QVERIFY(!Inside(Ed->App).History.canUndo());
             return;
         }
         QStringList expected{Corner};
@@ -315,16 +318,16 @@ private slots:
             expected << QString::fromLatin1(FrameHex(frame)).toUpper();
         }
         expected << Inner;
-        QCOMPARE(FramesWritten(Ed->App.Frames), expected.join(u' '));
-        QCOMPARE(Ed->App.Frames.CurrentIndex(), made.size());
-        QCOMPARE(Ed->App.History.count(), 1);
-        Ed->App.History.undo();
-        QCOMPARE(FramesWritten(Ed->App.Frames), Corner + " " + Inner);
+        QCOMPARE(FramesWritten(Inside(Ed->App).Frames), expected.join(u' '));
+        QCOMPARE(Inside(Ed->App).Frames.CurrentIndex(), made.size());
+        QCOMPARE(Inside(Ed->App).History.count(), 1);
+        Inside(Ed->App).History.undo();
+        QCOMPARE(FramesWritten(Inside(Ed->App).Frames), Corner + " " + Inner);
         // Asked again, the dialog starts from the values chosen.
         action->trigger();
         QCOMPARE(Ed->Dialogs.EffectDialogs.size(), 2);
         QVERIFY(Ed->Dialogs.EffectDialogs[1].Values == FittedValues(entry, chosen));
-        QCOMPARE(FramesWritten(Ed->App.Frames), Corner + " " + Inner);
+        QCOMPARE(FramesWritten(Inside(Ed->App).Frames), Corner + " " + Inner);
     }
 
     // Off, the canvas is exactly what it is without a previous frame; on, the
@@ -333,22 +336,22 @@ private slots:
     void onionSkin() {
         // Frame 1: LEDs 0 and 21; frame 0: LEDs 0, 3 and 63.
         Load(*Ed, "0900000000000080 0100200000000000", 0);
-        const QImage firstAlone = Ed->App.Canvas.LayerCanvas().copy();
-        Ed->App.Frames.SetCurrentIndex(1);
-        Ed->App.Display.ShowFrame();
-        const QImage off = Ed->App.Canvas.LayerCanvas().copy();
+        const QImage firstAlone = Inside(Ed->App).Canvas.LayerCanvas().copy();
+        Inside(Ed->App).Frames.SetCurrentIndex(1);
+        Inside(Ed->App).Display.ShowFrame();
+        const QImage off = Inside(Ed->App).Canvas.LayerCanvas().copy();
         // The same frame with an empty frame before it draws the same pixels.
         Load(*Ed, Empty + " 0100200000000000", 1);
-        QCOMPARE(Ed->App.Canvas.LayerCanvas(), off);
+        QCOMPARE(Inside(Ed->App).Canvas.LayerCanvas(), off);
         QVERIFY(!ActionOf(*Ed, OnionSkin)->isChecked());
 
         Load(*Ed, "0900000000000080 0100200000000000", 1);
         SetChecked(*Ed, OnionSkin, true);
-        const QImage on = Ed->App.Canvas.LayerCanvas().copy();
+        const QImage on = Inside(Ed->App).Canvas.LayerCanvas().copy();
         QVERIFY(Ed->ViewShowsLayerCanvas());
-        const QImage& lit = Ed->App.Images.Picture(LedOnPicture);
-        const QImage& dark = Ed->App.Images.Picture(LedOffPicture);
-        const auto& cells = Ed->App.Canvas.Cells();
+        const QImage& lit = Inside(Ed->App).Images.Picture(LedOnPicture);
+        const QImage& dark = Inside(Ed->App).Images.Picture(LedOffPicture);
+        const auto& cells = Inside(Ed->App).Canvas.Cells();
         for (int led = 0; led < 64; ++led) {
             const LedCell& cell =
                 cells[static_cast<std::size_t>(CellEntry(led / 4 % 4, led % 4, led / 16))];
@@ -376,11 +379,11 @@ private slots:
         }
         QCOMPARE(masked, off);
         // The first frame has no previous one; off again, as before.
-        Ed->App.Edits.GoToFirstFrame();
-        QCOMPARE(Ed->App.Canvas.LayerCanvas(), firstAlone);
-        Ed->App.Edits.GoToLastFrame();
+        Inside(Ed->App).Edits.GoToFirstFrame();
+        QCOMPARE(Inside(Ed->App).Canvas.LayerCanvas(), firstAlone);
+        Inside(Ed->App).Edits.GoToLastFrame();
         SetChecked(*Ed, OnionSkin, false);
-        QCOMPARE(Ed->App.Canvas.LayerCanvas(), off);
+        QCOMPARE(Inside(Ed->App).Canvas.LayerCanvas(), off);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -155,12 +156,12 @@ class TestFaults : public QObject {
     QString At(const QString& name) const { return Dir->filePath(name); }
 
     void Load(const QByteArray& bytes) {
-        QVERIFY(Ed->App.Frames.ReplaceFrames(AsVector(bytes)));
-        Ed->App.Display.ShowFrame();
-        Ed->App.Files.MarkSaved();
+        QVERIFY(Inside(Ed->App).Frames.ReplaceFrames(AsVector(bytes)));
+        Inside(Ed->App).Display.ShowFrame();
+        Inside(Ed->App).Files.MarkSaved();
     }
     QByteArray Animation() const {
-        const auto all = Ed->App.Frames.AllBytes();
+        const auto all = Inside(Ed->App).Frames.AllBytes();
         return QByteArray(reinterpret_cast<const char*>(all.data()), qsizetype(all.size()));
     }
 
@@ -253,7 +254,7 @@ private slots:
 
         const QByteArray edited = Frames(5, 1);
         Load(edited);
-        Ed->App.Edits.InvertFrame(); // unsaved work
+        Inside(Ed->App).Edits.InvertFrame(); // unsaved work
         const QByteArray animation = Animation();
         const bool folderOpen = protect != QLatin1String("folder");
         QVERIFY(Permit(Dir->path(), folderOpen ? 0777 : 0755));
@@ -265,7 +266,7 @@ private slots:
             Ed->App.Dispatch(EventKind::WidgetEvent, SaveButton, SubKind::Click);
             return TextsOf(Ed->Dialogs.Told)
                    << (Animation() == animation ? "kept" : "changed")
-                   << (Ed->App.Files.HasUnsavedChanges() ? "unsaved" : "saved");
+                   << (Inside(Ed->App).Files.HasUnsavedChanges() ? "unsaved" : "saved");
         });
         QVERIFY(Permit(Dir->path(), 0700));
         QVERIFY(told);
@@ -298,12 +299,12 @@ private slots:
         QVERIFY(Permit(Dir->path(), 0755));
         Load(Frames(3, 4));
         const QByteArray animation = Animation();
-        const QString title = Ed->App.Ui.Title();
+        const QString title = Inside(Ed->App).Ui.Title();
         const auto told = RunAsUser([&] {
             Ed->Dialogs.OpenPaths << At("locked.444");
             Ed->App.Dispatch(EventKind::WidgetEvent, OpenButton, SubKind::Click);
             return TextsOf(Ed->Dialogs.Told)
-                   << (Animation() == animation ? "kept" : "changed") << Ed->App.Ui.Title();
+                   << (Animation() == animation ? "kept" : "changed") << Inside(Ed->App).Ui.Title();
         });
         QVERIFY(Permit(Dir->path(), 0700));
         QVERIFY(told);

@@ -7,6 +7,7 @@
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
 #include "files/ProjectFormat.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 
@@ -101,35 +102,37 @@ class TestAnimationFiles : public QObject {
     QString At(const QString& name) const { return Dir->filePath(name); }
 
     void Load(const QByteArray& bytes, DurationBuffer durations = {}) {
-        App->Frames.ReplaceFrames(FrameBuffer(bytes.begin(), bytes.end()), std::move(durations));
-        App->Display.ShowFrame();
+        Inside(*App).Frames.ReplaceFrames(FrameBuffer(bytes.begin(), bytes.end()),
+                                          std::move(durations));
+        Inside(*App).Display.ShowFrame();
     }
     DurationBuffer Durations() const {
-        const auto all = App->Frames.AllDurations();
+        const auto all = Inside(*App).Frames.AllDurations();
         return {all.begin(), all.end()};
     }
     // Unsaved work: byte `byte` of the current frame set to `value`, as an edit.
     void Edit(std::size_t byte, std::uint8_t value) {
-        const std::size_t index = App->Frames.CurrentIndex();
-        Frame after = App->Frames.FrameAt(index);
+        const std::size_t index = Inside(*App).Frames.CurrentIndex();
+        Frame after = Inside(*App).Frames.FrameAt(index);
         after[byte] = value;
-        App->Edits.Push(new SetFrameCommand(App->Document, index, App->Frames.FrameAt(index), after,
-                                            QStringLiteral("edit")));
+        Inside(*App).Edits.Push(new SetFrameCommand(Inside(*App).Document, index,
+                                                    Inside(*App).Frames.FrameAt(index), after,
+                                                    QStringLiteral("edit")));
     }
     QByteArray Animation() const {
-        const auto all = App->Frames.AllBytes();
+        const auto all = Inside(*App).Frames.AllBytes();
         return QByteArray(reinterpret_cast<const char*>(all.data()), qsizetype(all.size()));
     }
     Visible Look() const {
         Visible v{Animation(),
-                  App->Frames.CurrentIndex(),
-                  App->Ui.Title(),
-                  App->Ui.Text(FrameLabel),
-                  App->Ui.IsEnabled(PreviousButton),
-                  App->Ui.IsEnabled(PlayButton),
+                  Inside(*App).Frames.CurrentIndex(),
+                  Inside(*App).Ui.Title(),
+                  Inside(*App).Ui.Text(FrameLabel),
+                  Inside(*App).Ui.IsEnabled(PreviousButton),
+                  Inside(*App).Ui.IsEnabled(PlayButton),
                   {}};
         for (int b = 0; b < 8; ++b) {
-            v.hex << App->Ui.Text(HexField(b));
+            v.hex << Inside(*App).Ui.Text(HexField(b));
         }
         return v;
     }
@@ -145,12 +148,12 @@ class TestAnimationFiles : public QObject {
     void SaveProject(const QString& path) {
         Script->SavePaths << path;
         Script->SaveTypes << 1;
-        App->Files.SaveAnimationAs();
+        Inside(*App).Files.SaveAnimationAs();
     }
     // An animation that is not the start-up one, marked as saved.
     void StartWith(const QByteArray& bytes) {
         Load(bytes);
-        App->Files.MarkSaved();
+        Inside(*App).Files.MarkSaved();
     }
 
 private slots:
@@ -216,8 +219,9 @@ private slots:
         StartWith(Frames(2, 99));
         Open(At("anim.444"));
         QCOMPARE(Animation(), bytes);
-        QCOMPARE(App->Frames.CurrentIndex(), std::size_t(frames - 1));
-        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(static_cast<std::size_t>(frames - 1)));
+        QCOMPARE(Inside(*App).Frames.CurrentIndex(), std::size_t(frames - 1));
+        QCOMPARE(Inside(*App).Ui.Text(FrameLabel),
+                 FrameLabelText(static_cast<std::size_t>(frames - 1)));
         QVERIFY(Script->Told.isEmpty());
     }
 
@@ -235,22 +239,22 @@ private slots:
         const ShownFileDialog open{FileDialogKind::Open, QString(), "4V4I4 Led Cube (*.444)"};
         QCOMPARE(Script->FileDialogs, QList<ShownFileDialog>{open});
         QCOMPARE(Animation(), bytes);
-        QCOMPARE(App->Frames.CurrentIndex(), std::size_t(2));
-        QCOMPARE(App->Ui.Text(FrameLabel), QStringLiteral("Кадр - 2"));
-        QVERIFY(App->Ui.IsEnabled(PreviousButton));
-        QVERIFY(App->Ui.IsEnabled(PlayButton));
-        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл x.444"));
+        QCOMPARE(Inside(*App).Frames.CurrentIndex(), std::size_t(2));
+        QCOMPARE(Inside(*App).Ui.Text(FrameLabel), QStringLiteral("Кадр - 2"));
+        QVERIFY(Inside(*App).Ui.IsEnabled(PreviousButton));
+        QVERIFY(Inside(*App).Ui.IsEnabled(PlayButton));
+        QCOMPARE(Inside(*App).Ui.Title(), QStringLiteral(" Файл x.444"));
         for (int b = 0; b < 8; ++b) {
-            QCOMPARE(App->Ui.Text(HexField(b)), HexByteText(std::uint8_t(bytes[16 + b])));
+            QCOMPARE(Inside(*App).Ui.Text(HexField(b)), HexByteText(std::uint8_t(bytes[16 + b])));
         }
-        QVERIFY(!App->Files.HasUnsavedChanges());
+        QVERIFY(!Inside(*App).Files.HasUnsavedChanges());
     }
 
     void openOtherExtension() {
         QVERIFY(WriteFile(At("frames.bin"), Frames(2, 3)));
         Open(At("frames.bin"));
         QCOMPARE(Animation(), Frames(2, 3));
-        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл frames.bin"));
+        QCOMPARE(Inside(*App).Ui.Title(), QStringLiteral(" Файл frames.bin"));
     }
 
     // Previous and play follow the opened animation both ways: a one-frame
@@ -263,15 +267,15 @@ private slots:
     void openSetsButtonsFromFrameCount() {
         QFETCH(int, frames);
         StartWith(Frames(4, 0));
-        App->Display.ShowFrame();
-        QVERIFY(App->Ui.IsEnabled(PreviousButton));
-        QVERIFY(App->Ui.IsEnabled(PlayButton));
+        Inside(*App).Display.ShowFrame();
+        QVERIFY(Inside(*App).Ui.IsEnabled(PreviousButton));
+        QVERIFY(Inside(*App).Ui.IsEnabled(PlayButton));
         QVERIFY(WriteFile(At("opened.444"), Frames(frames, 5)));
         Open(At("opened.444"));
         QCOMPARE(Animation(), Frames(frames, 5));
-        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(std::size_t(frames - 1)));
-        QCOMPARE(App->Ui.IsEnabled(PreviousButton), frames > 1);
-        QCOMPARE(App->Ui.IsEnabled(PlayButton), frames > 1);
+        QCOMPARE(Inside(*App).Ui.Text(FrameLabel), FrameLabelText(std::size_t(frames - 1)));
+        QCOMPARE(Inside(*App).Ui.IsEnabled(PreviousButton), frames > 1);
+        QCOMPARE(Inside(*App).Ui.IsEnabled(PlayButton), frames > 1);
     }
 
     void cancelChangesNothing_data() {
@@ -326,11 +330,11 @@ private slots:
             QVERIFY(file.resize(size)); // sparse: no disk space for the large one
         }
         StartWith(Frames(3, 1));
-        App->Ui.Enable(PreviousButton, false);
-        App->Ui.Enable(PlayButton, true);
-        App->Ui.SetTitle(QStringLiteral(" Файл before.444"));
-        App->Ui.SetText(FrameLabel, FrameLabelText(1));
-        App->Frames.MoveCurrentBack();
+        Inside(*App).Ui.Enable(PreviousButton, false);
+        Inside(*App).Ui.Enable(PlayButton, true);
+        Inside(*App).Ui.SetTitle(QStringLiteral(" Файл before.444"));
+        Inside(*App).Ui.SetText(FrameLabel, FrameLabelText(1));
+        Inside(*App).Frames.MoveCurrentBack();
         const Visible before = Look();
         if (noMemory) {
             const AddressSpaceLimit limit(rlim_t{64} * 1024 * 1024);
@@ -376,7 +380,7 @@ private slots:
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldSignal);
         QCOMPARE(ReadFile(At("keep.444")), old);
-        QVERIFY(App->Files.HasUnsavedChanges());
+        QVERIFY(Inside(*App).Files.HasUnsavedChanges());
         // The .444 and both tables failed: one message names all three.
         QCOMPARE(Script->Told.size(), 1);
         QVERIFY(Script->Told.first().Text.startsWith(QStringLiteral("Анимация не сохранена.")));
@@ -481,15 +485,15 @@ private slots:
     }
 
     void unsavedChanges() {
-        QVERIFY(!App->Files.HasUnsavedChanges());
-        QVERIFY(App->Files.ConfirmDiscard());
+        QVERIFY(!Inside(*App).Files.HasUnsavedChanges());
+        QVERIFY(Inside(*App).Files.ConfirmDiscard());
         QVERIFY(Script->Asked.isEmpty());
         Edit(0, 0x11);
-        QVERIFY(App->Files.HasUnsavedChanges());
+        QVERIFY(Inside(*App).Files.HasUnsavedChanges());
         Save(At("u.444"));
-        QVERIFY(!App->Files.HasUnsavedChanges());
-        App->Edits.InsertEmptyFrame();
-        QVERIFY(App->Files.HasUnsavedChanges());
+        QVERIFY(!Inside(*App).Files.HasUnsavedChanges());
+        Inside(*App).Edits.InsertEmptyFrame();
+        QVERIFY(Inside(*App).Files.HasUnsavedChanges());
     }
 
     // The question before unsaved work would go: what each answer does.
@@ -520,10 +524,10 @@ private slots:
         if (!savePath.isEmpty()) {
             Script->SavePaths.push_back(At(savePath));
         }
-        QCOMPARE(App->Files.ConfirmDiscard(), mayGo);
+        QCOMPARE(Inside(*App).Files.ConfirmDiscard(), mayGo);
         QCOMPARE(TextsOf(Script->Asked), QStringList{"Анимация изменена. Сохранить изменения?"});
-        QCOMPARE(App->Files.HasUnsavedChanges(), !saved);
-        QCOMPARE(App->Frames.CurrentByte(3), std::uint8_t(0x42));
+        QCOMPARE(Inside(*App).Files.HasUnsavedChanges(), !saved);
+        QCOMPARE(Inside(*App).Frames.CurrentByte(3), std::uint8_t(0x42));
         if (saved) {
             QCOMPARE(ReadFile(At("s.444")).at(3), char(0x42));
         }
@@ -536,7 +540,7 @@ private slots:
         Open(At("other.444"));
         QCOMPARE(Script->Asked.size(), 1);
         QVERIFY(Script->FileDialogs.isEmpty());
-        QCOMPARE(App->Frames.CurrentByte(0), std::uint8_t(0x01));
+        QCOMPARE(Inside(*App).Frames.CurrentByte(0), std::uint8_t(0x01));
         Script->OpenPaths.clear();
         Script->Answers.push_back(QMessageBox::Discard);
         Open(At("other.444"));
@@ -549,15 +553,16 @@ private slots:
     // Closing asks only about unsaved work; Cancel keeps the window open and
     // the program running, Discard ends it.
     void closeAsksOnlyWhenUnsaved() {
-        QVERIFY(App->Files.ConfirmDiscard());
+        QVERIFY(Inside(*App).Files.ConfirmDiscard());
         QVERIFY(Script->Asked.isEmpty());
         Edit(0, 0x01);
         Script->Answers = {QMessageBox::Cancel, QMessageBox::Discard};
         bool openAfterCancel = false;
-        QTimer::singleShot(0, App->Window.get(), [this, &openAfterCancel] {
-            App->Window->close();
-            openAfterCancel = App->Window->isVisible() && Script->Asked.size() == 1;
-            QTimer::singleShot(0, App->Window.get(), [this] { App->Window->close(); });
+        QTimer::singleShot(0, Inside(*App).Window.get(), [this, &openAfterCancel] {
+            Inside(*App).Window->close();
+            openAfterCancel = Inside(*App).Window->isVisible() && Script->Asked.size() == 1;
+            QTimer::singleShot(0, Inside(*App).Window.get(),
+                               [this] { Inside(*App).Window->close(); });
         });
         QTimer failsafe;
         failsafe.setSingleShot(true);
@@ -594,15 +599,15 @@ private slots:
             } else if (step == QLatin1String("save")) {
                 Save(At("u.444"));
             } else if (step == QLatin1String("undo")) {
-                App->History.undo();
+                Inside(*App).History.undo();
             } else if (step == QLatin1String("redo")) {
-                App->History.redo();
+                Inside(*App).History.redo();
             }
         }
-        QCOMPARE(App->Files.HasUnsavedChanges(), asks);
-        QCOMPARE(App->Ui.Title().endsWith(u'*'), asks);
+        QCOMPARE(Inside(*App).Files.HasUnsavedChanges(), asks);
+        QCOMPARE(Inside(*App).Ui.Title().endsWith(u'*'), asks);
         Script->Answers = {QMessageBox::Cancel};
-        App->Files.NewAnimation();
+        Inside(*App).Files.NewAnimation();
         QCOMPARE(Script->Asked.size(), asks ? 1 : 0);
     }
 
@@ -616,10 +621,10 @@ private slots:
         Load(bytes);
         Edit(2, 0x5A);
         Script->FileDialogs.clear();
-        App->Files.QuickSave();
+        Inside(*App).Files.QuickSave();
         QVERIFY(Script->FileDialogs.isEmpty());
-        QVERIFY(!App->Files.HasUnsavedChanges());
-        QCOMPARE(App->Ui.Message(), QStringLiteral("Сохранено: wave.444"));
+        QVERIFY(!Inside(*App).Files.HasUnsavedChanges());
+        QCOMPARE(Inside(*App).Ui.Message(), QStringLiteral("Сохранено: wave.444"));
         Save(At("wave.444"));
         for (const char* name : {"wave.444", "wave.c", "wave.asm"}) {
             QVERIFY(!ReadFile(At(name)).isEmpty());
@@ -679,28 +684,28 @@ private slots:
         }
         Edit(0, 0x5A);
         Script->FileDialogs.clear();
-        App->Files.QuickSave(); // Ctrl+S; the save dialog is cancelled
+        Inside(*App).Files.QuickSave(); // Ctrl+S; the save dialog is cancelled
         QCOMPARE(Script->FileDialogs.size(), 1);
         QCOMPARE(Script->FileDialogs.first().Kind, FileDialogKind::Save);
         QCOMPARE(ReadFile(At(name)), content);
-        QVERIFY(App->Files.HasUnsavedChanges());
+        QVERIFY(Inside(*App).Files.HasUnsavedChanges());
         QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     // Without a file of its own, Сохранить asks as Сохранить как… does, which
     // always asks, offering the current file.
     void saveAsOffersTheCurrentFile() {
-        App->Files.QuickSave();
+        Inside(*App).Files.QuickSave();
         QCOMPARE(Script->FileDialogs.size(), 1);
         QCOMPARE(Script->FileDialogs.last().Preset, QString());
         Script->SavePaths << At("first.444");
-        App->Files.SaveAnimationAs();
+        Inside(*App).Files.SaveAnimationAs();
         Script->SavePaths << At("second");
-        App->Files.SaveAnimationAs();
+        Inside(*App).Files.SaveAnimationAs();
         QCOMPARE(Script->FileDialogs.size(), 3);
         QCOMPARE(Script->FileDialogs.last().Preset, At("first.444"));
-        QCOMPARE(App->Files.CurrentFile(), At("second.444"));
-        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл second.444"));
+        QCOMPARE(Inside(*App).Files.CurrentFile(), At("second.444"));
+        QCOMPARE(Inside(*App).Ui.Title(), QStringLiteral(" Файл second.444"));
         // The save button keeps asking without offering a name.
         Save(At("third.444"));
         QCOMPARE(Script->FileDialogs.last().Preset, QString());
@@ -711,13 +716,13 @@ private slots:
         Open(At("x.444"));
         Edit(1, 0x33);
         Script->Answers = {QMessageBox::Discard};
-        App->Files.NewAnimation();
+        Inside(*App).Files.NewAnimation();
         QCOMPARE(Script->Asked.size(), 1);
         QCOMPARE(Animation(), QByteArray(8, '\0'));
-        QCOMPARE(App->Ui.Title(), QStringLiteral("Dover 4V4I4"));
-        QCOMPARE(App->Ui.Text(FrameLabel), FrameLabelText(0));
-        QVERIFY(!App->History.canUndo());
-        QVERIFY(App->Files.CurrentFile().isEmpty());
+        QCOMPARE(Inside(*App).Ui.Title(), QStringLiteral("Dover 4V4I4"));
+        QCOMPARE(Inside(*App).Ui.Text(FrameLabel), FrameLabelText(0));
+        QVERIFY(!Inside(*App).History.canUndo());
+        QVERIFY(Inside(*App).Files.CurrentFile().isEmpty());
     }
 
     // Save As offers both formats, the current one first; the extension typed
@@ -742,36 +747,37 @@ private slots:
         const QByteArray bytes = Frames(3, 5);
         const DurationBuffer durations = {FollowsFrameTime, 250, FollowsFrameTime};
         Load(bytes, durations);
-        App->Ui.SetText(FrameTimeField, QStringLiteral("40"));
+        Inside(*App).Ui.SetText(FrameTimeField, QStringLiteral("40"));
         Script->SavePaths << At(typed);
         Script->SaveTypes << type;
         Script->Answers << QMessageBox::Yes; // the frames alone, for a .444
-        App->Files.SaveAnimationAs();
+        Inside(*App).Files.SaveAnimationAs();
         QCOMPARE(Script->FileDialogs.last().Filter,
                  QStringLiteral("Cube 4V4I4.444 (*.444);;Проект Dover 4V4I4 (*.d444)"));
         QCOMPARE(Script->OfferedTypes, QList<int>{0});
         QCOMPARE(Script->Asked.size(), project ? 0 : 1);
         QCOMPARE(IsProjectFileAt(At(saved)), project);
-        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл ") + saved);
-        QVERIFY(!App->Files.HasUnsavedChanges());
+        QCOMPARE(Inside(*App).Ui.Title(), QStringLiteral(" Файл ") + saved);
+        QVERIFY(!Inside(*App).Files.HasUnsavedChanges());
         const QString stem = saved.section(u'.', 0, 0);
         for (const QString& table : {stem + ".c", stem + ".asm"}) {
             QVERIFY2(ReadFile(At(table)).contains("effect_wave"), qPrintable(table));
         }
 
-        App->Files.NewAnimation();
-        App->Ui.SetText(FrameTimeField, QStringLiteral("100"));
-        QVERIFY(App->Files.OpenAnimationFile(At(saved)));
+        Inside(*App).Files.NewAnimation();
+        Inside(*App).Ui.SetText(FrameTimeField, QStringLiteral("100"));
+        QVERIFY(Inside(*App).Files.OpenAnimationFile(At(saved)));
         QCOMPARE(Animation(), bytes);
         QVERIFY(Durations() == (project ? durations : DurationBuffer()));
-        QCOMPARE(App->Ui.Text(FrameTimeField), project ? QString("40") : QString("100"));
-        QCOMPARE(App->Files.CurrentFormat(), project ? SaveFormat::Project : SaveFormat::Frames);
+        QCOMPARE(Inside(*App).Ui.Text(FrameTimeField), project ? QString("40") : QString("100"));
+        QCOMPARE(Inside(*App).Files.CurrentFormat(),
+                 project ? SaveFormat::Project : SaveFormat::Frames);
         // Quick save: the same format, no dialog; Save As offers it first.
         Edit(0, 0x42);
-        App->Files.QuickSave();
+        Inside(*App).Files.QuickSave();
         QCOMPARE(IsProjectFileAt(At(saved)), project);
-        QVERIFY(!App->Files.HasUnsavedChanges());
-        App->Files.SaveAnimationAs();
+        QVERIFY(!Inside(*App).Files.HasUnsavedChanges());
+        Inside(*App).Files.SaveAnimationAs();
         QCOMPARE(Script->OfferedTypes.last(), project ? 1 : 0);
         QCOMPARE(Script->FileDialogs.last().Preset, At(saved));
     }
@@ -783,25 +789,25 @@ private slots:
         HardwareProfile turned = DefaultHardwareProfile();
         std::swap(turned.layers[0], turned.layers[3]);
         turned.layerActive = ActiveLevel::Low;
-        App->Document.SetHardware(turned);
+        Inside(*App).Document.SetHardware(turned);
         const QByteArray bytes = Frames(2, 7);
         Load(bytes);
         SaveProject(At("cube.d444"));
         QVERIFY(ReadFile(At("cube.d444")).contains(WriteHardwareProfile(turned)));
 
-        App->Files.NewAnimation();
-        App->Document.SetHardware(DefaultHardwareProfile());
-        QVERIFY(App->Files.OpenAnimationFile(At("cube.d444")));
-        QCOMPARE(App->Document.Hardware(), turned);
-        QCOMPARE(App->History.count(), 0);
+        Inside(*App).Files.NewAnimation();
+        Inside(*App).Document.SetHardware(DefaultHardwareProfile());
+        QVERIFY(Inside(*App).Files.OpenAnimationFile(At("cube.d444")));
+        QCOMPARE(Inside(*App).Document.Hardware(), turned);
+        QCOMPARE(Inside(*App).History.count(), 0);
 
         // The default wiring is no section: such a project is as it was.
-        App->Document.SetHardware(DefaultHardwareProfile());
+        Inside(*App).Document.SetHardware(DefaultHardwareProfile());
         SaveProject(At("plain.d444"));
         QVERIFY(!ReadFile(At("plain.d444")).contains("WIRE"));
-        App->Document.SetHardware(turned);
-        QVERIFY(App->Files.OpenAnimationFile(At("plain.d444")));
-        QCOMPARE(App->Document.Hardware(), turned);
+        Inside(*App).Document.SetHardware(turned);
+        QVERIFY(Inside(*App).Files.OpenAnimationFile(At("plain.d444")));
+        QCOMPARE(Inside(*App).Document.Hardware(), turned);
 
         // A profile section that does not read.
         QByteArray spoilt = WriteHardwareProfile(turned);
@@ -811,11 +817,12 @@ private slots:
         content.frames = frames;
         content.hardware = spoilt;
         QCOMPARE(SaveProjectFile(At("spoilt.d444"), content), QString());
-        App->Document.SetHardware(DefaultHardwareProfile());
-        QVERIFY(App->Files.OpenAnimationFile(At("spoilt.d444")));
+        Inside(*App).Document.SetHardware(DefaultHardwareProfile());
+        QVERIFY(Inside(*App).Files.OpenAnimationFile(At("spoilt.d444")));
         QCOMPARE(Animation(), bytes);
-        QCOMPARE(App->Document.Hardware(), DefaultHardwareProfile());
-        QVERIFY2(App->Ui.Message().contains("layers["), qPrintable(App->Ui.Message()));
+        QCOMPARE(Inside(*App).Document.Hardware(), DefaultHardwareProfile());
+        QVERIFY2(Inside(*App).Ui.Message().contains("layers["),
+                 qPrintable(Inside(*App).Ui.Message()));
         QVERIFY(Script->Told.isEmpty());
     }
 
@@ -824,7 +831,8 @@ private slots:
     // Yes saves the frames, and is not asked again for that file.
     void framesAloneAsksFirst() {
         Load(Frames(2, 1));
-        App->Edits.Push(new SetDurationsCommand(App->Document, 0, 2, 500, QStringLiteral("d")));
+        Inside(*App).Edits.Push(
+            new SetDurationsCommand(Inside(*App).Document, 0, 2, 500, QStringLiteral("d")));
         Script->Answers = {QMessageBox::No};
         Save(At("w.444"));
         QCOMPARE(Script->Asked.size(), 1);
@@ -832,25 +840,26 @@ private slots:
         QCOMPARE(Script->Asked.last().DefaultButton, QMessageBox::No);
         QVERIFY(!QFile::exists(At("w.444")));
         QVERIFY(!QFile::exists(At("w.c")));
-        QVERIFY(App->Files.HasUnsavedChanges());
+        QVERIFY(Inside(*App).Files.HasUnsavedChanges());
         // Closing asks to save, the save asks again, and No keeps the window.
         Script->Answers = {QMessageBox::Save, QMessageBox::No};
         Script->SavePaths << At("w.444");
-        QVERIFY(!App->Files.ConfirmDiscard());
+        QVERIFY(!Inside(*App).Files.ConfirmDiscard());
         QCOMPARE(Script->Asked.size(), 3);
         QVERIFY(!QFile::exists(At("w.444")));
 
         Script->Answers = {QMessageBox::Yes};
         Save(At("w.444"));
         QCOMPARE(ReadFile(At("w.444")), Frames(2, 1));
-        QVERIFY(!App->Files.HasUnsavedChanges());
+        QVERIFY(!Inside(*App).Files.HasUnsavedChanges());
         const qsizetype asked = Script->Asked.size();
         Edit(0, 0x11);
-        App->Files.QuickSave();
+        Inside(*App).Files.QuickSave();
         QCOMPARE(Script->Asked.size(), asked);
         QCOMPARE(ReadFile(At("w.444")).at(8), '\x11'); // the current frame, the last
         // Without durations of their own nothing is asked.
-        App->Edits.Push(new SetDurationsCommand(App->Document, 0, 2, 0, QStringLiteral("d")));
+        Inside(*App).Edits.Push(
+            new SetDurationsCommand(Inside(*App).Document, 0, 2, 0, QStringLiteral("d")));
         Save(At("v.444"));
         QCOMPARE(Script->Asked.size(), asked);
     }
@@ -898,10 +907,11 @@ private slots:
         }
         QCOMPARE(Animation(), bytes);
         QVERIFY(Durations() == (project ? durations : DurationBuffer()));
-        QCOMPARE(App->Files.CurrentFormat(), project ? SaveFormat::Project : SaveFormat::Frames);
-        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл ") + name);
+        QCOMPARE(Inside(*App).Files.CurrentFormat(),
+                 project ? SaveFormat::Project : SaveFormat::Frames);
+        QCOMPARE(Inside(*App).Ui.Title(), QStringLiteral(" Файл ") + name);
         // Открыть… offers both formats.
-        App->Actions.Find("&Открыть…")->trigger();
+        Inside(*App).Actions.Find("&Открыть…")->trigger();
         QVERIFY(Script->FileDialogs.last().Filter.contains(QStringLiteral("*.d444")));
     }
 
@@ -917,27 +927,27 @@ private slots:
         songFile.close();
         Load(Frames(2, 1));
         const AudioTrack track{song, 35, {0, 500, 1000}};
-        App->Document.SetAudio(track);
+        Inside(*App).Document.SetAudio(track);
         Script->SavePaths << At(QStringLiteral("show"));
         Script->SaveTypes << 1;
-        App->Files.SaveAnimationAs();
+        Inside(*App).Files.SaveAnimationAs();
         QVERIFY(ReadFile(At(QStringLiteral("show.d444"))).contains("music/song.ogg"));
-        App->Files.NewAnimation();
-        QCOMPARE(App->Document.Audio(), AudioTrack{});
-        QVERIFY(App->Files.OpenAnimationFile(At(QStringLiteral("show.d444"))));
-        QCOMPARE(App->Document.Audio(), track);
+        Inside(*App).Files.NewAnimation();
+        QCOMPARE(Inside(*App).Document.Audio(), AudioTrack{});
+        QVERIFY(Inside(*App).Files.OpenAnimationFile(At(QStringLiteral("show.d444"))));
+        QCOMPARE(Inside(*App).Document.Audio(), track);
         QVERIFY(Script->Told.isEmpty());
 
         QVERIFY(QFile::remove(song));
-        App->Files.NewAnimation();
-        QVERIFY(App->Files.OpenAnimationFile(At(QStringLiteral("show.d444"))));
+        Inside(*App).Files.NewAnimation();
+        QVERIFY(Inside(*App).Files.OpenAnimationFile(At(QStringLiteral("show.d444"))));
         QCOMPARE(Animation(), Frames(2, 1));
         QCOMPARE(Script->Told.size(), 1);
         QVERIFY2(Script->Told.first().Text.contains(QStringLiteral("Музыка анимации не найдена")),
                  qPrintable(Script->Told.first().Text));
-        QCOMPARE(App->Document.Audio(), track);
+        QCOMPARE(Inside(*App).Document.Audio(), track);
         Edit(0, 0x42);
-        App->Files.QuickSave();
+        Inside(*App).Files.QuickSave();
         QCOMPARE(Script->Told.size(), 1);
         const ProjectRead again = ReadProjectFile(At(QStringLiteral("show.d444")));
         QCOMPARE(again.project.audio, std::optional<AudioTrack>(track));
@@ -952,24 +962,24 @@ private slots:
         QVERIFY(app.StartUp());
         for (int i = 0; i < 10; ++i) {
             QVERIFY(WriteFile(At(QStringLiteral("r%1.444").arg(i)), Frames(1, i)));
-            QVERIFY(app.Files.OpenAnimationFile(At(QStringLiteral("r%1.444").arg(i))));
+            QVERIFY(Inside(app).Files.OpenAnimationFile(At(QStringLiteral("r%1.444").arg(i))));
         }
         dialogs.SavePaths << At("saved.444");
-        app.Files.SaveAnimationAs();
-        QVERIFY(app.Files.OpenAnimationFile(At("r5.444")));
+        Inside(app).Files.SaveAnimationAs();
+        QVERIFY(Inside(app).Files.OpenAnimationFile(At("r5.444")));
         const QStringList expected = {At("r5.444"), At("saved.444"), At("r9.444"), At("r8.444"),
                                       At("r7.444"), At("r6.444"),    At("r4.444"), At("r3.444")};
-        QCOMPARE(app.Recent.Files(), expected);
+        QCOMPARE(Inside(app).Recent.Files(), expected);
         QCOMPARE(QSettings(settingsFolder.filePath("test.conf"), QSettings::IniFormat)
                      .value("RecentFiles")
                      .toStringList(),
                  expected);
         // A recent file that is gone is told and leaves the list.
         QVERIFY(QFile::remove(At("r9.444")));
-        app.Files.OpenFromOutside(At("r9.444"));
+        Inside(app).Files.OpenFromOutside(At("r9.444"));
         QCOMPARE(dialogs.Told.size(), 1);
-        QVERIFY(!app.Recent.Files().contains(At("r9.444")));
-        QCOMPARE(app.Recent.Files().size(), expected.size() - 1);
+        QVERIFY(!Inside(app).Recent.Files().contains(At("r9.444")));
+        QCOMPARE(Inside(app).Recent.Files().size(), expected.size() - 1);
         app.ShutDown();
     }
 
@@ -983,15 +993,15 @@ private slots:
         data.setUrls({QUrl::fromLocalFile(At("dropped.444"))});
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
-        QCoreApplication::sendEvent(App->Window.get(), &enter);
+        QCoreApplication::sendEvent(Inside(*App).Window.get(), &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(App->Window.get(), &drop);
+        QCoreApplication::sendEvent(Inside(*App).Window.get(), &drop);
         QVERIFY(drop.isAccepted());
         QCoreApplication::processEvents();
         QCOMPARE(Script->Asked.size(), 1);
         QCOMPARE(Animation(), Frames(2, 3));
-        QCOMPARE(App->Ui.Title(), QStringLiteral(" Файл dropped.444"));
+        QCOMPARE(Inside(*App).Ui.Title(), QStringLiteral(" Файл dropped.444"));
     }
 };
 

@@ -16,6 +16,7 @@ namespace dover::test {
 inline QStringList InstalledFiles() {
     QStringList files = {
         QStringLiteral("bin/dover444"),
+        QStringLiteral(DOVER_SCRIPT_ENGINE_FILE), // loaded by the first effect script
         QStringLiteral("share/applications/dover444.desktop"),
         QStringLiteral("share/metainfo/" DOVER_APPSTREAM_ID ".metainfo.xml"),
         QStringLiteral("share/mime/packages/dover444.xml"),

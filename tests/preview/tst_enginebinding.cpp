@@ -4,6 +4,7 @@
 // gives the fatal message and stops start-up before any window opens.
 #include "app/Application.h"
 #include "preview/EngineBinding.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 
@@ -158,9 +159,9 @@ private slots:
     void startUpEndsWithoutAWindowWhenTheEngineFails() {
         ScriptedDialogs dialogs;
         Application app(dialogs);
-        app.Engine.Carried = Garbage;
+        Inside(app).Engine.Carried = Garbage;
         QVERIFY(!app.StartUp());
-        QVERIFY(!app.Window);
+        QVERIFY(!Inside(app).Window);
         QCOMPARE(QApplication::topLevelWidgets().size(), 0);
         app.ShutDown();
         QCOMPARE(dialogs.Told.size(), 1);

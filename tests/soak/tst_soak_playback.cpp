@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "editor/Widgets.h"
 #include "tests/soak/ResidentMemory.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,7 @@ constexpr std::int64_t AllowedGrowth = 1 * MiB;
 
 void Tick(Application& app, int count) {
     for (int i = 0; i < count; ++i) {
-        app.Player.PlaybackTick();
+        Inside(app).Player.PlaybackTick();
         QCoreApplication::processEvents();
     }
 }
@@ -45,14 +46,14 @@ private slots:
         for (std::size_t i = 0; i < frames.size(); ++i) {
             frames[i] = static_cast<std::uint8_t>(i * 37 + 11);
         }
-        QVERIFY(app.Frames.ReplaceFrames(std::move(frames)));
-        app.Frames.SetCurrentIndex(0);
-        app.Display.ShowFrame();
-        app.Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
-        auto* play = qobject_cast<QAbstractButton*>(app.Ui.Widget(PlayButton));
+        QVERIFY(Inside(app).Frames.ReplaceFrames(std::move(frames)));
+        Inside(app).Frames.SetCurrentIndex(0);
+        Inside(app).Display.ShowFrame();
+        Inside(app).Ui.SetText(FrameTimeField, QStringLiteral("100000")); // no tick of its own
+        auto* play = qobject_cast<QAbstractButton*>(Inside(app).Ui.Widget(PlayButton));
         QVERIFY(play);
         play->click();
-        QVERIFY(app.Player.IsPlaying());
+        QVERIFY(Inside(app).Player.IsPlaying());
 
         Tick(app, WarmUpTicks);
         const std::int64_t warm = ResidentBytes();
@@ -66,10 +67,10 @@ private slots:
             QVERIFY2(end - warm <= AllowedGrowth, "playback grows the resident memory");
         }
         // Every tick showed one frame: playback began at the frame being edited.
-        QCOMPARE(app.Ui.Text(FrameLabel), FrameLabelText((Ticks - 1) % 64));
+        QCOMPARE(Inside(app).Ui.Text(FrameLabel), FrameLabelText((Ticks - 1) % 64));
 
         play->click();
-        QVERIFY(!app.Player.IsPlaying());
+        QVERIFY(!Inside(app).Player.IsPlaying());
         app.ShutDown();
     }
 };

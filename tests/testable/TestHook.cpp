@@ -1,6 +1,7 @@
 #include "tests/testable/TestHook.h"
 
 #include "app/Application.h"
+#include "tests/support/ApplicationProbe.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -82,10 +83,10 @@ void TestHook::ReadCommands() {
 void TestHook::Run(const QString& command) {
     const QString verb = command.section(u' ', 0, 0);
     const QString rest = command.section(u' ', 1);
-    if (verb == QLatin1String("led") && App->Display.IsEditing()) {
-        App->Canvas.ClickLed(rest.toInt());
+    if (verb == QLatin1String("led") && Inside(*App).Display.IsEditing()) {
+        Inside(*App).Canvas.ClickLed(rest.toInt());
     } else if (verb == QLatin1String("action")) {
-        for (QAction* action : App->Window->findChildren<QAction*>()) {
+        for (QAction* action : Inside(*App).Window->findChildren<QAction*>()) {
             if (action->text().remove(u'&') == rest && action->isEnabled()) {
                 action->trigger();
                 break;
@@ -93,29 +94,29 @@ void TestHook::Run(const QString& command) {
         }
     } else if (verb == QLatin1String("frames")) {
         QStringList frames;
-        for (std::size_t i = 0; i < App->Frames.FrameCount(); ++i) {
-            const Frame frame = App->Frames.FrameAt(i);
+        for (std::size_t i = 0; i < Inside(*App).Frames.FrameCount(); ++i) {
+            const Frame frame = Inside(*App).Frames.FrameAt(i);
             frames << QString::fromLatin1(
                 QByteArray(reinterpret_cast<const char*>(frame.data()), FrameBytes).toHex());
         }
         Say(QStringLiteral("frames %1 current %2 modified %3 title %4")
                 .arg(frames.join(u' '))
-                .arg(App->Frames.CurrentIndex())
-                .arg(App->Window->isWindowModified() ? 1 : 0)
-                .arg(App->Ui.Title()));
+                .arg(Inside(*App).Frames.CurrentIndex())
+                .arg(Inside(*App).Window->isWindowModified() ? 1 : 0)
+                .arg(Inside(*App).Ui.Title()));
     } else if (verb == QLatin1String("frame-time")) {
         // With a value: typed into the frame-time field, which is then left.
         if (!rest.isEmpty()) {
-            auto* field = qobject_cast<QLineEdit*>(App->Ui.Widget(FrameTimeField));
+            auto* field = qobject_cast<QLineEdit*>(Inside(*App).Ui.Widget(FrameTimeField));
             field->selectAll();
             field->insert(rest);
-            App->TimeField.Commit();
+            Inside(*App).TimeField.Commit();
         }
-        Say(QStringLiteral("frame-time %1").arg(App->Document.FrameTime()));
+        Say(QStringLiteral("frame-time %1").arg(Inside(*App).Document.FrameTime()));
     } else if (verb == QLatin1String("recovery-file")) {
-        Say(QStringLiteral("recovery-file ") + App->Recovery.RecoveryPath());
+        Say(QStringLiteral("recovery-file ") + Inside(*App).Recovery.RecoveryPath());
     } else if (verb == QLatin1String("pause-writing")) {
-        RecoveryKeeperProbe::PauseHalfway(App->Recovery, [] {
+        RecoveryKeeperProbe::PauseHalfway(Inside(*App).Recovery, [] {
             Say(QStringLiteral("paused"));
             for (;;) {
                 std::this_thread::sleep_for(std::chrono::hours(1));

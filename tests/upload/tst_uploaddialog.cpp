@@ -8,6 +8,7 @@
 
 #include "device/FirmwareImage.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/support/ApplicationProbe.h"
 #include "tests/upload/SimulatedUno.h"
 
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ const QByteArray Wiring = R"({"format": "dover444-hardware", "version": 1, "boar
 constexpr int UploadMs = 90000;
 
 QAction* MenuItem(Editor& editor, const char* text) {
-    return editor.App.Actions.Find(text);
+    return Inside(editor.App).Actions.Find(text);
 }
 
 } // namespace
@@ -68,7 +69,7 @@ private slots:
 
         Ed->Dialogs.OpenPaths = {ProfilePath};
         MenuItem(*Ed, "Про&филь куба…")->trigger();
-        QCOMPARE(Ed->App.Document.Hardware(), *profile.profile);
+        QCOMPARE(Inside(Ed->App).Document.Hardware(), *profile.profile);
 
         Ed->Dialogs.UploadAnswers = {UploadChoice{UploadTarget::Receiver, uno.PortName()}};
         QElapsedTimer clock;
@@ -81,17 +82,17 @@ private slots:
                  qPrintable(shown.Player.Text));
         QVERIFY2(shown.Receiver.Fits && shown.Receiver.Text.endsWith(" из 32256"),
                  qPrintable(shown.Receiver.Text));
-        QVERIFY(Ed->App.Uploads.IsWriting());
-        QVERIFY(Ed->App.Uploads.ProgressBox() != nullptr);
+        QVERIFY(Inside(Ed->App).Uploads.IsWriting());
+        QVERIFY(Inside(Ed->App).Uploads.ProgressBox() != nullptr);
         QVERIFY(!MenuItem(*Ed, "&Записать в куб…")->isEnabled());
         // The window goes on while avrdude writes: an edit is taken at once.
-        Ed->App.Edits.InsertEmptyFrame();
-        QCOMPARE(Ed->App.Frames.FrameCount(), std::size_t{2});
-        QVERIFY(QTest::qWaitFor([&] { return !Ed->App.Uploads.IsWriting(); }, UploadMs));
+        Inside(Ed->App).Edits.InsertEmptyFrame();
+        QCOMPARE(Inside(Ed->App).Frames.FrameCount(), std::size_t{2});
+        QVERIFY(QTest::qWaitFor([&] { return !Inside(Ed->App).Uploads.IsWriting(); }, UploadMs));
         const qint64 written = clock.elapsed();
         QVERIFY2(Ed->Dialogs.Told.isEmpty(), qPrintable(TextsOf(Ed->Dialogs.Told).join('\n')));
-        QCOMPARE(Ed->App.Uploads.Percent(), 100);
-        QVERIFY(Ed->App.Uploads.ProgressBox() == nullptr);
+        QCOMPARE(Inside(Ed->App).Uploads.Percent(), 100);
+        QVERIFY(Inside(Ed->App).Uploads.ProgressBox() == nullptr);
         qInfo("receiver written in %.1f s", static_cast<double>(written) / 1000.0);
 
         const FirmwareBytes image =
@@ -99,18 +100,18 @@ private slots:
         QCOMPARE(uno.Flash(static_cast<std::size_t>(image.flash.size())), image.flash);
 
         // The link came back by itself, and the receiver answers it.
-        QVERIFY(Ed->App.Cube.IsConnected());
+        QVERIFY(Inside(Ed->App).Cube.IsConnected());
         clock.restart();
-        QVERIFY(QTest::qWaitFor([&] { return Ed->App.Cube.Link.State() == LinkState::Answered; },
-                                10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Inside(Ed->App).Cube.Link.State() == LinkState::Answered; }, 10000));
         qInfo("the receiver answered the link %.1f s after the upload",
               static_cast<double>(clock.elapsed()) / 1000.0);
-        QCOMPARE(Ed->App.Cube.Link.BannerText(), QStringLiteral("D444 1 receiver"));
+        QCOMPARE(Inside(Ed->App).Cube.Link.BannerText(), QStringLiteral("D444 1 receiver"));
 
         // SHOW packets through the link drive the pins the profile names.
         for (const char* hex : {"0100000000000080", "F00F0000A5A55AC3", "0000000000000000"}) {
             const Frame frame = FrameFromHex(hex);
-            Ed->App.Document.SetFrame(Ed->App.Document.CurrentFrame(), frame);
+            Inside(Ed->App).Document.SetFrame(Inside(Ed->App).Document.CurrentFrame(), frame);
             QVERIFY2(QTest::qWaitFor([&] { return uno.Shown() == BitsOfFrame(frame); }, 5000),
                      qPrintable(QString::fromLatin1(hex) + QStringLiteral(" shown as ") +
                                 QString::number(uno.Shown(), 16)));
@@ -125,53 +126,54 @@ private slots:
         SimulatedUno uno(QStringLiteral(DOVER_OPTIBOOT_HEX));
         QVERIFY2(uno.Error().isEmpty(), qPrintable(uno.Error()));
         uno.Start();
-        QVERIFY(Ed->App.Uploads.LoadProfile(ProfilePath));
-        Ed->App.Document.SetFrame(0, FrameFromHex("FF000000000000FF"));
-        Ed->App.Edits.InsertEmptyFrame();
+        QVERIFY(Inside(Ed->App).Uploads.LoadProfile(ProfilePath));
+        Inside(Ed->App).Document.SetFrame(0, FrameFromHex("FF000000000000FF"));
+        Inside(Ed->App).Edits.InsertEmptyFrame();
 
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(Ed->App.Uploads.Write(UploadTarget::Player, uno.PortName()));
-        QVERIFY(QTest::qWaitFor([&] { return !Ed->App.Uploads.IsWriting(); }, UploadMs));
+        QVERIFY(Inside(Ed->App).Uploads.Write(UploadTarget::Player, uno.PortName()));
+        QVERIFY(QTest::qWaitFor([&] { return !Inside(Ed->App).Uploads.IsWriting(); }, UploadMs));
         qInfo("player written in %.1f s", static_cast<double>(clock.elapsed()) / 1000.0);
         QVERIFY2(Ed->Dialogs.Told.isEmpty(), qPrintable(TextsOf(Ed->Dialogs.Told).join('\n')));
         const std::vector<FrameDuration> durations =
-            Ed->App.Frames.EffectiveDurations(Ed->App.Document.PeriodAsDuration());
+            Inside(Ed->App).Frames.EffectiveDurations(Inside(Ed->App).Document.PeriodAsDuration());
         const FirmwareBytes image =
-            MakeFirmwareBytes(FirmwareKind::Player, Ed->App.Document.Hardware(),
-                              Ed->App.Frames.AllBytes(), durations);
+            MakeFirmwareBytes(FirmwareKind::Player, Inside(Ed->App).Document.Hardware(),
+                              Inside(Ed->App).Frames.AllBytes(), durations);
         QCOMPARE(uno.Flash(static_cast<std::size_t>(image.flash.size())), image.flash);
-        QCOMPARE(Ed->App.Ui.Message(),
+        QCOMPARE(Inside(Ed->App).Ui.Message(),
                  QStringLiteral("Анимация записана в куб (%1).").arg(uno.PortName()));
-        QVERIFY(!Ed->App.Cube.IsConnected());
+        QVERIFY(!Inside(Ed->App).Cube.IsConnected());
         uno.Stop();
     }
 
     // Cancel in the progress box kills avrdude: told in the status bar, no
     // box; optiboot is still there, and the next upload goes through.
     void cancel() {
-        QVERIFY(Ed->App.Uploads.LoadProfile(ProfilePath));
+        QVERIFY(Inside(Ed->App).Uploads.LoadProfile(ProfilePath));
         SimulatedUno uno(QStringLiteral(DOVER_OPTIBOOT_HEX));
         QVERIFY2(uno.Error().isEmpty(), qPrintable(uno.Error()));
         uno.Start();
         std::optional<UploadResult> outcome;
-        QVERIFY(Ed->App.Uploads.Write(UploadTarget::Player, uno.PortName(),
-                                      [&](const UploadResult& result) { outcome = result; }));
+        QVERIFY(
+            Inside(Ed->App).Uploads.Write(UploadTarget::Player, uno.PortName(),
+                                          [&](const UploadResult& result) { outcome = result; }));
         QVERIFY(QTest::qWaitFor([&] { return uno.PortResets() > 0; }, 10000));
-        QVERIFY(Ed->App.Uploads.ProgressBox() != nullptr);
-        auto* cancelButton = Ed->App.Uploads.ProgressBox()->findChild<QPushButton*>();
+        QVERIFY(Inside(Ed->App).Uploads.ProgressBox() != nullptr);
+        auto* cancelButton = Inside(Ed->App).Uploads.ProgressBox()->findChild<QPushButton*>();
         QVERIFY(cancelButton != nullptr);
         QCOMPARE(cancelButton->text(), QStringLiteral("Отмена"));
         cancelButton->click();
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
         QVERIFY2(outcome->cancelled, qPrintable(outcome->message));
-        QVERIFY(!Ed->App.Uploads.IsWriting());
+        QVERIFY(!Inside(Ed->App).Uploads.IsWriting());
         QVERIFY(Ed->Dialogs.Told.isEmpty());
-        QVERIFY2(Ed->App.Ui.Message().startsWith(QStringLiteral("Запись отменена")),
-                 qPrintable(Ed->App.Ui.Message()));
+        QVERIFY2(Inside(Ed->App).Ui.Message().startsWith(QStringLiteral("Запись отменена")),
+                 qPrintable(Inside(Ed->App).Ui.Message()));
 
         outcome.reset();
-        QVERIFY(Ed->App.Uploads.WriteReceiver(
+        QVERIFY(Inside(Ed->App).Uploads.WriteReceiver(
             uno.PortName(), [&](const UploadResult& result) { outcome = result; }));
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, UploadMs));
         QVERIFY2(outcome->ok, qPrintable(outcome->message + '\n' + outcome->output));
@@ -191,7 +193,7 @@ private slots:
         for (std::uint8_t& byte : noise) {
             byte = static_cast<std::uint8_t>(random.bounded(256));
         }
-        QVERIFY(Ed->App.Document.ReplaceFrames(std::span<const std::uint8_t>(noise)));
+        QVERIFY(Inside(Ed->App).Document.ReplaceFrames(std::span<const std::uint8_t>(noise)));
         Ed->Dialogs.UploadAnswers = {std::nullopt};
         MenuItem(*Ed, "&Записать в куб…")->trigger();
         const UploadMeter meter = Ed->Dialogs.UploadDialogs.first().Player;
@@ -199,7 +201,7 @@ private slots:
         QVERIFY2(meter.Text.startsWith("Анимация займёт ") && meter.Text.contains(" из 32256"),
                  qPrintable(meter.Text));
         QVERIFY(Ed->Dialogs.UploadDialogs.first().Receiver.Fits);
-        QVERIFY(!Ed->App.Uploads.Write(UploadTarget::Player, uno.PortName()));
+        QVERIFY(!Inside(Ed->App).Uploads.Write(UploadTarget::Player, uno.PortName()));
         QCOMPARE(Ed->Dialogs.Told.size(), 1);
         QVERIFY2(Ed->Dialogs.Told.first().Text.contains("32256"),
                  qPrintable(Ed->Dialogs.Told.first().Text));
@@ -208,24 +210,24 @@ private slots:
         serial.shift.reset();
         serial.columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19};
         serial.layers = {14, 15, 16, 17};
-        Ed->App.Document.SetHardware(serial);
-        QVERIFY(!Ed->App.Uploads.Meter(UploadTarget::Receiver).Fits);
-        QVERIFY(!Ed->App.Uploads.Write(UploadTarget::Receiver, uno.PortName()));
+        Inside(Ed->App).Document.SetHardware(serial);
+        QVERIFY(!Inside(Ed->App).Uploads.Meter(UploadTarget::Receiver).Fits);
+        QVERIFY(!Inside(Ed->App).Uploads.Write(UploadTarget::Receiver, uno.PortName()));
         QCOMPARE(Ed->Dialogs.Told.size(), 2);
         QVERIFY2(Ed->Dialogs.Told.last().Text.contains("D0"),
                  qPrintable(Ed->Dialogs.Told.last().Text));
 
-        Ed->App.Document.SetHardware(DefaultHardwareProfile());
-        Ed->App.Uploads.Avrdude = Dir.filePath(QStringLiteral("no-avrdude"));
+        Inside(Ed->App).Document.SetHardware(DefaultHardwareProfile());
+        Inside(Ed->App).Uploads.Avrdude = Dir.filePath(QStringLiteral("no-avrdude"));
         std::optional<UploadResult> outcome;
-        QVERIFY(Ed->App.Uploads.WriteReceiver(
+        QVERIFY(Inside(Ed->App).Uploads.WriteReceiver(
             uno.PortName(), [&](const UploadResult& result) { outcome = result; }));
         QVERIFY(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
         QCOMPARE(outcome->problem, UploadProblem::AvrdudeMissing);
         QCOMPARE(Ed->Dialogs.Told.size(), 3);
         QVERIFY2(Ed->Dialogs.Told.last().Text.contains("avrdude"),
                  qPrintable(Ed->Dialogs.Told.last().Text));
-        QVERIFY(!Ed->App.Cube.IsConnected());
+        QVERIFY(!Inside(Ed->App).Cube.IsConnected());
         QCOMPARE(uno.PortResets(), 0);
         uno.Stop();
     }
@@ -239,12 +241,12 @@ private slots:
         bad.replace("\"D6\"]", "\"D9\"]").replace("\"D5\"", "\"D9\"");
         file.write(bad);
         file.close();
-        QVERIFY(!Ed->App.Uploads.LoadProfile(path));
+        QVERIFY(!Inside(Ed->App).Uploads.LoadProfile(path));
         QCOMPARE(Ed->Dialogs.Told.size(), 1);
         QVERIFY2(Ed->Dialogs.Told.first().Text.contains("layers["),
                  qPrintable(Ed->Dialogs.Told.first().Text));
-        QCOMPARE(Ed->App.Document.Hardware(), DefaultHardwareProfile());
-        QCOMPARE(Ed->App.History.count(), 0);
+        QCOMPARE(Inside(Ed->App).Document.Hardware(), DefaultHardwareProfile());
+        QCOMPARE(Inside(Ed->App).History.count(), 0);
     }
 
 private:

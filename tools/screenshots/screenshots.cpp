@@ -15,6 +15,7 @@
 #include "dialogs/Dialogs.h"
 #include "engine/b3d_test.h"
 #include "preview/Preview.h"
+#include "tests/support/ApplicationProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,23 +188,26 @@ dover::EngineTable Table(const dover::EngineTable& real) {
 // The main window as it shows now, once its pending paints are done.
 bool GrabWindow(dover::Application& app, const QDir& out, const char* name) {
     Settle(300);
-    return SavePicture(app.Window->grab().toImage(), out.filePath(QString::fromLatin1(name)));
+    return SavePicture(Inside(app).Window->grab().toImage(),
+                       out.filePath(QString::fromLatin1(name)));
 }
 
 bool TakeEditorShots(dover::Application& app, const QDir& out) {
     bool saved = GrabWindow(app, out, "screenshot-start.png");
-    app.Files.OpenAnimation();
+    Inside(app).Files.OpenAnimation();
     // Back a few frames, so the label and the hex fields show a frame in the middle.
     for (int step = 0; step < 5; ++step) {
-        app.Player.StepBack();
+        Inside(app).Player.StepBack();
     }
     saved = GrabWindow(app, out, "screenshot-editor.png") && saved;
 
     // The 3D view beside the editor, both as the screen shows them.
     app.ShowCubeView(true);
     Settle(300);
-    const QRect both = app.Window->frameGeometry().united(app.CubeViewWindow()->frameGeometry());
-    saved = SavePicture(app.Window->screen()
+    const QRect both =
+        Inside(app).Window->frameGeometry().united(app.CubeViewWindow()->frameGeometry());
+    saved = SavePicture(Inside(app)
+                            .Window->screen()
                             ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
                             .toImage(),
                         out.filePath(QStringLiteral("screenshot-cubeview.png"))) &&
@@ -212,7 +216,7 @@ bool TakeEditorShots(dover::Application& app, const QDir& out) {
 
     // Rain, a few frames in.
     const dover::GeneratorEntry& rain = dover::GeneratorOf(dover::GeneratorId::Rain);
-    dover::EffectDialog effect(rain, dover::DefaultValues(rain), 100, app.Window.get());
+    dover::EffectDialog effect(rain, dover::DefaultValues(rain), 100, Inside(app).Window.get());
     effect.PlayTimer().stop();
     effect.show();
     for (int step = 0; step < 6; ++step) {
@@ -224,15 +228,15 @@ bool TakeEditorShots(dover::Application& app, const QDir& out) {
             saved;
     effect.close();
 
-    app.Ui.SetChecked(dover::PlayButton, true);
-    app.Player.TogglePlay();
-    app.Player.WindowTimer().stop(); // the ticks come from here, at a known count
+    Inside(app).Ui.SetChecked(dover::PlayButton, true);
+    Inside(app).Player.TogglePlay();
+    Inside(app).Player.WindowTimer().stop(); // the ticks come from here, at a known count
     for (int tick = 0; tick < 4; ++tick) {
-        app.Player.PlaybackTick();
+        Inside(app).Player.PlaybackTick();
     }
     saved = GrabWindow(app, out, "screenshot-playback.png") && saved;
-    app.Ui.SetChecked(dover::PlayButton, false);
-    app.Player.TogglePlay();
+    Inside(app).Ui.SetChecked(dover::PlayButton, false);
+    Inside(app).Player.TogglePlay();
     return saved;
 }
 
@@ -251,7 +255,7 @@ bool TakePreviewShot(dover::Application& app, const QDir& out) {
         entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(engine.resolve(name));
     });
     const dover::EngineTable table = scripted::Table(entries);
-    dover::RunPreview(table, app.Questions, app.Frames.AllBytes(), 20);
+    dover::RunPreview(table, Inside(app).Questions, Inside(app).Frames.AllBytes(), 20);
     return SavePicture(scripted::Scene, out.filePath("screenshot-preview.png"));
 }
 
