@@ -69,7 +69,7 @@ std::vector<Action> CubeActions(const CubeMenuParts& parts) {
         {.In = &CubeMenu,
          .Group = 40,
          .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Настройка куба…"),
-         .Run = [parts] { OpenCalibration(app); },
+         .Run = [parts] { OpenCalibration(parts); },
          .Enabled = [parts] { return parts.Display.IsEditing(); }},
     };
     static constexpr struct {

@@ -315,12 +315,13 @@ void RecoveryTest::leavesRunningEditorsAlone() {
     ScriptedDialogs dialogs;
     Application second(dialogs, nullptr, first.Folder);
     QVERIFY(second.StartUp());
-    second.Recovery.OfferRecovery();
+    Inside(second).Recovery.OfferRecovery();
     QCOMPARE(dialogs.Shown, 0);
-    QVERIFY(second.Recovery.RecoveryPath() != first.Own());
-    second.Canvas.ClickLed(8);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        QFile::exists(second.Recovery.RecoveryPath()) && !second.Recovery.IsBusy(), WrittenWithin);
+    QVERIFY(Inside(second).Recovery.RecoveryPath() != first.Own());
+    Inside(second).Canvas.ClickLed(8);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Inside(second).Recovery.RecoveryPath()) &&
+                                 !Inside(second).Recovery.IsBusy(),
+                             WrittenWithin);
     second.ShutDown();
     QCOMPARE(ReadFile(first.Own()), kept);
 }
