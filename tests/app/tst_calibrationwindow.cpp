@@ -203,11 +203,19 @@ private slots:
         QVERIFY(written.front() == start);
         QVERIFY(Button(&wizard, "Connect")->isVisibleTo(&wizard));
 
+        // From the menu, Yes leads to Записать в куб… with the receiver offered.
+        Editor fromMenu;
+        fromMenu.Questions.Answers << QMessageBox::Yes;
+        QVERIFY(fromMenu.OpenWizard());
+        QCOMPARE(fromMenu.Questions.UploadDialogs.size(), 1);
+        QCOMPARE(fromMenu.Questions.UploadDialogs.front().Target, UploadTarget::Receiver);
+        QVERIFY(fromMenu.Questions.Told.isEmpty());
+
         // Without a hook, the command that writes it is told.
         Editor plain;
         plain.Questions.Answers << QMessageBox::Yes;
-        CalibrationWindow* const opened = plain.OpenWizard();
-        QVERIFY(opened);
+        CalibrationWindow unhooked(Inside(plain.App).Cube, plain.Questions, start, {}, nullptr);
+        unhooked.OfferReceiver();
         QCOMPARE(plain.Questions.Told.size(), 1);
         QVERIFY(plain.Questions.Told.front().Text.contains(QLatin1String("--kind receiver")));
     }
