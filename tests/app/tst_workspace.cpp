@@ -154,6 +154,18 @@ private slots:
         QCOMPARE(e.Current(), Frame{});
     }
 
+    // On a screen of pixel ratio 2 the canvas is drawn in device pixels: twice
+    // as many each way, shown at its size in the window.
+    void highDpiCanvas() {
+        Editor e;
+        e.App->Canvas.SetScale(1.0, 2.0);
+        e.App->Display.Refresh();
+        const QImage shown = e.App->Ui.CanvasPicture();
+        QCOMPARE(shown.size(), QSize(448, 1024));
+        QCOMPARE(shown.devicePixelRatio(), 2.0);
+        QCOMPARE(e.App->Canvas.LayerCanvas().size(), QSize(224, 512));
+    }
+
     // Playback at a zoom shows its stacked layers at that size too, and the
     // frame being edited at that size once it stops.
     void playbackAtZoom() {
