@@ -48,6 +48,7 @@ public:
         return {};
     }
     QString OpenFileName(QWidget*, const QString&, const QString&) override { return Animation; }
+    QString FolderName(QWidget*, const QString&, const QString&) override { return {}; }
     std::optional<dover::PortChoice> ChoosePort(QWidget*, const QList<dover::FoundPort>&,
                                                 const dover::PortChoice&, int, int) override {
         return std::nullopt;
