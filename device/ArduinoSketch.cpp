@@ -25,10 +25,10 @@ constexpr char InoText[] = R"(// @NAME@: a light animation for a 4x4x4 LED cube,
 // Open this folder in the Arduino IDE, choose Tools > Board > Arduino Uno
 // (or Nano) and upload. No libraries are needed.
 //
-//   @NAME@.ino   this file: shows the frames on the cube
-//   wiring.h     which pin drives which layer and column: change it when
-//                you wire your cube differently
-//   animation.h  the frames, and how long each one is shown
+// - @NAME@.ino: this file, which shows the frames on the cube;
+// - wiring.h: which pin drives which layer and column (change it when you
+//   wire your cube differently);
+// - animation.h: the frames, and how long each one is shown.
 //
 // How the cube is lit: only one layer is ever switched on. A timer interrupt
 // moves to the next layer every 250 microseconds, so the whole cube is drawn
