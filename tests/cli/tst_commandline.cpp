@@ -214,7 +214,7 @@ private slots:
         QTest::addColumn<QString>("said");
         const QString general =
             QStringLiteral("Вызов: dover444 [--cube ПОРТ] [--baud N] [ФАЙЛ] | dover444 КОМАНДА ... "
-                           "(export, import, info, script, firmware, hardware, upload)\n");
+                           "(export, import, info, script, beats, firmware, hardware, upload)\n");
         QTest::addRow("unknown command")
             << QStringList{"help"} << 2
             << "dover444: нет такой команды: help\nСправка: dover444 --help\n" + general;
@@ -352,7 +352,7 @@ private slots:
             << QStringList{"halp"} << 2
             << "no such command: halp\nHelp: dover444 --help\n"
                "Usage: dover444 [--cube PORT] [--baud N] [FILE] | "
-               "dover444 COMMAND ... (export, import, info, script, firmware, hardware, upload)";
+               "dover444 COMMAND ... (export, import, info, script, beats, firmware, hardware, upload)";
         QTest::addRow("numbers with nouns")
             << QStringList{"import", "two.c", "-o", "x.444"} << 1
             << "the file holds 2 arrays: choose which one to read\n  --table a    line 1: 1 frame";
