@@ -158,12 +158,12 @@ private slots:
     // as many each way, shown at its size in the window.
     void highDpiCanvas() {
         Editor e;
-        e.App->Canvas.SetScale(1.0, 2.0);
-        e.App->Display.Refresh();
-        const QImage shown = e.App->Ui.CanvasPicture();
+        Inside(*e.App).Canvas.SetScale(1.0, 2.0);
+        Inside(*e.App).Display.Refresh();
+        const QImage shown = Inside(*e.App).Ui.CanvasPicture();
         QCOMPARE(shown.size(), QSize(448, 1024));
         QCOMPARE(shown.devicePixelRatio(), 2.0);
-        QCOMPARE(e.App->Canvas.LayerCanvas().size(), QSize(224, 512));
+        QCOMPARE(Inside(*e.App).Canvas.LayerCanvas().size(), QSize(224, 512));
     }
 
     // Playback at a zoom shows its stacked layers at that size too, and the
