@@ -223,9 +223,12 @@ void CubeLink::TakeBytes() {
     Lines.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                          static_cast<std::size_t>(bytes.size())),
                [this](std::string_view line) {
-                   if (ParseBanner(line)) {
-                       TakeBanner(
-                           QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+                   if (const auto banner = ParseBanner(line)) {
+                       // The banner as the cube meant it, without what a
+                       // reset cut short before it.
+                       const std::string meant = BannerLine(*banner);
+                       TakeBanner(QString::fromLatin1(meant.data(),
+                                                      static_cast<qsizetype>(meant.size()) - 1));
                    }
                });
 }

@@ -61,7 +61,9 @@ std::optional<CubeBanner> ParseBanner(std::string_view line) {
     if (!line.starts_with(BannerStart)) {
         return std::nullopt;
     }
-    line.remove_prefix(BannerStart.size());
+    // A cube reset while it sent its banner sends it again from the start,
+    // on the same line: the last one is the one it meant.
+    line.remove_prefix(line.rfind(BannerStart) + BannerStart.size());
     const std::size_t digits = static_cast<std::size_t>(
         std::find_if_not(line.begin(), line.end(), IsDigit) - line.begin());
     if (digits == 0 || digits > MaxVersionDigits || (digits < line.size() && line[digits] != ' ')) {

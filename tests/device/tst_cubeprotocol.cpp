@@ -241,6 +241,8 @@ private slots:
         QTest::addRow("sign") << "D444 -1 x" << false << 0 << "";
         QTest::addRow("lower case") << "d444 1 x" << false << 0 << "";
         QTest::addRow("blank before") << " D444 1 x" << false << 0 << "";
+        QTest::addRow("cut short by a reset, sent again")
+            << "D444 1 rD444 1 receiver" << true << 1 << "receiver";
         QTest::addRow("other line") << "hello" << false << 0 << "";
     }
     void banner() {
