@@ -3,10 +3,14 @@
 #include "app/Application.h"
 #include "editor/FlatLayersView.h"
 #include "editor/FrameStrip.h"
+#include "preview/CubeView.h"
 
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QPainter>
 #include <QSettings>
+
+#include <memory>
 
 namespace dover {
 
@@ -16,8 +20,22 @@ namespace {
 const QString ZoomKey = QStringLiteral("Workspace/Zoom");
 const QString FlatLayersKey = QStringLiteral("Workspace/FlatLayers");
 const QString StripKey = QStringLiteral("Workspace/Strip");
+const QString ThumbnailsKey = QStringLiteral("Workspace/Thumbnails");
+const QString CubeThumbnails = QStringLiteral("cube");
+const QString LayerThumbnails = QStringLiteral("layers");
 
 constexpr Menu ZoomMenu{QT_TRANSLATE_NOOP("dover::Menus", "&Масштаб"), 60, &ViewMenu};
+constexpr Menu ThumbnailMenu{QT_TRANSLATE_NOOP("dover::Menus", "Мини&атюры"), 61, &ViewMenu};
+
+// The styles of Вид → Миниатюры.
+struct ThumbnailRow {
+    const char* Text;
+    ThumbnailStyle Style;
+};
+constexpr ThumbnailRow ThumbnailRows[] = {
+    {QT_TRANSLATE_NOOP("dover::Menus", "&Слои"), ThumbnailStyle::Layers},
+    {QT_TRANSLATE_NOOP("dover::Menus", "&Куб"), ThumbnailStyle::Cube},
+};
 
 // The zooms of Вид → Масштаб, FitZoom last.
 struct ZoomRow {
@@ -75,6 +93,16 @@ void Workspace::Build() {
     StripDock = window.AddBottomDock(StripView, QStringLiteral("FrameStrip"));
     StripDock->setWindowTitle(QCoreApplication::translate("dover::Workspace", "Лента кадров"));
     App.StripBinding.Attach(*StripView);
+    // The cube thumbnails are the 3D view's picture, small, without the
+    // layer letters.
+    StripView->SetCubePainter([sprites = std::make_shared<CubeSprites>()](
+                                  QPainter& painter, const QRect& area, const Frame& frame) {
+        painter.save();
+        painter.translate(area.topLeft());
+        PaintCube(painter, CubeProjection(QSizeF(area.size()), DefaultCubeViewAngle), frame,
+                  *sprites, false);
+        painter.restore();
+    });
 
     if (Settings != nullptr) {
         const double zoom = Settings->value(ZoomKey, 1.0).toDouble();
@@ -85,7 +113,11 @@ void Workspace::Build() {
             ShowFlatLayers(true);
         }
         StripShown = Settings->value(StripKey, true).toBool();
+        if (Settings->value(ThumbnailsKey).toString() == CubeThumbnails) {
+            StripThumbnails = ThumbnailStyle::Cube;
+        }
     }
+    StripView->SetThumbnailStyle(StripThumbnails);
     StripDock->setVisible(StripShown);
 }
 
@@ -96,6 +128,8 @@ void Workspace::Save() {
     Settings->setValue(ZoomKey, Zoom());
     Settings->setValue(FlatLayersKey, IsFlatLayersShown());
     Settings->setValue(StripKey, IsStripShown());
+    Settings->setValue(ThumbnailsKey,
+                       Thumbnails() == ThumbnailStyle::Cube ? CubeThumbnails : LayerThumbnails);
 }
 
 void Workspace::Release() {
@@ -164,6 +198,18 @@ void Workspace::ShowStrip(bool shown) {
     App.Display.RefreshControls();
 }
 
+void Workspace::SetThumbnailStyle(ThumbnailStyle style) {
+    StripThumbnails = style;
+    if (StripView != nullptr) {
+        StripView->SetThumbnailStyle(style);
+    }
+    App.Display.RefreshControls();
+}
+
+ThumbnailStyle Workspace::Thumbnails() const {
+    return StripThumbnails;
+}
+
 bool Workspace::IsStripShown() const {
     return StripDock != nullptr ? !StripDock->isHidden() : StripShown;
 }
@@ -206,6 +252,14 @@ std::vector<Action> Workspace::MenuRows() {
                     .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Лента кадров"),
                     .Run = [this] { ShowStrip(!IsStripShown()); },
                     .On = [this] { return IsStripShown(); }});
+    for (const ThumbnailRow& row : ThumbnailRows) {
+        const ThumbnailStyle style = row.Style;
+        rows.push_back({.In = &ThumbnailMenu,
+                        .Text = row.Text,
+                        .Run = [this, style] { SetThumbnailStyle(style); },
+                        .On = [this, style] { return Thumbnails() == style; },
+                        .OneOf = true});
+    }
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ActionTable.h"
+#include "editor/FrameStrip.h"
 
 #include <QString>
 
@@ -14,11 +15,11 @@ namespace dover {
 
 class Application;
 class FlatLayersView;
-class FrameStrip;
 
 // The main window's workspace around the canvas: the zoom (Вид → Масштаб),
 // the editing view (the perspective canvas, or Слои рядом), the frame strip
-// in a dock below the client area (Вид → Лента кадров) and the typed bytes of
+// in a dock below the client area (Вид → Лента кадров) with its thumbnails
+// (Вид → Миниатюры: the layers or the cube) and the typed bytes of
 // the hex fields. Each choice is remembered in the settings; with none saved
 // the editor opens at 100 % on the canvas, the strip shown.
 class Workspace {
@@ -48,6 +49,9 @@ public:
     void ShowStrip(bool shown);
     bool IsStripShown() const;
     FrameStrip* Strip() const { return StripView; }
+    // Вид → Миниатюры: the strip's thumbnails as the four layers or the cube.
+    void SetThumbnailStyle(ThumbnailStyle style);
+    ThumbnailStyle Thumbnails() const;
 
     // A byte typed into hex field `byte + 1`: two hex digits change that byte
     // of the current frame (one undo step); anything else is refused with a
@@ -66,6 +70,7 @@ private:
     FlatLayersView* Flat = nullptr;
     int FlatViewer = 0; // their keys among the display's frame viewers
     bool StripShown = true;
+    ThumbnailStyle StripThumbnails = ThumbnailStyle::Layers;
 };
 
 } // namespace dover

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <memory>
+#include <utility>
 
 namespace dover {
 
@@ -25,6 +28,8 @@ constexpr int LayerSide = 3 * DotPitch + DotSize;
 constexpr int LayerGap = 2;
 constexpr int ThumbWidth = LayerCount * LayerSide + (LayerCount - 1) * LayerGap;
 constexpr int Padding = 4; // around the thumbnail and the texts, in a cell
+// A cube thumbnail, square: big enough to tell the LEDs apart.
+constexpr int CubeSide = 48;
 
 const QColor Background(0, 0, 0);
 const QColor SelectedFill(38, 64, 122);
@@ -36,6 +41,14 @@ const QColor DropMark(255, 200, 40);
 
 QColor ColourOf(Rgb rgb) {
     return {rgb.r, rgb.g, rgb.b};
+}
+
+std::uint64_t KeyOf(const Frame& frame) {
+    std::uint64_t key = 0;
+    for (const std::uint8_t byte : frame) {
+        key = key << 8 | byte;
+    }
+    return key;
 }
 
 bool IsNavigationKey(int key) {
@@ -81,11 +94,39 @@ QString FrameStrip::SelectionSummary(const FrameSelection& selection) {
               static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
 }
 
+void FrameStrip::SetThumbnailStyle(ThumbnailStyle style) {
+    if (style == Thumbnails) {
+        return;
+    }
+    Thumbnails = style;
+    UpdateScrollRange();
+    updateGeometry();
+    ScrollToFrame(Selection.Current());
+    viewport()->update();
+}
+
+void FrameStrip::SetCubePainter(CubeThumbnailPainter painter) {
+    CubePainter = std::move(painter);
+    CubeThumbnails.clear();
+    UpdateScrollRange();
+    updateGeometry();
+    viewport()->update();
+}
+
+bool FrameStrip::DrawsCubes() const {
+    return Thumbnails == ThumbnailStyle::Cube && CubePainter;
+}
+
+QSize FrameStrip::ThumbnailSize() const {
+    return DrawsCubes() ? QSize(CubeSide, CubeSide) : QSize(ThumbWidth, LayerSide);
+}
+
 QSize FrameStrip::CellSize() const {
     const QFontMetrics metrics = fontMetrics();
     const int textWidth = metrics.horizontalAdvance(QStringLiteral("0000000"));
-    return {std::max(ThumbWidth, textWidth) + 2 * Padding,
-            Padding + LayerSide + Padding + 2 * metrics.height() + Padding};
+    const QSize thumbnail = ThumbnailSize();
+    return {std::max(thumbnail.width(), textWidth) + 2 * Padding,
+            Padding + thumbnail.height() + Padding + 2 * metrics.height() + Padding};
 }
 
 QSize FrameStrip::sizeHint() const {
@@ -183,27 +224,59 @@ void FrameStrip::Changed() {
     emit SelectionChanged();
 }
 
-void FrameStrip::PaintCell(QPainter& painter, std::size_t frame, const QRect& cell) const {
+void FrameStrip::PaintLayers(QPainter& painter, const Frame& bytes, QPoint topLeft) const {
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        const QColor lit = ColourOf(LayerColour[static_cast<std::size_t>(layer)]);
+        const int layerLeft = topLeft.x() + layer * (LayerSide + LayerGap);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const bool on = LedLit(bytes, LedNumber(layer, row, column));
+                painter.fillRect(layerLeft + column * DotPitch, topLeft.y() + row * DotPitch,
+                                 DotSize, DotSize, on ? lit : DarkDot);
+            }
+        }
+    }
+}
+
+void FrameStrip::PaintCubeThumbnail(QPainter& painter, const Frame& bytes, QPoint topLeft) {
+    const double ratio = viewport()->devicePixelRatioF();
+    if (ratio != CachedRatio) {
+        CubeThumbnails.clear();
+        CachedRatio = ratio;
+    }
+    const std::uint64_t key = KeyOf(bytes);
+    const QImage* picture = CubeThumbnails.object(key);
+    if (picture == nullptr) {
+        const int side = static_cast<int>(std::ceil(CubeSide * ratio));
+        auto drawn = std::make_unique<QImage>(side, side, QImage::Format_RGB32);
+        drawn->setDevicePixelRatio(ratio);
+        drawn->fill(Background);
+        {
+            QPainter thumbnail(drawn.get());
+            CubePainter(thumbnail, QRect(0, 0, CubeSide, CubeSide), bytes);
+        }
+        picture = drawn.get();
+        CubeThumbnails.insert(key, drawn.release());
+    }
+    painter.drawImage(topLeft, *picture);
+}
+
+void FrameStrip::PaintCell(QPainter& painter, std::size_t frame, const QRect& cell) {
     const bool selected = Selection.Contains(frame);
     if (selected) {
         painter.fillRect(cell.adjusted(1, 1, -1, -1), SelectedFill);
     }
     const Frame bytes = Source.FrameAt(frame);
-    const int left = cell.left() + (cell.width() - ThumbWidth) / 2;
+    const QSize thumbnail = ThumbnailSize();
+    const int left = cell.left() + (cell.width() - thumbnail.width()) / 2;
     const int top = cell.top() + Padding;
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        const QColor lit = ColourOf(LayerColour[static_cast<std::size_t>(layer)]);
-        const int layerLeft = left + layer * (LayerSide + LayerGap);
-        for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 4; ++column) {
-                const bool on = LedLit(bytes, LedNumber(layer, row, column));
-                painter.fillRect(layerLeft + column * DotPitch, top + row * DotPitch, DotSize,
-                                 DotSize, on ? lit : DarkDot);
-            }
-        }
+    if (DrawsCubes()) {
+        PaintCubeThumbnail(painter, bytes, {left, top});
+    } else {
+        PaintLayers(painter, bytes, {left, top});
     }
     const int lineHeight = painter.fontMetrics().height();
-    QRect text(cell.left(), top + LayerSide + Padding, cell.width(), lineHeight);
+    QRect text(cell.left(), top + thumbnail.height() + Padding, cell.width(), lineHeight);
     painter.setPen(selected ? Qt::white : TextColour);
     painter.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, QString::number(frame));
     text.translate(0, lineHeight);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The frame strip: the whole animation as a horizontal row of thumbnails, one
-// a frame (its four layers side by side as 4×4 dots), each with its number
+// a frame (its four layers side by side as 4×4 dots, or the cube as the 3D
+// view draws it, through a painter the owner hands in), each with its number
 // (from 0) and its effective duration below. The current frame is framed, the
 // selected ones are shaded, the frame being played is marked and kept in view.
 // Only the thumbnails in view are drawn, so a million frames cost no more
@@ -14,8 +15,12 @@
 #include "model/FrameTiming.h"
 
 #include <QAbstractScrollArea>
+#include <QCache>
+#include <QImage>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace dover {
@@ -29,6 +34,13 @@ public:
     // The frame's own duration, else the frame time's period, in ms.
     virtual FrameDuration EffectiveDuration(std::size_t index) const = 0;
 };
+
+// How a frame's thumbnail looks: its four layers side by side, seen from
+// above, or the cube drawn small.
+enum class ThumbnailStyle { Layers, Cube };
+
+// Draws `frame` as the cube into `area` of the painter's device.
+using CubeThumbnailPainter = std::function<void(QPainter&, const QRect&, const Frame&)>;
 
 class FrameStrip : public QAbstractScrollArea {
     Q_OBJECT
@@ -59,6 +71,14 @@ public:
     // What the status bar says of `selection`: "Выделено кадров: N" when more
     // than one frame is selected, nothing otherwise.
     static QString SelectionSummary(const FrameSelection& selection);
+
+    // The thumbnails' look. The cube needs a painter (SetCubePainter); without
+    // one the layers are drawn. The cell grows to keep the cube legible.
+    void SetThumbnailStyle(ThumbnailStyle style);
+    ThumbnailStyle Style() const { return Thumbnails; }
+    void SetCubePainter(CubeThumbnailPainter painter);
+    // The area a thumbnail takes, in a cell.
+    QSize ThumbnailSize() const;
 
     // The size of one frame's place, for the owner's layout.
     QSize CellSize() const;
@@ -93,11 +113,20 @@ private:
     void Changed();
     // The gap before which a drag at `x` would put the frames (0 to Count()).
     std::size_t GapAt(int x) const;
-    void PaintCell(QPainter& painter, std::size_t frame, const QRect& cell) const;
+    bool DrawsCubes() const;
+    void PaintCell(QPainter& painter, std::size_t frame, const QRect& cell);
+    void PaintLayers(QPainter& painter, const Frame& bytes, QPoint topLeft) const;
+    void PaintCubeThumbnail(QPainter& painter, const Frame& bytes, QPoint topLeft);
 
     const FrameSource& Source;
     FrameSelection& Selection;
     std::optional<std::size_t> Played;
+    ThumbnailStyle Thumbnails = ThumbnailStyle::Layers;
+    CubeThumbnailPainter CubePainter;
+    // Cube thumbnails drawn before, by the frame's bytes: the same frames come
+    // back as the strip scrolls, and an animation repeats its frames.
+    QCache<std::uint64_t, QImage> CubeThumbnails{512};
+    double CachedRatio = 0; // the device pixel ratio they were drawn for
 
     // A press on a selected frame, which selects it alone only when released
     // without dragging; a drag moves the run of selected frames it is in.

@@ -2383,6 +2383,18 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <source>Выделение впер&amp;ёд</source>
         <translation>Extend Selection &amp;Forward</translation>
     </message>
+    <message>
+        <source>Мини&amp;атюры</source>
+        <translation>&amp;Thumbnails</translation>
+    </message>
+    <message>
+        <source>&amp;Слои</source>
+        <translation>&amp;Layers</translation>
+    </message>
+    <message>
+        <source>&amp;Куб</source>
+        <translation>&amp;Cube</translation>
+    </message>
 </context>
 <context>
     <name>dover::Playback</name>

@@ -5,6 +5,7 @@
 #include "editor/FlatLayersView.h"
 #include "editor/FrameStrip.h"
 #include "model/LedAddressing.h"
+#include "preview/CubeView.h"
 #include "tests/support/ApplicationProbe.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -13,6 +14,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +85,9 @@ private slots:
         QVERIFY(Inside(*e.App).Actions.Find("&100 %")->isChecked());
         QVERIFY(Inside(*e.App).Actions.Find("&Лента кадров")->isChecked());
         QVERIFY(!Inside(*e.App).Actions.Find("&Слои рядом")->isChecked());
+        QCOMPARE(Inside(*e.App).Space.Strip()->Style(), ThumbnailStyle::Layers);
+        QVERIFY(Inside(*e.App).Actions.Find("&Слои")->isChecked());
+        QVERIFY(!Inside(*e.App).Actions.Find("&Куб")->isChecked());
     }
 
     void shownScale_data() {
@@ -324,6 +329,52 @@ private slots:
         QVERIFY(!Inside(*e.App).Space.IsStripShown());
     }
 
+    // Вид → Миниатюры → Куб: the strip draws each frame as the 3D view does,
+    // in a taller cell, and a click there still picks the frame.
+    void cubeThumbnails() {
+        Editor e;
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        const std::size_t litIndex = Inside(*e.App).Frames.CurrentIndex();
+        QCOMPARE(litIndex, std::size_t{1});
+        Inside(*e.App).Space.TypeByte(0, QStringLiteral("FF"));
+        FrameStrip* strip = Inside(*e.App).Space.Strip();
+        const int layersHeight = strip->CellSize().height();
+        const int layersStripHeight = strip->height();
+        Inside(*e.App).Actions.Find("&Куб")->trigger();
+        QCOMPARE(Inside(*e.App).Space.Thumbnails(), ThumbnailStyle::Cube);
+        QCOMPARE(strip->Style(), ThumbnailStyle::Cube);
+        QVERIFY(Inside(*e.App).Actions.Find("&Куб")->isChecked());
+        QVERIFY(!Inside(*e.App).Actions.Find("&Слои")->isChecked());
+        QVERIFY(strip->CellSize().height() > layersHeight);
+        // The dock grows with the cell.
+        QTRY_COMPARE(strip->height() - layersStripHeight,
+                     strip->CellSize().height() - layersHeight);
+
+        // The lit frame's thumbnail is the 3D view's picture of it, small and
+        // without the layer letters.
+        const Frame lit = Inside(*e.App).Frames.FrameAt(litIndex);
+        QVERIFY(lit != Frame{});
+        const QSize side = strip->ThumbnailSize();
+        QImage expected(side, QImage::Format_RGB32);
+        {
+            CubeSprites sprites;
+            QPainter painter(&expected);
+            PaintCube(painter, CubeProjection(QSizeF(side), DefaultCubeViewAngle), lit, sprites,
+                      false);
+        }
+        const QImage shown =
+            strip->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect cell = strip->FrameRect(litIndex);
+        const QRect thumbnail(cell.left() + (cell.width() - side.width()) / 2, cell.top() + 4,
+                              side.width(), side.height());
+        QCOMPARE(shown.copy(thumbnail), expected);
+
+        QTest::mouseClick(
+            strip->viewport(), Qt::LeftButton, {},
+            QPoint(strip->FrameRect(0).center().x(), strip->FrameRect(0).bottom() - 2));
+        QCOMPARE(Inside(*e.App).Frames.CurrentIndex(), std::size_t{0});
+    }
+
     // The settings keep the zoom, the editing view, the strip and where the
     // 3D view was: docked beside the canvas.
     void settingsRememberTheWorkspace() {
@@ -334,6 +385,7 @@ private slots:
             Inside(*e.App).Actions.Find("&200 %")->trigger();
             Inside(*e.App).Actions.Find("&Слои рядом")->trigger();
             Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
+            Inside(*e.App).Actions.Find("&Куб")->trigger();
             Inside(*e.App).Actions.Find("&3D-вид")->trigger();
             QVERIFY(e.App->CubeViewWindow() != nullptr);
             e.App->CubeViewWindow()->setFloating(false);
@@ -344,6 +396,7 @@ private slots:
             QCOMPARE(Inside(*e.App).Window->CurrentScale(), 2.0);
             QVERIFY(Inside(*e.App).Space.IsFlatLayersShown());
             QVERIFY(!Inside(*e.App).Space.IsStripShown());
+            QCOMPARE(Inside(*e.App).Space.Strip()->Style(), ThumbnailStyle::Cube);
             CubeWindow* cube = e.App->CubeViewWindow();
             QVERIFY(cube != nullptr);
             QVERIFY(!cube->isFloating());
@@ -352,10 +405,12 @@ private slots:
             Inside(*e.App).Actions.Find("&100 %")->trigger();
             Inside(*e.App).Actions.Find("&Слои рядом")->trigger();
             Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
+            Inside(*e.App).Actions.Find("&Слои")->trigger();
         }
         {
             Editor e(&settings);
             QCOMPARE(Inside(*e.App).Space.Zoom(), 1.0);
+            QCOMPARE(Inside(*e.App).Space.Strip()->Style(), ThumbnailStyle::Layers);
             QVERIFY(!Inside(*e.App).Space.IsFlatLayersShown());
             QVERIFY(Inside(*e.App).Space.IsStripShown());
         }

@@ -1,11 +1,15 @@
 // The frame strip under offscreen Qt: clicks with and without Shift and Ctrl,
-// the keys, dragging to reorder, and a million frames of which only those in
-// view are read.
+// the keys, dragging to reorder, a million frames of which only those in view
+// are read, and the cube thumbnails.
 #include "editor/FrameStrip.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <vector>
 
 using namespace dover;
 
@@ -29,6 +33,21 @@ public:
     std::size_t Frames;
     mutable std::size_t Reads = 0;
 };
+
+// The colour the test's cube painter gives frame `frame`.
+QColor CubeColour(const Frame& frame) {
+    return {frame[0], 200, 50};
+}
+
+// Whether the column of `picture` at `x` shows `colour` anywhere.
+bool ColumnShows(const QImage& picture, int x, const QColor& colour) {
+    for (int y = 0; y < picture.height(); ++y) {
+        if (picture.pixelColor(x, y) == colour) {
+            return true;
+        }
+    }
+    return false;
+}
 
 QString Runs(const FrameSelection& selection) {
     QStringList runs;
@@ -232,6 +251,62 @@ private slots:
 
     // A million frames: End, Home, the scroll bar and a played frame far
     // away each show the right frames, reading only those in view.
+    // The cube style draws each frame in view through the owner's painter, and
+    // only those; the cell grows and clicks follow it.
+    void cubeThumbnails() {
+        constexpr std::size_t Million = 1'000'000;
+        Strip strip(Million);
+        std::vector<std::size_t> painted;
+        strip.View.SetCubePainter([&](QPainter& painter, const QRect& area, const Frame& frame) {
+            QCOMPARE(area.size(), strip.View.ThumbnailSize());
+            painted.push_back(frame[0]);
+            painter.fillRect(area, CubeColour(frame));
+        });
+        const QSize layersCell = strip.View.CellSize();
+        const auto shows = [&](std::size_t frame) {
+            const QImage picture = strip.View.viewport()->grab().toImage();
+            Frame bytes{};
+            bytes[0] = static_cast<std::uint8_t>(frame);
+            return ColumnShows(picture, strip.View.FrameRect(frame).center().x(),
+                               CubeColour(bytes));
+        };
+        QVERIFY(!shows(3));
+        QVERIFY(painted.empty());
+
+        strip.View.SetThumbnailStyle(ThumbnailStyle::Cube);
+        QCOMPARE(strip.View.Style(), ThumbnailStyle::Cube);
+        QVERIFY(strip.View.CellSize().height() > layersCell.height());
+        QVERIFY(strip.View.CellSize().width() >= layersCell.width());
+        strip.View.resize(strip.View.width(), strip.View.sizeHint().height());
+        strip.View.horizontalScrollBar()->setValue(500'000 - 3);
+        painted.clear();
+        QVERIFY(shows(500'000));
+        // The frames in view, each painted once (then kept), none out of view.
+        const FrameRange visible = strip.View.VisibleFrames();
+        QVERIFY(!painted.empty());
+        QVERIFY(painted.size() <= visible.Count);
+        for (const std::size_t frame : painted) {
+            QVERIFY((frame - visible.First) % 256 < visible.Count);
+        }
+        const std::size_t paintedOnce = painted.size();
+        QVERIFY(shows(500'001));
+        QCOMPARE(painted.size(), paintedOnce);
+
+        // A click in the grown cell, below where a layers cell ends.
+        const QRect cell = strip.View.FrameRect(500'002);
+        QCOMPARE(cell.height(), strip.View.CellSize().height());
+        const QPoint low(cell.center().x(), cell.bottom() - 2);
+        QVERIFY(low.y() >= layersCell.height());
+        QTest::mouseClick(strip.View.viewport(), Qt::LeftButton, {}, low);
+        QCOMPARE(strip.Selection.Current(), std::size_t{500'002});
+        QCOMPARE(strip.View.FrameAtPoint(strip.View.FrameRect(500'001).topLeft()),
+                 std::optional<std::size_t>(500'001));
+
+        strip.View.SetThumbnailStyle(ThumbnailStyle::Layers);
+        QCOMPARE(strip.View.CellSize(), layersCell);
+        QVERIFY(!shows(500'002));
+    }
+
     void millionFrames() {
         constexpr std::size_t Million = 1'000'000;
         Strip strip(Million);
