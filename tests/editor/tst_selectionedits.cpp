@@ -494,7 +494,7 @@ private slots:
         QVERIFY(data != nullptr);
         QCOMPARE(data->data(QLatin1String(FramesMimeType)).size(), 2 * FrameBytes);
         std::vector<std::uint8_t> copied;
-        for (const std::size_t frame : {1, 3}) {
+        for (const std::size_t frame : {std::size_t{1}, std::size_t{3}}) {
             const auto block = bench.Doc.Frames().FrameBlock(frame, 1);
             copied.insert(copied.end(), block.begin(), block.end());
         }
@@ -710,7 +710,7 @@ private slots:
         QAction cut(QStringLiteral("cut"));
         QAction copy(QStringLiteral("copy"));
         strip.Binding.ContextActions = [&] { return QList<QAction*>{&cut, nullptr, &copy}; };
-        for (const std::size_t frame : {2, 4}) {
+        for (const std::size_t frame : {std::size_t{2}, std::size_t{4}}) {
             const QPoint at = strip.View.FrameRect(frame).center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, at,
                                     strip.View.viewport()->mapToGlobal(at));
