@@ -535,7 +535,15 @@ void MainWindow::CreateWidgets() {
     setFocus(Qt::OtherFocusReason);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A field being typed into loses its focus while the children go, after
+    // this window has stopped being one: what was typed then goes nowhere.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (auto* field = dynamic_cast<ByteField*>(label)) {
+            field->Typed = nullptr;
+        }
+    }
+}
 
 void MainWindow::SetZoom(double zoom) {
     Area->SetZoom(zoom);
