@@ -32,6 +32,22 @@ void DrawTextAt(QPainter& painter, QPoint at, const QString& text) {
                      Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+// Each layer's L and H (in its colour, in the painter's font) and its letter
+// (white, in `letters`), the same at every scale.
+void DrawLayerLabels(QPainter& painter, const QFont& letters) {
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(layer)]));
+        DrawTextAt(painter, {106, 16 + LayerBandHeight * layer}, QStringLiteral("L"));
+        DrawTextAt(painter, {106, 82 + LayerBandHeight * layer}, QStringLiteral("H"));
+    }
+    painter.setFont(letters);
+    painter.setPen(Qt::white);
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        DrawTextAt(painter, {104, 48 + LayerBandHeight * layer},
+                   QString(QChar(QLatin1Char(static_cast<char>('A' + layer)))));
+    }
+}
+
 } // namespace
 
 QImage LedSpriteAt(bool lit, int side) {
@@ -234,17 +250,7 @@ void LayerEditor::DrawLayerCanvas() {
         DrawTextAt(painter, {cell.x + 4, cell.y + 16},
                    QString::number(EntryBit(static_cast<int>(entry))));
     }
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(layer)]));
-        DrawTextAt(painter, {106, 16 + LayerBandHeight * layer}, QStringLiteral("L"));
-        DrawTextAt(painter, {106, 82 + LayerBandHeight * layer}, QStringLiteral("H"));
-    }
-    painter.setFont(Images.Font0());
-    painter.setPen(Qt::white);
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        DrawTextAt(painter, {104, 48 + LayerBandHeight * layer},
-                   QString(QChar(QLatin1Char(static_cast<char>('A' + layer)))));
-    }
+    DrawLayerLabels(painter, Images.Font0());
     if (Scaled()) {
         DrawScaledBackground();
     }
@@ -329,17 +335,7 @@ void LayerEditor::DrawScaledBackground() {
         DrawTextAt(painter, {cell.x + 4, cell.y + 16},
                    QString::number(EntryBit(static_cast<int>(entry))));
     }
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        painter.setPen(ColourOf(LayerColour[static_cast<std::size_t>(layer)]));
-        DrawTextAt(painter, {106, 16 + LayerBandHeight * layer}, QStringLiteral("L"));
-        DrawTextAt(painter, {106, 82 + LayerBandHeight * layer}, QStringLiteral("H"));
-    }
-    painter.setFont(Images.Font0());
-    painter.setPen(Qt::white);
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        DrawTextAt(painter, {104, 48 + LayerBandHeight * layer},
-                   QString(QChar(QLatin1Char(static_cast<char>('A' + layer)))));
-    }
+    DrawLayerLabels(painter, Images.Font0());
     const int side = static_cast<int>(std::lround(LedSpriteSize * factor));
     ScaledSprites[0] = LedSpriteAt(false, side);
     ScaledSprites[1] = LedSpriteAt(true, side);
