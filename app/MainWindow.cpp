@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -36,6 +38,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace dover {
@@ -332,11 +336,84 @@ public:
     }
 };
 
+// An icon made by `make` the first time it is painted, measured or asked
+// whether it is empty; the same icon from then on.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : Make(std::move(make)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("dover-deferred"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon& Icon() {
+        if (!Made) {
+            Made = Make();
+        }
+        return *Made;
+    }
+
+    std::function<QIcon()> Make;
+    std::optional<QIcon> Made;
+};
+
+// The application's style with the overflow buttons' icons deferred. Every
+// menu bar asks for its overflow button's icon when it is made, and Qt's
+// common style reads that icon's PNG files through QImageReader, which first
+// scans the image-format plugins' folder and loads each plugin to ask whether
+// it reads PNG: about a millisecond of the start-up, for a button that shows
+// only when the titles do not fit (which FitMenuBar avoids).
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (option != nullptr || (which != SP_ToolBarHorizontalExtensionButton &&
+                                  which != SP_ToolBarVerticalExtensionButton)) {
+            return QProxyStyle::standardIcon(which, option, widget);
+        }
+        return QIcon(new DeferredIconEngine(
+            [style = QPointer<QStyle>(baseStyle()), which, on = QPointer<const QWidget>(widget)] {
+                return style ? style->standardIcon(which, nullptr, on) : QIcon();
+            }));
+    }
+};
+
 } // namespace
+
+void UseProgramStyle() {
+    if (dynamic_cast<ProgramStyle*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new ProgramStyle(QApplication::style()));
+    }
+}
 
 void FitMenuBar(QMenuBar* bar, int width) {
     if (dynamic_cast<CompactMenuBarStyle*>(bar->style()) == nullptr) {
-        auto* style = new CompactMenuBarStyle(QApplication::style()->name());
+        // Made by name from the style under the program's own.
+        const QStyle* application = QApplication::style();
+        if (const auto* proxy = qobject_cast<const QProxyStyle*>(application)) {
+            application = proxy->baseStyle();
+        }
+        auto* style = new CompactMenuBarStyle(application->name());
         style->setParent(bar);
         bar->setStyle(style);
     }

@@ -118,6 +118,12 @@ private:
 // after menus are added.
 void FitMenuBar(QMenuBar* bar, int width);
 
+// Puts the program's style over the application's: the same style in every
+// respect, except that the toolbar and menu bar overflow buttons' icons are
+// made the first time they are shown or measured (see MainWindow.cpp). Called
+// once the QApplication exists, before any widget is made.
+void UseProgramStyle();
+
 // Where a window of `size` goes on a screen area: centred, but never with its
 // top-left corner off the area.
 QPoint CentredPosition(QSize size, const QRect& area);

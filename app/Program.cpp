@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "cli/CommandLine.h"
 #include "editor/GifExport.h"
 #include "preview/CubeView.h"
@@ -96,6 +97,7 @@ int RunProgram(QApplication& qt, Dialogs& dialogs,
         std::fprintf(stderr, "dover444: %s\n%s", qPrintable(line.Error), qPrintable(EditorUsage()));
         return ExitWrongUsage;
     }
+    UseProgramStyle();
     QSettings settings;
     Application app(dialogs, &settings);
     int status = 0;

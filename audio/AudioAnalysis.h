@@ -6,6 +6,12 @@
 // the whole signal, so a song of any length costs the summary and the marks
 // found. Runs on whatever thread calls it (AudioAnalyser runs it on one of
 // its own); it reports progress and stops when asked.
+//
+// The decoding and the detection live in a module of their own
+// (dover_song_reader, see audio/SongReader.h), loaded by the first song read
+// or probed: libsndfile, aubio and the codec libraries they pull in (FFmpeg's
+// among them) are then not loaded when the program starts. A module that
+// cannot be loaded makes every song's `problem` say so.
 
 #include "audio/Waveform.h"
 #include "model/BeatTiming.h"
@@ -57,40 +63,6 @@ using AnalysisProgress = std::function<void(int permille)>;
 AudioAnalysis AnalyseAudio(const QString& path, const AnalysisOptions& options = {},
                            const AnalysisProgress& progress = {},
                            const std::atomic<bool>* cancel = nullptr);
-
-// Beat and onset detection fed a block at a time: aubio's tempo and onset
-// objects with their default methods and the sizes of aubio's own tools. At
-// the end the beats are mended: none before the first onset, a beat the
-// tracker skipped put back, each moved onto the onset within 40 ms of it.
-class BeatTracker {
-public:
-    BeatTracker(int sampleRate, bool beats, bool onsets);
-    ~BeatTracker();
-    BeatTracker(const BeatTracker&) = delete;
-    BeatTracker& operator=(const BeatTracker&) = delete;
-
-    void Feed(const float* samples, std::size_t count);
-    // Pads the last part-filled hop with silence.
-    void Finish();
-    bool Valid() const;
-
-    std::vector<SongTime> Beats;
-    std::vector<SongTime> Onsets;
-    // Beats a minute, from the median gap of the beats; 0: too few beats.
-    double Tempo() const;
-    double Period() const;
-
-private:
-    void Hop();
-    void SnapBeats();
-
-    struct Aubio;
-    Aubio* State;
-    std::size_t HopSize;  // the tempo tracker's
-    std::size_t OnsetHop; // the onsets', half of it
-    std::size_t Filled = 0;
-    bool KeepOnsets = true;
-};
 
 // The one-line texts of the command line and the status bar: the length of a
 // song as "m:ss.mmm".

@@ -583,6 +583,14 @@ The animation is open without music; its path and beats stay in the project.</tr
         <source>файл повреждён после %1: %2</source>
         <translation>the file is damaged after %1: %2</translation>
     </message>
+    <message>
+        <source>модуль чтения звука не загружается: %1</source>
+        <translation>the sound reading module cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>модуль чтения звука не установлен: нет файла %1</source>
+        <translation>the sound reading module is not installed: %1 is missing</translation>
+    </message>
 </context>
 <context>
     <name>dover::CArrays</name>

@@ -24,10 +24,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -703,6 +705,29 @@ private slots:
         FitMenuBar(&few, 402);
         QVERIFY(everyTitleShown(&few));
         QCOMPARE(few.font(), QApplication::font(&few));
+    }
+
+    // The program's style makes the overflow button's icon only when it is
+    // drawn (the start-up does without it), and it is the style's own icon:
+    // the same pixels as the style under it gives, in every state.
+    void overflowIconIsTheStyles() {
+        const QStyle* application = QApplication::style();
+        if (const auto* proxy = qobject_cast<const QProxyStyle*>(application)) {
+            application = proxy->baseStyle();
+        }
+        const std::unique_ptr<QStyle> own(QStyleFactory::create(application->name()));
+        QVERIFY(own);
+        UseProgramStyle();
+        QMenuBar bar;
+        FitMenuBar(&bar, 402);
+        const auto* overflow = bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(overflow != nullptr);
+        const QIcon expected = own->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QVERIFY(!overflow->icon().isNull());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            QCOMPARE(overflow->icon().pixmap(QSize(16, 16), mode).toImage(),
+                     expected.pixmap(QSize(16, 16), mode).toImage());
+        }
     }
 
     void commandLine_data() {

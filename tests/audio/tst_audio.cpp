@@ -3,6 +3,7 @@
 // summary, and the files that cannot be read or are very long.
 #include "audio/AudioAnalyser.h"
 #include "audio/AudioAnalysis.h"
+#include "audio/SongReader.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -266,6 +267,36 @@ private slots:
         QCOMPARE_LT(read.waveform.Bytes(), 48u * 1024 * 1024);
         const qint64 grown = PeakKilobytes() - before;
         QVERIFY2(grown < 96 * 1024, qPrintable(QStringLiteral("%1 kB").arg(grown)));
+    }
+
+    // The song reader's module: the program's places find the one the build
+    // made; a module missing or not a library is named in a sentence, and
+    // no song is read.
+    void songReaderModule_data() {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+        QTest::addColumn<QString>("problem");  // empty: loaded
+        QTest::newRow("missing") << QByteArray()
+                                 << QStringLiteral("модуль чтения звука не установлен: нет файла ");
+        QTest::newRow("not a library") << QByteArray("not a library\n")
+                                       << QStringLiteral("модуль чтения звука не загружается: ");
+    }
+    void songReaderModule() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        const QString path =
+            Dir.filePath(QStringLiteral("reader-%1.so").arg(QTest::currentDataTag()));
+        if (!bytes.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const SongReaderModule module = LoadSongReader({path});
+        QVERIFY(module.probe == nullptr && module.read == nullptr);
+        QVERIFY2(module.problem.startsWith(problem), qPrintable(module.problem));
+        QVERIFY2(module.problem.contains(path), qPrintable(module.problem));
+
+        const SongReaderModule built = LoadSongReader(SongReaderPlaces());
+        QVERIFY2(built.probe != nullptr && built.read != nullptr, qPrintable(built.problem));
     }
 
     // In the background: progress and the end come on the caller's thread, and

@@ -233,7 +233,8 @@ private slots:
 
     // Started from a folder of its own, far from the build, the installed editor
     // writes out and loads its engine and loads Qt's translations of the
-    // language it speaks: Russian with no settings, English once switched.
+    // language it speaks: Russian with no settings, English once switched. It
+    // loads neither the song reader nor the script engine before they are used.
     void installedEditorStarts_data() {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("toolkitTranslation");
@@ -260,6 +261,11 @@ private slots:
         const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         QVERIFY2(maps->contains(translations + u'/' + toolkitTranslation), qPrintable(*maps));
         QVERIFY2(!maps->contains(QStringLiteral(DOVER_BUILD_DIR)), qPrintable(*maps));
+        // The modules wait for their first use, and what they link with them.
+        for (const char* later : {"dover_song_reader", "libaubio", "libsndfile", "libavcodec",
+                                  "dover_script_engine", "libQt6Qml"}) {
+            QVERIFY2(!maps->contains(QLatin1String(later)), later);
+        }
     }
 
     // The installed program answers --version with the project's version, and
