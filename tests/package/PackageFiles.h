@@ -17,6 +17,7 @@ inline QStringList InstalledFiles() {
     QStringList files = {
         QStringLiteral("bin/dover444"),
         QStringLiteral(DOVER_SCRIPT_ENGINE_FILE), // loaded by the first effect script
+        QStringLiteral(DOVER_SOUND_PLAYER_FILE),  // loaded by the first song played
         QStringLiteral("share/applications/dover444.desktop"),
         QStringLiteral("share/metainfo/" DOVER_APPSTREAM_ID ".metainfo.xml"),
         QStringLiteral("share/mime/packages/dover444.xml"),

@@ -118,6 +118,8 @@ private slots:
             << QStringLiteral("libqt6serialport6");
         QTest::addRow("the effect scripts' engine, linked by the executable")
             << QStringLiteral("libqt6qml6");
+        QTest::addRow("the songs' player, linked by the sound module")
+            << QStringLiteral("libqt6multimedia6");
         QTest::addRow("Qt's Russian translations") << QStringLiteral("qt6-translations-l10n");
         QTest::addRow("Mesa for the 3D preview") << QStringLiteral("libgl1-mesa-dri");
     }
