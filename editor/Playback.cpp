@@ -152,6 +152,11 @@ bool Playback::TapMark() {
 }
 
 void Playback::ClockTick() {
+    // A song the player gave up on while it played goes on silent, said once.
+    if (const QString problem = Track->Problem(); !problem.isEmpty() && problem != SaidSilence) {
+        SaidSilence = problem;
+        Ui.ShowMessage(SaidSilence);
+    }
     SongTime now = Clock->Now();
     const std::vector<SongTime>& marks = Doc.Audio().marks;
     if (MetronomeOn) {

@@ -80,6 +80,10 @@ void SongClock::Seek(SongTime time) {
     Last = 0;
     Waiting = IsRunning;
     Output.Seek(std::max<SongTime>(time, 0));
+    if (IsRunning) {
+        // A song that played to its end has stopped: it plays again from here.
+        Output.Play();
+    }
 }
 
 } // namespace dover

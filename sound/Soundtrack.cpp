@@ -92,12 +92,17 @@ SongReady ModuleSoundtrack::Ready(const QString& path) {
         Output->Open(path);
         OpenPath = path;
     }
-    if (Output->State() == SongOutput::Status::Failed) {
-        return {
-            &Silent,
-            Texts::tr("Музыка без звука: песня не воспроизводится (%1)").arg(Output->Problem())};
+    if (const QString problem = Problem(); !problem.isEmpty()) {
+        return {&Silent, problem};
     }
     return {Clock.get(), QString()};
+}
+
+QString ModuleSoundtrack::Problem() const {
+    if (Output && Output->State() == SongOutput::Status::Failed) {
+        return Texts::tr("Музыка без звука: песня не воспроизводится (%1)").arg(Output->Problem());
+    }
+    return {};
 }
 
 void ModuleSoundtrack::Click() {

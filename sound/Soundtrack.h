@@ -29,6 +29,9 @@ public:
     virtual SongReady Ready(const QString& path) = 0;
     // One click of the metronome; nothing when there is no sound device.
     virtual void Click() = 0;
+    // Why the song readied last stopped sounding since (the player gave up on
+    // it while it played); empty while all is well.
+    virtual QString Problem() const { return {}; }
 };
 
 // The program's soundtrack: the sound module is loaded by the first Ready,
@@ -40,6 +43,7 @@ public:
 
     SongReady Ready(const QString& path) override;
     void Click() override;
+    QString Problem() const override;
 
     // Whether the sound module is loaded (the editor starts without it).
     static bool ModuleLoaded();

@@ -41,8 +41,11 @@ public:
     int Clicks = 0;
     QString Silence;
 
+    QString Failure;
+
     SongReady Ready(const QString&) override { return {&Clock, Silence}; }
     void Click() override { ++Clicks; }
+    QString Problem() const override { return Failure; }
 };
 
 // A started editor playing nothing yet, its animation of frames lasting
@@ -242,6 +245,20 @@ private slots:
         QCOMPARE(song.Track.Clicks, on ? 2 : 0);
         song.At(800);
         QCOMPARE(song.Track.Clicks, on ? 3 : 0);
+    }
+
+    // A song that stops sounding while it plays (the player gave up on it) is
+    // said once; the frames go on on the same clock.
+    void songFailsWhilePlaying() {
+        SongEditor song({100, 100, 100}, 0);
+        song.Player().TogglePlay();
+        QCOMPARE(song.At(50), std::size_t{0});
+        song.Track.Failure = QStringLiteral("Музыка без звука: песня не воспроизводится (x)");
+        QCOMPARE(song.At(150), std::size_t{1});
+        QCOMPARE(Inside(song.Ed.App).Ui.Message(), song.Track.Failure);
+        Inside(song.Ed.App).Ui.ShowMessage(QString());
+        QCOMPARE(song.At(250), std::size_t{2});
+        QCOMPARE(Inside(song.Ed.App).Ui.Message(), QString());
     }
 
     // Without a sound device (as here and on CI) the song plays silent on the
