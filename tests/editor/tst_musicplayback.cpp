@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -245,6 +246,30 @@ private slots:
         QCOMPARE(song.Track.Clicks, on ? 2 : 0);
         song.At(800);
         QCOMPARE(song.Track.Clicks, on ? 3 : 0);
+    }
+
+    // Кадр → Метроном is a check item the next start remembers.
+    void metronomeRemembered() {
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath(QStringLiteral("settings.conf")), QSettings::IniFormat);
+        for (const bool on : {true, false}) {
+            ScriptedDialogs questions;
+            Application app(questions, &settings);
+            QVERIFY(app.StartUp());
+            QAction* item =
+                Inside(app).Actions.Find(QT_TRANSLATE_NOOP("dover::Menus", "&Метроном"));
+            QVERIFY(item != nullptr);
+            QVERIFY(item->isCheckable());
+            QCOMPARE(item->isChecked(), !on);
+            item->trigger();
+            QCOMPARE(Inside(app).Player.Metronome(), on);
+            app.ShutDown();
+        }
+        ScriptedDialogs questions;
+        Application app(questions, &settings);
+        QVERIFY(app.StartUp());
+        QVERIFY(!Inside(app).Player.Metronome());
+        app.ShutDown();
     }
 
     // A song that stops sounding while it plays (the player gave up on it) is
