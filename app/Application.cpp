@@ -18,6 +18,8 @@ namespace {
 const QString CubeViewOpenKey = QStringLiteral("CubeView/Open");
 const QString CubeViewPlaceKey = QStringLiteral("CubeView/Place");
 const QString CubeViewDockedKey = QStringLiteral("CubeView/Docked");
+// Кадр → Метроном.
+const QString MetronomeKey = QStringLiteral("Playback/Metronome");
 
 } // namespace
 
@@ -31,6 +33,10 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
       Uploads(Document, Cube, Display, Ui, dialogs, settings), TimeField(Document),
       Space(*this, settings), Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
+    Player.SetSoundtrack(&Sound);
+    if (settings != nullptr) {
+        Player.SetMetronome(settings->value(MetronomeKey).toBool());
+    }
     Display.UpdateActions = [this] { Actions.Update(); };
     // Whatever reads the window, and every menu action before and after it
     // runs, sees it in line with the document.
@@ -187,6 +193,7 @@ void Application::ShutDown() {
     Actions.Settle = nullptr;
     if (Settings != nullptr && Window) {
         Settings->setValue(CubeViewOpenKey, IsCubeViewShown());
+        Settings->setValue(MetronomeKey, Player.Metronome());
         if (CubeWindowMade) {
             Settings->setValue(CubeViewPlaceKey, CubeWindowMade->Place());
             Settings->setValue(CubeViewDockedKey, CubeWindowMade->Docked());

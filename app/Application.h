@@ -23,6 +23,7 @@
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
 #include "preview/EngineBinding.h"
+#include "sound/Soundtrack.h"
 #include "translations/Language.h"
 
 #include <QEventLoop>
@@ -124,6 +125,7 @@ private:
     QUndoStack& History; // Document's
     LayerEditor Canvas;
     EditorDisplay Display;
+    ModuleSoundtrack Sound; // the song played along, through the sound module
     Playback Player;
     FrameOperations Edits;
     // The frame strip's presenter: a strip placed in the window is bound with

@@ -301,6 +301,18 @@ std::vector<Action> FrameActions(const FrameMenuParts& parts) {
              },
          .On = [parts] { return parts.Display.State() == EditorState::Playing; },
          .OnText = QT_TRANSLATE_NOOP("dover::Menus", "&Остановить")},
+        // Tapping along with the song: a beat mark where the song is now.
+        {.In = &FrameMenu,
+         .Group = 40,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "Отметить &долю"),
+         .Keys = {Keys(Qt::Key_B)},
+         .Run = [parts] { parts.Player.TapMark(); },
+         .Enabled = [parts] { return parts.Player.CanTapMark(); }},
+        {.In = &FrameMenu,
+         .Group = 40,
+         .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Метроном"),
+         .Run = [parts] { parts.Player.SetMetronome(!parts.Player.Metronome()); },
+         .On = [parts] { return parts.Player.Metronome(); }},
     };
 }
 

@@ -2,9 +2,11 @@
 
 #include "dialogs/Dialogs.h"
 #include "document/Animation.h"
+#include "document/AudioCommands.h"
 #include "document/EditCommands.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
+#include "sound/Soundtrack.h"
 
 #include <QCoreApplication>
 
@@ -84,7 +86,6 @@ void Playback::TogglePlay() {
 void Playback::StartPlayback() {
     Display.SetState(EditorState::Playing);
     PlayPeriod = Doc.Period();
-    Timer0.start(PlayPeriod);
     const FrameSelection& selection = Doc.Selection();
     PlayRuns = selection.SelectedCount() > 1 ? selection.Ranges()
                                              : std::vector<FrameRange>{{0, Frames.FrameCount()}};
@@ -98,15 +99,107 @@ void Playback::StartPlayback() {
             PlayRun = run;
         }
     }
+    if (Track != nullptr && !Doc.Audio().path.isEmpty()) {
+        StartWithSong();
+    } else {
+        Timer0.start(PlayPeriod);
+    }
+}
+
+void Playback::StartWithSong() {
+    const SongReady ready = Track->Ready(Doc.Audio().path);
+    if (ready.silence != SaidSilence) {
+        SaidSilence = ready.silence;
+        if (!SaidSilence.isEmpty()) {
+            Ui.ShowMessage(SaidSilence);
+        }
+    }
+    Clock = ready.clock;
+    Offset = Doc.Audio().offset;
+    std::vector<FrameDuration> durations(Frames.FrameCount(), Doc.PeriodAsDuration());
+    for (std::size_t i = 0; i < durations.size(); ++i) {
+        if (const FrameDuration own = Frames.DurationAt(i); own != FollowsFrameTime) {
+            durations[i] = own;
+        }
+    }
+    Schedule = FrameSchedule(durations);
+    // The song from where the frame played first starts.
+    const SongTime from = Schedule.ClockOf(PlayIndex, Offset);
+    Clock->Seek(from);
+    Clock->Start();
+    Heard = from - 1;
+    FrameShown = false;
+    Timer0.setSingleShot(true);
+    Timer0.start(0);
 }
 
 void Playback::StopPlayback() {
     Timer0.stop();
+    Timer0.setSingleShot(false);
+    if (Clock != nullptr) {
+        Clock->Pause();
+        Clock = nullptr;
+    }
     Display.SetState(EditorState::Editing);
+}
+
+bool Playback::TapMark() {
+    if (!CanTapMark()) {
+        return false;
+    }
+    return AddAudioMark(Doc, std::max<SongTime>(Clock->Now(), 0),
+                        QCoreApplication::translate("dover::Playback", "Отметить долю"));
+}
+
+void Playback::ClockTick() {
+    // A song the player gave up on while it played goes on silent, said once.
+    if (const QString problem = Track->Problem(); !problem.isEmpty() && problem != SaidSilence) {
+        SaidSilence = problem;
+        Ui.ShowMessage(SaidSilence);
+    }
+    SongTime now = Clock->Now();
+    const std::vector<SongTime>& marks = Doc.Audio().marks;
+    if (MetronomeOn) {
+        // One click for the marks passed since the last look, however many.
+        const auto passed = std::upper_bound(marks.begin(), marks.end(), Heard);
+        if (passed != marks.end() && *passed <= now) {
+            Track->Click();
+        }
+    }
+    Heard = now;
+    FrameSchedule::Shown shown = Schedule.At(now, Offset, false);
+    if (!shown.playing || shown.frame >= PlayRuns[PlayRun].End()) {
+        // Past the run: the next one (the same one, looping) from its start,
+        // and the song from there with it.
+        PlayRun = (PlayRun + 1) % PlayRuns.size();
+        const SongTime from = Schedule.ClockOf(PlayRuns[PlayRun].First, Offset);
+        Clock->Seek(from);
+        now = Clock->Now();
+        Heard = from - 1;
+        shown = Schedule.At(now, Offset, false);
+    }
+    const std::size_t frame = std::max(shown.frame, PlayRuns[PlayRun].First);
+    if (!FrameShown || frame != PlayIndex) {
+        PlayIndex = frame;
+        FrameShown = true;
+        Display.ShowPlayedFrame(PlayIndex);
+    }
+    SongTime wake = shown.playing ? shown.nextBoundary : now + 1;
+    if (MetronomeOn) {
+        if (const auto next = std::upper_bound(marks.begin(), marks.end(), now);
+            next != marks.end()) {
+            wake = std::min(wake, *next);
+        }
+    }
+    Timer0.start(static_cast<int>(std::clamp<SongTime>(wake - now, 1, INT_MAX)));
 }
 
 void Playback::PlaybackTick() {
     if (!IsPlaying()) {
+        return;
+    }
+    if (Clock != nullptr) {
+        ClockTick();
         return;
     }
     Display.ShowPlayedFrame(PlayIndex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDisplay.h"
+#include "model/BeatTiming.h"
 #include "model/FrameSelection.h"
 #include "model/FrameTiming.h"
 
@@ -22,6 +23,7 @@ class Animation;
 class FrameStore;
 class EditorDisplay;
 class Widgets;
+class Soundtrack;
 
 // The playback period in milliseconds for the frame-time field's text: the
 // text read as decimal (empty reads 0) plus FramePeriodExtra (5). A sum beyond
@@ -54,7 +56,28 @@ public:
     // the first selected frame when playing the selection). The
     // timer runs at the period read when playback started; after a frame with
     // a duration of its own it is set to that duration, and back.
+    //
+    // When the animation has a song, the song's clock decides instead: the
+    // frame shown is the one the frames' durations put at the clock's time
+    // (FrameSchedule, with the song's offset), and the timer, single-shot,
+    // only wakes playback at the next frame's start (or the next beat mark for
+    // the metronome), so the pictures never drift from the sound. Past the
+    // end of the selection or of the animation the song is sought back with
+    // the frames. Each beat mark passed clicks when the metronome is on.
     void PlaybackTick();
+
+    // What plays the song along (the program's sound module; a test's fake).
+    // Without one, or without a song, playback counts its own timer.
+    void SetSoundtrack(Soundtrack* soundtrack) { Track = soundtrack; }
+    // The clock the frames follow while playing with a song, else none.
+    const PlaybackClock* SongClock() const { return Clock; }
+    // Кадр → Метроном: a click on each beat mark during playback.
+    bool Metronome() const { return MetronomeOn; }
+    void SetMetronome(bool on) { MetronomeOn = on; }
+    // B while playing with a song: a beat mark at the clock's time (one undo
+    // step). False when not playing with a song or a mark is already there.
+    bool TapMark();
+    bool CanTapMark() const { return IsPlaying() && Clock != nullptr; }
 
     bool IsPlaying() const;
     // Window timer 0: its ticks are timer events of the main window.
@@ -73,6 +96,9 @@ public:
 private:
     void StartPlayback();
     void StopPlayback();
+    // The clock branch of StartPlayback and PlaybackTick.
+    void StartWithSong();
+    void ClockTick();
 
     Animation& Doc;
     const FrameStore& Frames;
@@ -86,6 +112,16 @@ private:
     std::vector<FrameRange> PlayRuns;
     std::size_t PlayRun = 0;
     int PlayPeriod = 0;
+    // Playing with a song: its clock, the frames' places on it and the offset.
+    Soundtrack* Track = nullptr;
+    PlaybackClock* Clock = nullptr;
+    FrameSchedule Schedule;
+    SongTime Offset = 0;
+    SongTime Heard = 0; // the marks up to this time have clicked
+    bool FrameShown = false;
+    bool MetronomeOn = false;
+    // Why the song last played silent: said once, not at every play.
+    QString SaidSilence;
 };
 
 } // namespace dover

@@ -2403,6 +2403,14 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <source>&amp;Куб</source>
         <translation>&amp;Cube</translation>
     </message>
+    <message>
+        <source>Отметить &amp;долю</source>
+        <translation>Mark a &amp;Beat</translation>
+    </message>
+    <message>
+        <source>&amp;Метроном</source>
+        <translation>&amp;Metronome</translation>
+    </message>
 </context>
 <context>
     <name>dover::Playback</name>
@@ -2417,6 +2425,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
     <message>
         <source>Не хватает памяти для нового кадра. Кадр не добавлен.</source>
         <translation>Not enough memory for a new frame. No frame was added.</translation>
+    </message>
+    <message>
+        <source>Отметить долю</source>
+        <translation>Mark a Beat</translation>
     </message>
 </context>
 <context>
@@ -2839,6 +2851,29 @@ The previous file of that name is as it was.</translation>
     <message>
         <source>(нет скриптов)</source>
         <translation>(no scripts)</translation>
+    </message>
+</context>
+<context>
+    <name>dover::Soundtrack</name>
+    <message>
+        <source>ошибка проигрывателя</source>
+        <translation>player error</translation>
+    </message>
+    <message>
+        <source>формат не поддерживается</source>
+        <translation>format not supported</translation>
+    </message>
+    <message>
+        <source>Музыка без звука: не загружен модуль звука %1</source>
+        <translation>Music without sound: the sound module %1 is not loaded</translation>
+    </message>
+    <message>
+        <source>Музыка без звука: нет устройства вывода</source>
+        <translation>Music without sound: no output device</translation>
+    </message>
+    <message>
+        <source>Музыка без звука: песня не воспроизводится (%1)</source>
+        <translation>Music without sound: the song cannot be played (%1)</translation>
     </message>
 </context>
 <context>

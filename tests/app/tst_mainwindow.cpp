@@ -547,10 +547,11 @@ private slots:
               "Ctrl+R\tПовернуть по часовой стрелке (вид сверху)",
               "Ctrl+Shift+R\tПовернуть против часовой стрелки (вид сверху)",
               "Ctrl+A\tВыделить все кадры", "Esc\tТолько текущий кадр",
-              "Shift+Влево\tВыделение назад", "Shift+Вправо\tВыделение вперёд"}) {
+              "Shift+Влево\tВыделение назад", "Shift+Вправо\tВыделение вперёд",
+              "B\tОтметить долю"}) {
             QVERIFY2(list.contains(QString::fromUtf8(line)), qPrintable(list.join(u'|')));
         }
-        QCOMPARE(list.size(), 35);
+        QCOMPARE(list.size(), 36);
         Inside(e.App).Actions.Find("&Сочетания клавиш")->trigger();
         QCOMPARE(e.Questions.Told.size(), 1);
         // Shown as a table, keys and action each in a cell of their own, so

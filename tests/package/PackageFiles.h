@@ -18,6 +18,7 @@ inline QStringList InstalledFiles() {
         QStringLiteral("bin/dover444"),
         QStringLiteral(DOVER_SCRIPT_ENGINE_FILE), // loaded by the first effect script
         QStringLiteral(DOVER_SONG_READER_FILE),   // loaded by the first song read
+        QStringLiteral(DOVER_SOUND_PLAYER_FILE),  // loaded by the first song played
         QStringLiteral("share/applications/dover444.desktop"),
         QStringLiteral("share/metainfo/" DOVER_APPSTREAM_ID ".metainfo.xml"),
         QStringLiteral("share/mime/packages/dover444.xml"),

@@ -120,6 +120,8 @@ private slots:
             << QStringLiteral("libqt6qml6");
         QTest::addRow("the song reader, linked by its module") << QStringLiteral("libaubio5");
         QTest::addRow("the song decoder, linked by its module") << QStringLiteral("libsndfile1");
+        QTest::addRow("the songs' player, linked by the sound module")
+            << QStringLiteral("libqt6multimedia6");
         QTest::addRow("Qt's Russian translations") << QStringLiteral("qt6-translations-l10n");
         QTest::addRow("Mesa for the 3D preview") << QStringLiteral("libgl1-mesa-dri");
     }

@@ -12,10 +12,10 @@ struct ApplicationProbe {
         : Questions(app.Questions), Document(app.Document), Languages(app.Languages),
           Frames(app.Frames), Images(app.Images), Ui(app.Ui), Engine(app.Engine),
           Window(app.Window), History(app.History), Canvas(app.Canvas), Display(app.Display),
-          Player(app.Player), Edits(app.Edits), StripBinding(app.StripBinding), Tools(app.Tools),
-          Recent(app.Recent), Files(app.Files), Exports(app.Exports), Recovery(app.Recovery),
-          Actions(app.Actions), Cube(app.Cube), Uploads(app.Uploads), TimeField(app.TimeField),
-          Space(app.Space) {}
+          Sound(app.Sound), Player(app.Player), Edits(app.Edits), StripBinding(app.StripBinding),
+          Tools(app.Tools), Recent(app.Recent), Files(app.Files), Exports(app.Exports),
+          Recovery(app.Recovery), Actions(app.Actions), Cube(app.Cube), Uploads(app.Uploads),
+          TimeField(app.TimeField), Space(app.Space) {}
 
     Dialogs& Questions;
     Animation& Document;
@@ -28,6 +28,7 @@ struct ApplicationProbe {
     QUndoStack& History;
     LayerEditor& Canvas;
     EditorDisplay& Display;
+    ModuleSoundtrack& Sound;
     Playback& Player;
     FrameOperations& Edits;
     FrameStripBinding& StripBinding;
