@@ -2,6 +2,7 @@
 
 #include "app/CubeMenu.h"
 #include "app/EditorMenus.h"
+#include "app/MusicMenu.h"
 #include "app/ToolboxMenus.h"
 #include "dialogs/Dialogs.h"
 #include "preview/CubeView.h"
@@ -28,8 +29,9 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
       StripBinding(Document, Edits), Tools(Document, Edits, Ui, dialogs), Recent(settings),
       Files(Document, Ui, dialogs), Exports(Frames, Files, Ui, dialogs),
       Recovery(Frames, Files, Ui, dialogs, History), Cube(Display, Ui, dialogs, settings),
-      Uploads(Document, Cube, Display, Ui, dialogs, settings), TimeField(Document),
-      Space(*this, settings), Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
+      Uploads(Document, Cube, Display, Ui, dialogs, settings), Songs(Document, Ui, dialogs),
+      Music(Document, Songs, Ui, dialogs), TimeField(Document), Space(*this, settings),
+      Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
     Display.UpdateActions = [this] { Actions.Update(); };
     // Whatever reads the window, and every menu action before and after it
@@ -40,6 +42,10 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
         FileActions({Display, Files, Exports, Recent, Document, [this] { Window->close(); }}));
     Actions.Add(EditActions({Display, Edits, History, Document}));
     Actions.Add(FrameActions({Display, Edits, Player, Frames}));
+    Actions.Add(MusicActions({Display, Music}));
+    // The song's rows are enabled while there is a song.
+    QObject::connect(&Document, &Animation::audioChanged, &Songs,
+                     [this] { Display.RefreshControls(); });
     Actions.Add(TransformActions({Display, Tools, [this] { ShowScriptWindow(); }}));
     Actions.Add(EffectActions({Display, Tools, [this] { ShowScriptWindow(); }}));
     Actions.Add(
@@ -127,10 +133,16 @@ bool Application::StartUp() {
     Window->CreateMenus(Actions);
     Window->FileDropped = [this](const QString& path) {
         if (Display.IsEditing()) {
-            Files.OpenFromOutside(path);
+            // A song is attached to the animation; anything else is opened.
+            if (MusicEdits::IsSongFile(path)) {
+                Music.AttachSong(path);
+            } else {
+                Files.OpenFromOutside(path);
+            }
             Display.Flush();
         }
     };
+    Songs.ShowProgressIn(Window->statusBar());
     // The title's marker follows the clean state.
     QObject::connect(&Document, &Animation::cleanChanged, Window.get(),
                      [this](bool clean) { Ui.SetModified(!clean); });
@@ -201,6 +213,7 @@ void Application::ShutDown() {
         CubeWindowMade.reset();
     }
     Player.WindowTimer().stop();
+    Songs.Stop();
     Recovery.Stop();
     Cube.Link.Close();
     Window.reset();

@@ -14,8 +14,8 @@ struct ApplicationProbe {
           Window(app.Window), History(app.History), Canvas(app.Canvas), Display(app.Display),
           Player(app.Player), Edits(app.Edits), StripBinding(app.StripBinding), Tools(app.Tools),
           Recent(app.Recent), Files(app.Files), Exports(app.Exports), Recovery(app.Recovery),
-          Actions(app.Actions), Cube(app.Cube), Uploads(app.Uploads), TimeField(app.TimeField),
-          Space(app.Space) {}
+          Actions(app.Actions), Cube(app.Cube), Uploads(app.Uploads), Songs(app.Songs),
+          Music(app.Music), TimeField(app.TimeField), Space(app.Space) {}
 
     Dialogs& Questions;
     Animation& Document;
@@ -39,6 +39,8 @@ struct ApplicationProbe {
     ActionTable& Actions;
     LiveCube& Cube;
     CubeUpload& Uploads;
+    SongSession& Songs;
+    MusicEdits& Music;
     FrameTimeInput& TimeField;
     Workspace& Space;
 };
