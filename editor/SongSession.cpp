@@ -47,23 +47,25 @@ QProgressBar* SongSession::ProgressBar() const {
 }
 
 void SongSession::ShowProgressIn(QStatusBar* bar) {
-    if (bar == nullptr || Bar) {
-        return;
-    }
-    Bar = new QProgressBar(bar);
-    Bar->setRange(0, 1000);
-    Bar->setMaximumWidth(160);
-    Bar->setFormat(tr("Музыка: %p%"));
-    CancelButton = new QToolButton(bar);
-    CancelButton->setText(tr("Отмена"));
-    CancelButton->setToolTip(tr("Прервать чтение музыки"));
-    connect(CancelButton.data(), &QToolButton::clicked, this, [this] { Cancel(); });
-    bar->addPermanentWidget(Bar);
-    bar->addPermanentWidget(CancelButton);
+    StatusBar = bar;
     ShowProgress(Analyser.Busy());
 }
 
 void SongSession::ShowProgress(bool shown) {
+    // Made when first needed, so that the status bar is as it was until a
+    // song is read.
+    if (shown && !Bar && StatusBar) {
+        Bar = new QProgressBar(StatusBar);
+        Bar->setRange(0, 1000);
+        Bar->setMaximumWidth(160);
+        Bar->setFormat(tr("Музыка: %p%"));
+        CancelButton = new QToolButton(StatusBar);
+        CancelButton->setText(tr("Отмена"));
+        CancelButton->setToolTip(tr("Прервать чтение музыки"));
+        connect(CancelButton.data(), &QToolButton::clicked, this, [this] { Cancel(); });
+        StatusBar->addPermanentWidget(Bar);
+        StatusBar->addPermanentWidget(CancelButton);
+    }
     if (Bar) {
         Bar->setValue(Permille);
         Bar->setVisible(shown);

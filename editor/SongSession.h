@@ -47,8 +47,8 @@ public:
     bool Reading() const { return Analyser.Busy(); }
     int ReadPermille() const { return Permille; }
 
-    // The reading's bar and Отмена, at the right of `bar`; hidden while
-    // nothing is read.
+    // The reading's bar and Отмена, at the right of `bar` while a song is
+    // read (null before the first reading).
     void ShowProgressIn(QStatusBar* bar);
     QProgressBar* ProgressBar() const;
     // Stops the reading under way, as the status bar's Отмена does: the
@@ -106,6 +106,7 @@ private:
     bool Stopped = false;
     QString BeatsPath;
     std::function<void(const std::vector<SongTime>&)> BeatsFound;
+    QPointer<QStatusBar> StatusBar;
     QPointer<QProgressBar> Bar;
     QPointer<QToolButton> CancelButton;
 };
