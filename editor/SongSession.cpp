@@ -19,6 +19,8 @@ namespace dover {
 SongSession::SongSession(Animation& animation, Widgets& widgets, Dialogs& dialogs)
     : Doc(animation), Ui(widgets), Questions(dialogs) {
     connect(&Doc, &Animation::audioChanged, this, [this] { FollowTrack(); });
+    // Another file (an open, a restore): its song's problems are told anew.
+    connect(&Doc, &Animation::fileChanged, this, [this] { Told.clear(); });
     connect(&Analyser, &AudioAnalyser::progress, this, [this](int permille) {
         Permille = permille;
         if (Bar) {

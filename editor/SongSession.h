@@ -85,7 +85,8 @@ private:
     void FollowTrack();
     void ReadingDone();
     void SetSong(std::shared_ptr<const AudioAnalysis> song, const QString& path);
-    // Tells `text` about `path` unless it was told already this session.
+    // Tells `text` about `path` unless it was told already for this file of
+    // the document.
     void Report(const QString& path, const QString& text);
     void ShowProgress(bool shown);
 

@@ -227,6 +227,14 @@ private slots:
         ActionOf(*Ed, "Вставить &пустой кадр")->trigger();
         QCOMPARE(In().Frames.FrameCount(), std::size_t{4});
         QCOMPARE(FramesWritten(In().Frames), before + QStringLiteral(" 0000000000000000"));
+
+        // Another file that names the same song (an open) is told again.
+        Doc().SetAudio({});
+        Doc().SetFile(QFileInfo(QStringLiteral("other.d444")).absoluteFilePath(),
+                      SaveFormat::Project);
+        Doc().SetAudio({path, 0, {}});
+        Songs().Finish();
+        QCOMPARE(Ed->Dialogs.Told.size(), 3);
     }
 
     // Подогнать к долям… over the selection (one run or several): the
