@@ -2,6 +2,7 @@
 
 #include "app/CubeMenu.h"
 #include "app/EditorMenus.h"
+#include "app/MusicMenu.h"
 #include "app/ToolboxMenus.h"
 #include "dialogs/Dialogs.h"
 #include "preview/CubeView.h"
@@ -30,8 +31,9 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
       StripBinding(Document, Edits), Tools(Document, Edits, Ui, dialogs), Recent(settings),
       Files(Document, Ui, dialogs), Exports(Frames, Files, Ui, dialogs),
       Recovery(Frames, Files, Ui, dialogs, History), Cube(Display, Ui, dialogs, settings),
-      Uploads(Document, Cube, Display, Ui, dialogs, settings), TimeField(Document),
-      Space(*this, settings), Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
+      Uploads(Document, Cube, Display, Ui, dialogs, settings), Songs(Document, Ui, dialogs),
+      Music(Document, Songs, Ui, dialogs), TimeField(Document), Space(*this, settings),
+      Settings(settings), RecoveryFolder(std::move(recoveryFolder)) {
     Files.Recent = &Recent;
     Player.SetSoundtrack(&Sound);
     if (settings != nullptr) {
@@ -46,6 +48,10 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
         FileActions({Display, Files, Exports, Recent, Document, [this] { Window->close(); }}));
     Actions.Add(EditActions({Display, Edits, History, Document}));
     Actions.Add(FrameActions({Display, Edits, Player, Frames}));
+    Actions.Add(MusicActions({Display, Music}));
+    // The song's rows are enabled while there is a song.
+    QObject::connect(&Document, &Animation::audioChanged, &Songs,
+                     [this] { Display.RefreshControls(); });
     Actions.Add(TransformActions({Display, Tools, [this] { ShowScriptWindow(); }}));
     Actions.Add(EffectActions({Display, Tools, [this] { ShowScriptWindow(); }}));
     Actions.Add(
@@ -133,10 +139,16 @@ bool Application::StartUp() {
     Window->CreateMenus(Actions);
     Window->FileDropped = [this](const QString& path) {
         if (Display.IsEditing()) {
-            Files.OpenFromOutside(path);
+            // A song is attached to the animation; anything else is opened.
+            if (MusicEdits::IsSongFile(path)) {
+                Music.AttachSong(path);
+            } else {
+                Files.OpenFromOutside(path);
+            }
             Display.Flush();
         }
     };
+    Songs.ShowProgressIn(Window->statusBar());
     // The title's marker follows the clean state.
     QObject::connect(&Document, &Animation::cleanChanged, Window.get(),
                      [this](bool clean) { Ui.SetModified(!clean); });
@@ -208,6 +220,7 @@ void Application::ShutDown() {
         CubeWindowMade.reset();
     }
     Player.WindowTimer().stop();
+    Songs.Stop();
     Recovery.Stop();
     Cube.Link.Close();
     Window.reset();

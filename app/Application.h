@@ -15,10 +15,12 @@
 #include "editor/FrameTimeInput.h"
 #include "editor/LayerCanvas.h"
 #include "editor/LiveCube.h"
+#include "editor/MusicEdits.h"
 #include "editor/Pictures.h"
 #include "editor/Playback.h"
 #include "editor/RecentFiles.h"
 #include "editor/RecoveryKeeper.h"
+#include "editor/SongSession.h"
 #include "editor/Toolbox.h"
 #include "editor/Widgets.h"
 #include "model/FrameStore.h"
@@ -139,6 +141,9 @@ private:
     ActionTable Actions;
     LiveCube Cube;
     CubeUpload Uploads; // the hardware profile and the firmware written into the cube
+    // The song as read (Songs.Song(), songChanged) and its edits from the menus.
+    SongSession Songs;
+    MusicEdits Music;
     FrameTimeInput TimeField;
     Workspace Space; // the zoom, the editing view, the frame strip
 

@@ -6,6 +6,11 @@
 
 namespace dover {
 
+std::optional<QList<int>> Dialogs::AskNumbers(QWidget*, const QString&, const QString&,
+                                              const QList<NumberField>&) {
+    return std::nullopt;
+}
+
 QMessageBox::StandardButton QtDialogs::Ask(QWidget* parent, const QString& title,
                                            const QString& text, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons,

@@ -92,6 +92,16 @@ struct UploadChoice {
     bool operator==(const UploadChoice&) const = default;
 };
 
+// One whole number a form asks for: its label, its range, what it starts
+// from and a unit after it (" мс"; may be empty).
+struct NumberField {
+    QString Label;
+    int Minimum = 0;
+    int Maximum = 0;
+    int Value = 0;
+    QString Suffix{};
+};
+
 // Every modal dialog of the program goes through here: message boxes, the
 // yes/no questions, the file dialogs, a choice from a list, the cube's connect
 // dialog, the effect dialog and the editor's forms (frame duration, export,
@@ -176,6 +186,13 @@ public:
     virtual std::optional<unsigned> AskImportOptions(QWidget* parent, const QString& fileName,
                                                      const QList<ExportDialogOption>& offered,
                                                      unsigned preset) = 0;
+    // A small form of whole numbers (the song's offset, a range of song
+    // time): `text` above the fields, each held in its range. The values in
+    // the fields' order, or nothing when cancelled (also what a dialogs
+    // object that shows no forms answers).
+    virtual std::optional<QList<int>> AskNumbers(QWidget* parent, const QString& title,
+                                                 const QString& text,
+                                                 const QList<NumberField>& fields);
 };
 
 // The real dialogs: Qt's message boxes and file dialogs. The effect dialog
@@ -210,6 +227,8 @@ public:
     std::optional<unsigned> AskImportOptions(QWidget* parent, const QString& fileName,
                                              const QList<ExportDialogOption>& offered,
                                              unsigned preset) override;
+    std::optional<QList<int>> AskNumbers(QWidget* parent, const QString& title, const QString& text,
+                                         const QList<NumberField>& fields) override;
 };
 
 } // namespace dover

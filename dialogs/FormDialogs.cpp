@@ -120,6 +120,39 @@ std::optional<int> QtDialogs::ChooseItem(QWidget* parent, const QString& title, 
     return static_cast<int>(items.indexOf(item));
 }
 
+std::optional<QList<int>> QtDialogs::AskNumbers(QWidget* parent, const QString& title,
+                                                const QString& text,
+                                                const QList<NumberField>& fields) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    if (!text.isEmpty()) {
+        auto* about = new QLabel(text);
+        about->setWordWrap(true);
+        layout->addWidget(about);
+    }
+    auto* form = new QFormLayout;
+    QList<QSpinBox*> boxes;
+    for (const NumberField& field : fields) {
+        auto* box = new QSpinBox;
+        box->setRange(field.Minimum, field.Maximum);
+        box->setValue(field.Value);
+        box->setSuffix(field.Suffix);
+        form->addRow(field.Label, box);
+        boxes.append(box);
+    }
+    layout->addLayout(form);
+    layout->addWidget(OkCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    QList<int> values;
+    for (const QSpinBox* box : boxes) {
+        values.append(box->value());
+    }
+    return values;
+}
+
 std::optional<FrameDurationChoice> QtDialogs::AskFrameDuration(QWidget* parent,
                                                                const FrameDurationChoice& preset,
                                                                int frameCount, int period) {

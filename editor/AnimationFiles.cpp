@@ -16,7 +16,6 @@
 #include "model/FrameStore.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace dover {
@@ -89,16 +88,31 @@ void AnimationFiles::SaveAnimationAs() {
 }
 
 bool AnimationFiles::MaySaveFramesAlone(const QString& path) {
-    if (!Frames.HasOwnDurations() || path == FramesAloneAgreed) {
+    const bool durations = Frames.HasOwnDurations();
+    const bool song = !Doc.Audio().path.isEmpty();
+    if ((!durations && !song) || path == FramesAloneAgreed) {
         return true;
     }
     const QString question =
-        tr("В файле .444 хранятся только кадры: длительности, заданные кадрам, в нём не "
-           "сохранятся, и после открытия все кадры пойдут по времени кадра.\n\n"
-           "Сохранить в %1 только кадры?\n\n"
-           "Чтобы сохранить и длительности, выберите «Нет» и сохраните проект .d444 "
-           "(Файл → Сохранить как…).")
-            .arg(FilePart(path));
+        !song ? tr("В файле .444 хранятся только кадры: длительности, заданные кадрам, в нём не "
+                   "сохранятся, и после открытия все кадры пойдут по времени кадра.\n\n"
+                   "Сохранить в %1 только кадры?\n\n"
+                   "Чтобы сохранить и длительности, выберите «Нет» и сохраните проект .d444 "
+                   "(Файл → Сохранить как…).")
+                    .arg(FilePart(path))
+        : !durations
+            ? tr("В файле .444 хранятся только кадры: музыка, её смещение и доли в нём не "
+                 "сохранятся.\n\n"
+                 "Сохранить в %1 только кадры?\n\n"
+                 "Чтобы сохранить и музыку, выберите «Нет» и сохраните проект .d444 "
+                 "(Файл → Сохранить как…).")
+                  .arg(FilePart(path))
+            : tr("В файле .444 хранятся только кадры: длительности, заданные кадрам, музыка, её "
+                 "смещение и доли в нём не сохранятся.\n\n"
+                 "Сохранить в %1 только кадры?\n\n"
+                 "Чтобы сохранить всё, выберите «Нет» и сохраните проект .d444 "
+                 "(Файл → Сохранить как…).")
+                  .arg(FilePart(path));
     if (Questions.Ask(Ui.Window(), QString(), question, QMessageBox::Question,
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return false;
@@ -203,13 +217,9 @@ bool AnimationFiles::OpenAnimationFile(const QString& path) {
     TakeNewAnimation({loaded->name, loaded->exportProfile, loaded->exportOptions},
                      loaded->audio.value_or(AudioTrack{}), std::move(loaded->scripts));
     TakeFile(path, loaded->project ? SaveFormat::Project : SaveFormat::Frames);
-    // The animation opens without its song; the song's place stays in the
-    // project, for when the file is back.
-    if (loaded->audio && !QFileInfo(loaded->audio->path).isFile()) {
-        TellFailure(tr("Музыка анимации не найдена: %1\n\nАнимация открыта без музыки; путь к "
-                       "ней и доли остались в проекте.")
-                        .arg(QDir::toNativeSeparators(loaded->audio->path)));
-    }
+    // A song that is missing or unreadable is told by the one who reads it
+    // (SongSession, following the document); the animation opens without it
+    // and the song's place stays in the project, for when the file is back.
     return true;
 }
 

@@ -488,16 +488,32 @@ Replace it with the animation&apos;s table?</translation>
 Import an animation from it? The file itself stays as it is.</translation>
     </message>
     <message>
-        <source>Музыка анимации не найдена: %1
-
-Анимация открыта без музыки; путь к ней и доли остались в проекте.</source>
-        <translation>The animation&apos;s music was not found: %1
-
-The animation is open without music; its path and beats stay in the project.</translation>
-    </message>
-    <message>
         <source>Профиль куба в файле не принят, остаётся прежний: %1</source>
         <translation>The cube profile in the file was not taken; the one before stays: %1</translation>
+    </message>
+    <message>
+        <source>В файле .444 хранятся только кадры: музыка, её смещение и доли в нём не сохранятся.
+
+Сохранить в %1 только кадры?
+
+Чтобы сохранить и музыку, выберите «Нет» и сохраните проект .d444 (Файл → Сохранить как…).</source>
+        <translation>A .444 file keeps only the frames: the music, its offset and its beats will not be saved in it.
+
+Save only the frames to %1?
+
+To keep the music too, choose “No” and save a .d444 project (File → Save As…).</translation>
+    </message>
+    <message>
+        <source>В файле .444 хранятся только кадры: длительности, заданные кадрам, музыка, её смещение и доли в нём не сохранятся.
+
+Сохранить в %1 только кадры?
+
+Чтобы сохранить всё, выберите «Нет» и сохраните проект .d444 (Файл → Сохранить как…).</source>
+        <translation>A .444 file keeps only the frames: the frames&apos; own durations, the music, its offset and its beats will not be saved in it.
+
+Save only the frames to %1?
+
+To keep everything, choose “No” and save a .d444 project (File → Save As…).</translation>
     </message>
 </context>
 <context>
@@ -2411,6 +2427,149 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <source>&amp;Метроном</source>
         <translation>&amp;Metronome</translation>
     </message>
+    <message>
+        <source>&amp;Музыка…</source>
+        <translation>&amp;Music…</translation>
+    </message>
+    <message>
+        <source>Сме&amp;щение музыки…</source>
+        <translation>Music o&amp;ffset…</translation>
+    </message>
+    <message>
+        <source>У&amp;брать музыку</source>
+        <translation>Re&amp;move Music</translation>
+    </message>
+    <message>
+        <source>Подо&amp;гнать к долям…</source>
+        <translation>&amp;Fit to Beats…</translation>
+    </message>
+    <message>
+        <source>Вставить &amp;кадры по долям…</source>
+        <translation>Insert Frames on &amp;Beats…</translation>
+    </message>
+</context>
+<context>
+    <name>dover::MusicEdits</name>
+    <message>
+        <source>Музыка</source>
+        <translation>Music</translation>
+    </message>
+    <message>
+        <source>Музыка (*.wav *.flac *.ogg *.oga *.opus *.mp3);;Все файлы (*)</source>
+        <translation>Music (*.wav *.flac *.ogg *.oga *.opus *.mp3);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Музыку %1 не удалось открыть: %2.
+
+Анимация осталась прежней.</source>
+        <translation>The music %1 could not be opened: %2.
+
+The animation is unchanged.</translation>
+    </message>
+    <message>
+        <source>Прикрепить музыку</source>
+        <translation>Attach Music</translation>
+    </message>
+    <message>
+        <source>Музыка прикреплена: %1. Её сохранит только проект .d444 (Файл → Сохранить как…)</source>
+        <translation>Music attached: %1. Only a .d444 project keeps it (File → Save As…)</translation>
+    </message>
+    <message>
+        <source>Доли найдены</source>
+        <translation>Beats Found</translation>
+    </message>
+    <message>
+        <source>Убрать музыку</source>
+        <translation>Remove Music</translation>
+    </message>
+    <message>
+        <source>Смещение музыки</source>
+        <translation>Music Offset</translation>
+    </message>
+    <message>
+        <source>На сколько картинка отстаёт от звука: задержка куба и колонок. Меньше нуля — картинка опережает звук.</source>
+        <translation>How far the pictures run behind the sound: the delay of the cube and the speakers. Below zero the pictures run ahead of the sound.</translation>
+    </message>
+    <message>
+        <source>Смещение:</source>
+        <translation>Offset:</translation>
+    </message>
+    <message>
+        <source> мс</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>каждую долю</source>
+        <translation>every beat</translation>
+    </message>
+    <message>
+        <source>каждую 2-ю долю</source>
+        <translation>every 2nd beat</translation>
+    </message>
+    <message>
+        <source>каждую 4-ю долю</source>
+        <translation>every 4th beat</translation>
+    </message>
+    <message>
+        <source>начала звуков</source>
+        <translation>the onsets</translation>
+    </message>
+    <message>
+        <source>Подогнать к долям</source>
+        <translation>Fit to Beats</translation>
+    </message>
+    <message>
+        <source>Границы выделенных кадров встанут на:</source>
+        <translation>The selected frames&apos; boundaries go on:</translation>
+    </message>
+    <message>
+        <source>Музыка ещё читается: начала звуков будут известны, когда она прочитается.</source>
+        <translation>The music is still being read: its onsets will be known when it has been read.</translation>
+    </message>
+    <message>
+        <source>Начала звуков неизвестны: музыка не прочитана.</source>
+        <translation>The onsets are not known: the music has not been read.</translation>
+    </message>
+    <message>
+        <source>В музыке не найдено начал звуков: подгонять не к чему.</source>
+        <translation>No onsets were found in the music: there is nothing to fit to.</translation>
+    </message>
+    <message>
+        <source>У музыки нет долей: подгонять не к чему.</source>
+        <translation>The music has no beats: there is nothing to fit to.</translation>
+    </message>
+    <message>
+        <source>Выделенные кадры начинаются после последней доли: подгонять не к чему.</source>
+        <translation>The selected frames start after the last beat: there is nothing to fit to.</translation>
+    </message>
+    <message>
+        <source>Кадры уже стоят на долях</source>
+        <translation>The frames are on the beats already</translation>
+    </message>
+    <message>
+        <source>Вставить кадры по долям</source>
+        <translation>Insert Frames on Beats</translation>
+    </message>
+    <message>
+        <source>Пустой кадр на каждую долю музыки от «С» до «По»; кадры встанут после текущего.</source>
+        <translation>An empty frame for each beat of the music from “From” to “To”; the frames go after the current one.</translation>
+    </message>
+    <message>
+        <source>С:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>По:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>У музыки нет долей: вставлять не по чему.</source>
+        <translation>The music has no beats: there is nothing to insert on.</translation>
+    </message>
+    <message>
+        <source>Между %1 и %2 нет ни одной доли: кадры не вставлены.</source>
+        <translation>There is no beat between %1 and %2: no frames were inserted.</translation>
+    </message>
 </context>
 <context>
     <name>dover::Playback</name>
@@ -2851,6 +3010,53 @@ The previous file of that name is as it was.</translation>
     <message>
         <source>(нет скриптов)</source>
         <translation>(no scripts)</translation>
+    </message>
+</context>
+<context>
+    <name>dover::SongSession</name>
+    <message>
+        <source>Музыка анимации не найдена: %1
+
+Анимация открыта без музыки; путь к ней и доли остались в проекте.</source>
+        <translation>The animation&apos;s music was not found: %1
+
+The animation is open without music; its path and beats stay in the project.</translation>
+    </message>
+    <message>
+        <source>Музыку %1 не удалось прочитать: %2.
+
+Анимация остаётся открытой; путь к музыке, смещение и доли остаются как были.</source>
+        <translation>The music %1 could not be read: %2.
+
+The animation stays open; the music&apos;s path, offset and beats stay as they were.</translation>
+    </message>
+    <message>
+        <source>Музыка: %p%</source>
+        <translation>Music: %p%</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Прервать чтение музыки</source>
+        <translation>Stop reading the music</translation>
+    </message>
+    <message>
+        <source>Чтение музыки: %1</source>
+        <translation>Reading the music: %1</translation>
+    </message>
+    <message>
+        <source>Чтение музыки прервано: %1</source>
+        <translation>Reading the music stopped: %1</translation>
+    </message>
+    <message>
+        <source>Музыка прочитана: %1, %2 уд/мин, долей: %3</source>
+        <translation>Music read: %1, %2 BPM, beats: %3</translation>
+    </message>
+    <message>
+        <source>Музыка прочитана: %1, доли не найдены</source>
+        <translation>Music read: %1, no beats found</translation>
     </message>
 </context>
 <context>

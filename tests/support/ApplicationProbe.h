@@ -15,7 +15,7 @@ struct ApplicationProbe {
           Sound(app.Sound), Player(app.Player), Edits(app.Edits), StripBinding(app.StripBinding),
           Tools(app.Tools), Recent(app.Recent), Files(app.Files), Exports(app.Exports),
           Recovery(app.Recovery), Actions(app.Actions), Cube(app.Cube), Uploads(app.Uploads),
-          TimeField(app.TimeField), Space(app.Space) {}
+          Songs(app.Songs), Music(app.Music), TimeField(app.TimeField), Space(app.Space) {}
 
     Dialogs& Questions;
     Animation& Document;
@@ -40,6 +40,8 @@ struct ApplicationProbe {
     ActionTable& Actions;
     LiveCube& Cube;
     CubeUpload& Uploads;
+    SongSession& Songs;
+    MusicEdits& Music;
     FrameTimeInput& TimeField;
     Workspace& Space;
 };

@@ -76,6 +76,11 @@ struct AskedExport {
     QString PresetPreview; // what the preview showed for the preset
     QString AnswerPreview; // and for the answer, when there was one
 };
+struct AskedNumbers {
+    QString Title;
+    QString Text;
+    QList<NumberField> Fields;
+};
 struct AskedList {
     QString Title;
     QString Text;
@@ -108,6 +113,7 @@ public:
     QList<std::optional<FrameDurationChoice>> DurationAnswers;
     QList<std::optional<ExportDialogChoice>> ExportAnswers;
     QList<std::optional<GifChoice>> GifAnswers;
+    QList<std::optional<QList<int>>> NumberAnswers;
     // The answers of the next questions about an imported table's options;
     // the options offered ticked as they were once they run out.
     QList<std::optional<unsigned>> ImportOptionAnswers;
@@ -131,6 +137,7 @@ public:
     };
     QList<ShownEffectDialog> EffectDialogs;
     QList<AskedList> Lists;
+    QList<AskedNumbers> Numbers;
     QList<AskedDuration> Durations;
     QList<AskedExport> Exports;
     QList<GifChoice> Gifs;                          // the presets
@@ -179,6 +186,12 @@ public:
         ++Shown;
         Lists.append({title, text, items, current});
         return Next(ItemAnswers);
+    }
+    std::optional<QList<int>> AskNumbers(QWidget*, const QString& title, const QString& text,
+                                         const QList<NumberField>& fields) override {
+        ++Shown;
+        Numbers.append({title, text, fields});
+        return Next(NumberAnswers);
     }
     std::optional<FrameDurationChoice> AskFrameDuration(QWidget*, const FrameDurationChoice& preset,
                                                         int frameCount, int period) override {
