@@ -107,6 +107,7 @@ struct Document {
         std::vector<std::uint8_t> bytes(10 * FrameBytes, 0);
         std::vector<FrameDuration> durations(10, 100);
         Doc.ReplaceFrames(bytes, durations);
+        Doc.SetCurrentFrame(0);
         Doc.SetAudio({QStringLiteral("/music/song.wav"), 0, {100, 400, 700}});
         Binding.Attach(Shown);
         Show(Shown);
