@@ -2395,6 +2395,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <source>&amp;Куб</source>
         <translation>&amp;Cube</translation>
     </message>
+    <message>
+        <source>Лента кадров по &amp;времени</source>
+        <translation>Frame Strip by Ti&amp;me</translation>
+    </message>
 </context>
 <context>
     <name>dover::Playback</name>
@@ -2922,6 +2926,28 @@ The previous file of that name is as it was.</translation>
     <message>
         <source>слов</source>
         <translation>words</translation>
+    </message>
+</context>
+<context>
+    <name>dover::TimeView</name>
+    <message>
+        <source>%1 мс</source>
+        <translation>%1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>dover::TimeViewBinding</name>
+    <message>
+        <source>Перенос доли</source>
+        <translation>Move Beat</translation>
+    </message>
+    <message>
+        <source>Удаление доли</source>
+        <translation>Delete Beat</translation>
+    </message>
+    <message>
+        <source>Удалить долю</source>
+        <translation>Delete Beat</translation>
     </message>
 </context>
 <context>
