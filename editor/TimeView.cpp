@@ -89,10 +89,17 @@ bool AnySelected(const std::vector<FrameRange>& ranges, std::size_t first, std::
     return run != ranges.end() && run->First < end;
 }
 
-// The first of `times` (ascending) at or after `time`, from `from` on.
+// The first of `times` (ascending) at or after `time`, from `from` on. It
+// gallops from `from` before it halves, so a search for the next pixel's
+// frame or mark reads the memory near the last one, not all over a million.
 template <typename Iterator> Iterator FirstFrom(Iterator from, Iterator end, double time) {
-    return std::lower_bound(
-        from, end, time, [](SongTime value, double t) { return static_cast<double>(value) < t; });
+    const auto before = [](SongTime value, double t) { return static_cast<double>(value) < t; };
+    std::ptrdiff_t step = 1;
+    while (end - from > step && before(from[step - 1], time)) {
+        from += step;
+        step *= 2;
+    }
+    return std::lower_bound(from, std::min(end, from + step), time, before);
 }
 
 } // namespace
