@@ -592,6 +592,12 @@ void TimeView::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<std::size_t> hovered = MarkAtPoint(point);
     if (hovered != HoveredMark) {
         HoveredMark = hovered;
+        // A mark under the pointer can be dragged sideways.
+        if (hovered) {
+            viewport()->setCursor(Qt::SizeHorCursor);
+        } else {
+            viewport()->unsetCursor();
+        }
         viewport()->update();
     }
 }
@@ -609,12 +615,13 @@ void TimeView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void TimeView::leaveEvent(QEvent* event) {
-    if (HoveredMark) {
+bool TimeView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave && HoveredMark && !DraggedMark) {
         HoveredMark.reset();
+        viewport()->unsetCursor();
         viewport()->update();
     }
-    QAbstractScrollArea::leaveEvent(event);
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TimeView::contextMenuEvent(QContextMenuEvent* event) {
@@ -633,6 +640,12 @@ void TimeView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TimeView::keyPressEvent(QKeyEvent* event) {
+    if (DraggedMark && event->key() == Qt::Key_Escape) {
+        // The drag is called off: the mark stays where it was.
+        DraggedMark.reset();
+        viewport()->update();
+        return;
+    }
     if (IsDeleteKey(*event)) {
         if (const std::optional<std::size_t> mark = MarkToDelete()) {
             HoveredMark.reset();

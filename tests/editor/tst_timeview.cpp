@@ -358,29 +358,35 @@ private slots:
 
     void dragMark_data() {
         QTest::addColumn<int>("mark");
-        QTest::addColumn<int>("to"); // x, at 1 px/ms from 0
+        QTest::addColumn<int>("to");      // x, at 1 px/ms from 0
+        QTest::addColumn<bool>("escape"); // Escape before the release
         QTest::addColumn<QList<SongTime>>("marks");
-        QTest::addColumn<bool>("changed");
-        QTest::addRow("later") << 1 << 650 << QList<SongTime>{100, 650, 700} << true;
-        QTest::addRow("past the next") << 1 << 750 << QList<SongTime>{100, 700, 750} << true;
-        QTest::addRow("before zero") << 2 << -40 << QList<SongTime>{0, 100, 400} << true;
-        QTest::addRow("back where it was") << 0 << 100 << QList<SongTime>{100, 400, 700} << false;
+        QTest::addRow("later") << 1 << 650 << false << QList<SongTime>{100, 650, 700};
+        QTest::addRow("past the next") << 1 << 750 << false << QList<SongTime>{100, 700, 750};
+        QTest::addRow("before zero") << 2 << -40 << false << QList<SongTime>{0, 100, 400};
+        QTest::addRow("back where it was") << 0 << 100 << false << QList<SongTime>{100, 400, 700};
+        QTest::addRow("called off") << 1 << 650 << true << QList<SongTime>{100, 400, 700};
     }
     void dragMark() {
         QFETCH(int, mark);
         QFETCH(int, to);
+        QFETCH(bool, escape);
         QFETCH(QList<SongTime>, marks);
-        QFETCH(bool, changed);
         Document doc;
         const std::vector<SongTime> before = doc.Doc.Audio().marks;
+        const std::vector<SongTime> after(marks.begin(), marks.end());
         QWidget* viewport = doc.Shown.viewport();
         QTest::mousePress(viewport, Qt::LeftButton, {}, doc.MarkPoint(before[mark]));
         QTest::mouseMove(viewport, {(doc.MarkPoint(before[mark]).x() + to) / 2, 5});
         QTest::mouseMove(viewport, {to, 5});
+        if (escape) {
+            QTest::keyClick(&doc.Shown, Qt::Key_Escape);
+        }
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, {to, 5});
-        QCOMPARE(doc.Doc.Audio().marks, std::vector<SongTime>(marks.begin(), marks.end()));
-        QCOMPARE(doc.Shown.Marks(), doc.Doc.Audio().marks);
-        QCOMPARE(doc.Doc.History().count(), changed ? 1 : 0);
+        QCOMPARE(doc.Doc.Audio().marks, after);
+        QCOMPARE(doc.Shown.Marks(), after);
+        // One undo step, or none when the mark stayed.
+        QCOMPARE(doc.Doc.History().count(), after != before ? 1 : 0);
         doc.Doc.History().undo();
         QCOMPARE(doc.Doc.Audio().marks, before);
         QCOMPARE(doc.Shown.Marks(), before);
