@@ -28,7 +28,9 @@ constexpr int LayerSide = 3 * DotPitch + DotSize;
 constexpr int LayerGap = 2;
 constexpr int ThumbWidth = LayerCount * LayerSide + (LayerCount - 1) * LayerGap;
 constexpr int Padding = 4;
-constexpr int MarksBand = 14;
+constexpr int MarksBand = 14; // at least; the ruler's labels fit in it
+// The least gap between two labelled ticks of the ruler, in pixels.
+constexpr double RulerGap = 90;
 constexpr int WaveBand = 64;
 // How near a mark a press takes it, in pixels.
 constexpr int MarkReach = 5;
@@ -50,6 +52,7 @@ const QColor WaveColour(90, 150, 210);
 const QColor MarkColour(230, 170, 40);
 const QColor MarkLine(110, 82, 20);
 const QColor ChosenMarkColour(255, 240, 120);
+const QColor RulerColour(120, 120, 120);
 
 QColor ColourOf(Rgb rgb) {
     return {rgb.r, rgb.g, rgb.b};
@@ -103,6 +106,44 @@ template <typename Iterator> Iterator FirstFrom(Iterator from, Iterator end, dou
 }
 
 } // namespace
+
+SongTime RulerStep(double pixelsPerMs, double minimumPixels) {
+    const double least = minimumPixels / std::max(pixelsPerMs, 1e-12);
+    SongTime step = 1;
+    for (;;) {
+        for (const SongTime times : {1, 2, 5}) {
+            if (static_cast<double>(step * times) >= least) {
+                return step * times;
+            }
+        }
+        if (step == 1000) {
+            break;
+        }
+        step *= 10;
+    }
+    for (const SongTime seconds : {10, 15, 30}) {
+        if (static_cast<double>(seconds * 1000) >= least) {
+            return seconds * 1000;
+        }
+    }
+    SongTime minutes = 1;
+    while (static_cast<double>(minutes * 60'000) < least && minutes < SongTime{1} << 40) {
+        minutes = minutes < 5 ? minutes + (minutes == 1 ? 1 : 3) : minutes * 2;
+    }
+    return minutes * 60'000;
+}
+
+QString RulerText(SongTime time, SongTime step) {
+    const SongTime magnitude = time < 0 ? -time : time;
+    QString text = QStringLiteral("%1%2:%3")
+                       .arg(time < 0 ? QStringLiteral("-") : QString())
+                       .arg(magnitude / 60'000)
+                       .arg(magnitude / 1000 % 60, 2, 10, QChar(u'0'));
+    if (step % 1000 != 0) {
+        text += QStringLiteral(".%1").arg(magnitude % 1000, 3, 10, QChar(u'0'));
+    }
+    return text;
+}
 
 TimeView::TimeView(const FrameSource& source, FrameSelection& selection, QWidget* parent)
     : QAbstractScrollArea(parent), Source(source), Selection(selection), Scale(OpeningScale) {
@@ -333,7 +374,7 @@ std::optional<std::size_t> TimeView::MarkToDelete() const {
 }
 
 int TimeView::MarksBandHeight() const {
-    return MarksBand;
+    return std::max(MarksBand, fontMetrics().height() + 2);
 }
 
 int TimeView::FramesBandHeight() const {
@@ -519,6 +560,23 @@ void TimeView::PaintMarks(QPainter& painter, int bandHeight, int height) {
     painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
 }
 
+void TimeView::PaintRuler(QPainter& painter, int bandHeight) {
+    const SongTime step = RulerStep(Scale, RulerGap);
+    const double width = viewport()->width();
+    const auto first = static_cast<SongTime>(std::floor(TimeAtX(0) / static_cast<double>(step)));
+    painter.setPen(RulerColour);
+    for (SongTime tick = first * step;; tick += step) {
+        const double x = XOfTime(static_cast<double>(tick));
+        if (x >= width) {
+            break;
+        }
+        const int left = ToInt(x);
+        painter.fillRect(left, bandHeight - 4, 1, 4, RulerColour);
+        painter.drawText(QRect(left + 3, 0, ToInt(RulerGap), bandHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, RulerText(tick, step));
+    }
+}
+
 void TimeView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Background);
@@ -526,6 +584,7 @@ void TimeView::paintEvent(QPaintEvent*) {
     const int frames = FramesBandHeight();
     PaintWaveform(painter, marks + frames, WaveBandHeight());
     PaintFrames(painter, marks, frames);
+    PaintRuler(painter, marks);
     PaintMarks(painter, marks, marks + frames + WaveBandHeight());
 }
 

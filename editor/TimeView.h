@@ -19,6 +19,7 @@
 #include "model/FrameSelection.h"
 
 #include <QAbstractScrollArea>
+#include <QString>
 
 #include <cstddef>
 #include <memory>
@@ -28,6 +29,14 @@
 namespace dover {
 
 struct AudioAnalysis;
+
+// The time ruler over the marks: the gap between its labelled ticks at
+// `pixelsPerMs`, the least of 1, 2 and 5 times a power of ten ms (then 15 s,
+// 30 s, whole minutes) that is at least `minimumPixels` wide; and a tick's
+// label, "m:ss" when the gap is whole seconds, else "m:ss.mmm" (a minus
+// before a time before the song).
+SongTime RulerStep(double pixelsPerMs, double minimumPixels);
+QString RulerText(SongTime time, SongTime step);
 
 class TimeView : public QAbstractScrollArea {
     Q_OBJECT
@@ -146,6 +155,7 @@ private:
     void PaintCell(QPainter& painter, std::size_t frame, const QRect& cell);
     void PaintWaveform(QPainter& painter, int top, int height);
     void PaintMarks(QPainter& painter, int bandHeight, int height);
+    void PaintRuler(QPainter& painter, int bandHeight);
 
     const FrameSource& Source;
     FrameSelection& Selection;

@@ -167,6 +167,44 @@ private slots:
         }
     }
 
+    void rulerStep_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<SongTime>("step");
+        // At least 90 pixels apart.
+        QTest::addRow("finest") << 16.0 << SongTime{10};
+        QTest::addRow("10 px/ms") << 10.0 << SongTime{10};
+        QTest::addRow("1 px/ms") << 1.0 << SongTime{100};
+        QTest::addRow("just under 1 px/ms") << 0.89 << SongTime{200};
+        QTest::addRow("0.1 px/ms") << 0.1 << SongTime{1000};
+        QTest::addRow("seconds") << 0.01 << SongTime{10'000};
+        QTest::addRow("quarter minutes") << 0.007 << SongTime{15'000};
+        QTest::addRow("a 5-minute song in 1600 px") << 1600 / 300'000.0 << SongTime{30'000};
+        QTest::addRow("minutes") << 0.001 << SongTime{120'000};
+        QTest::addRow("a million frames") << 1600 / 150e6 << SongTime{160 * 60'000};
+    }
+    void rulerStep() {
+        QFETCH(double, scale);
+        QFETCH(SongTime, step);
+        QCOMPARE(RulerStep(scale, 90), step);
+    }
+
+    void rulerText_data() {
+        QTest::addColumn<SongTime>("time");
+        QTest::addColumn<SongTime>("step");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("zero") << SongTime{0} << SongTime{1000} << "0:00";
+        QTest::addRow("milliseconds") << SongTime{61'250} << SongTime{50} << "1:01.250";
+        QTest::addRow("whole seconds") << SongTime{125'000} << SongTime{5000} << "2:05";
+        QTest::addRow("before the song") << SongTime{-1500} << SongTime{500} << "-0:01.500";
+        QTest::addRow("an hour on") << SongTime{3'600'000} << SongTime{60'000} << "60:00";
+    }
+    void rulerText() {
+        QFETCH(SongTime, time);
+        QFETCH(SongTime, step);
+        QFETCH(QString, text);
+        QCOMPARE(RulerText(time, step), text);
+    }
+
     void underPoint_data() {
         QTest::addColumn<int>("x");
         QTest::addColumn<QString>("band");
