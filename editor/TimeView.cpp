@@ -514,16 +514,13 @@ void TimeView::PaintWaveform(QPainter& painter, int top, int height) {
         Music->waveform.Columns(first, perColumn, static_cast<std::size_t>(to - from));
     const double middle = top + height / 2.0;
     const double half = height / 2.0 - 1;
-    QVarLengthArray<QLineF, 4096> lines;
-    lines.reserve(static_cast<qsizetype>(columns.size()));
+    // One solid rectangle a column: the raster engine fills those far faster
+    // than it strokes lines.
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const double x = from + static_cast<double>(c) + 0.5;
-        const double high = middle - std::clamp(columns[c].high, -1.0f, 1.0f) * half;
-        const double low = middle - std::clamp(columns[c].low, -1.0f, 1.0f) * half;
-        lines.append(QLineF(x, high - 0.5, x, low + 0.5));
+        const int high = ToInt(middle - std::clamp(columns[c].high, -1.0f, 1.0f) * half);
+        const int low = ToInt(middle - std::clamp(columns[c].low, -1.0f, 1.0f) * half);
+        painter.fillRect(from + static_cast<int>(c), high, 1, low - high + 1, WaveColour);
     }
-    painter.setPen(QPen(WaveColour, 1));
-    painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
 }
 
 void TimeView::PaintMarks(QPainter& painter, int bandHeight, int height) {
