@@ -737,8 +737,9 @@ void TimeView::keyPressEvent(QKeyEvent* event) {
         Selection.SelectAll();
     } else {
         Selection.Collapse();
-        ChosenMark.reset();
     }
+    // The keys act on frames: Delete then deletes frames, not the mark.
+    ChosenMark.reset();
     Changed();
 }
 

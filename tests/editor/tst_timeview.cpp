@@ -432,12 +432,16 @@ private slots:
 
     void deleteMark_data() {
         QTest::addColumn<QString>("how");
-        QTest::addRow("Delete on the hovered mark") << "hover";
-        QTest::addRow("Delete on the one pressed") << "pressed";
-        QTest::addRow("the context menu") << "menu";
+        QTest::addColumn<bool>("deleted");
+        QTest::addRow("Delete on the hovered mark") << "hover" << true;
+        QTest::addRow("Delete on the one pressed") << "pressed" << true;
+        QTest::addRow("the context menu") << "menu" << true;
+        // A key for the frames after the press: Delete is the frames' then.
+        QTest::addRow("pressed, then a frame key") << "pressed Right" << false;
     }
     void deleteMark() {
         QFETCH(QString, how);
+        QFETCH(bool, deleted);
         Document doc;
         QWidget* viewport = doc.Shown.viewport();
         const QPoint point = doc.MarkPoint(400);
@@ -445,10 +449,13 @@ private slots:
             QTest::mouseMove(viewport, point);
             QCOMPARE(doc.Shown.MarkAtPoint(point), std::optional<std::size_t>(1));
             QTest::keyClick(&doc.Shown, Qt::Key_Delete);
-        } else if (how == u"pressed") {
+        } else if (how.startsWith(u"pressed")) {
             QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
             QTest::mouseMove(viewport, {point.x(), BandY(doc.Shown, QStringLiteral("wave"))});
             QCOMPARE(doc.Shown.SelectedMark(), std::optional<std::size_t>(1));
+            if (how.endsWith(u"Right")) {
+                QTest::keyClick(&doc.Shown, Qt::Key_Right);
+            }
             QTest::keyClick(&doc.Shown, Qt::Key_Delete);
         } else {
             QContextMenuEvent menu(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
@@ -458,14 +465,16 @@ private slots:
             doc.Binding.DeleteMarkAction()->trigger();
             doc.Binding.ContextMenu()->close();
         }
-        QCOMPARE(doc.Doc.Audio().marks, (std::vector<SongTime>{100, 700}));
-        QCOMPARE(doc.Doc.History().count(), 1);
+        const std::vector<SongTime> all{100, 400, 700};
+        const std::vector<SongTime> left{100, 700};
+        QCOMPARE(doc.Doc.Audio().marks, deleted ? left : all);
+        QCOMPARE(doc.Doc.History().count(), deleted ? 1 : 0);
         // With no mark to delete, Delete leaves the marks alone.
         QTest::mouseMove(viewport, {point.x(), BandY(doc.Shown, QStringLiteral("frames"))});
         QTest::keyClick(&doc.Shown, Qt::Key_Delete);
-        QCOMPARE(doc.Doc.History().count(), 1);
+        QCOMPARE(doc.Doc.History().count(), deleted ? 1 : 0);
         doc.Doc.History().undo();
-        QCOMPARE(doc.Doc.Audio().marks, (std::vector<SongTime>{100, 400, 700}));
+        QCOMPARE(doc.Doc.Audio().marks, all);
     }
 
     void documentDrivesView() {
