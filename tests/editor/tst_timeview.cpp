@@ -414,8 +414,10 @@ private slots:
         const std::vector<SongTime> before = doc.Doc.Audio().marks;
         const std::vector<SongTime> after(marks.begin(), marks.end());
         QWidget* viewport = doc.Shown.viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, doc.MarkPoint(before[mark]));
-        QTest::mouseMove(viewport, {(doc.MarkPoint(before[mark]).x() + to) / 2, 5});
+        QTest::mousePress(viewport, Qt::LeftButton, {},
+                          doc.MarkPoint(before[static_cast<std::size_t>(mark)]));
+        QTest::mouseMove(viewport,
+                         {(doc.MarkPoint(before[static_cast<std::size_t>(mark)]).x() + to) / 2, 5});
         QTest::mouseMove(viewport, {to, 5});
         if (escape) {
             QTest::keyClick(&doc.Shown, Qt::Key_Escape);
