@@ -207,6 +207,19 @@ void TimeView::FramesChanged() {
     viewport()->update();
 }
 
+void TimeView::FramesChanged(std::size_t first, std::size_t count) {
+    bool same = Source.FrameCount() == Count();
+    const std::size_t end = std::min(Count(), first + std::min(count, Count()));
+    for (std::size_t frame = first; same && frame < end; ++frame) {
+        same = Starts[frame + 1] - Starts[frame] == Source.EffectiveDuration(frame);
+    }
+    if (same) {
+        SelectionShown();
+    } else {
+        FramesChanged();
+    }
+}
+
 void TimeView::SelectionShown() {
     ScrollToFrame(Selection.Current());
     viewport()->update();

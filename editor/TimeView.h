@@ -65,6 +65,10 @@ public:
     // The frames or their durations changed: their places are counted again
     // and the current frame is brought into view.
     void FramesChanged();
+    // Frames `first` to `first + count - 1` changed: when their count and
+    // durations are as they were (their LEDs changed), nothing is counted
+    // again, else as FramesChanged().
+    void FramesChanged(std::size_t first, std::size_t count);
     // The selection or the current frame changed (the frames did not).
     void SelectionShown();
     // The frame playback shows now, marked and kept in view; none when

@@ -13,7 +13,15 @@ namespace dover {
 
 TimeViewBinding::TimeViewBinding(Animation& animation, FrameOperations& edits)
     : Doc(animation), Edits(edits), Shown(animation.Selection()) {
-    connect(&Doc, &Animation::framesChanged, this, [this] { FromDocument(true); });
+    connect(&Doc, &Animation::framesChanged, this, [this](std::size_t first, std::size_t count) {
+        if (Telling) {
+            return;
+        }
+        Shown = Doc.Selection();
+        if (Bound) {
+            Bound->FramesChanged(first, count);
+        }
+    });
     connect(&Doc, &Animation::frameTimeChanged, this, [this] { FromDocument(true); });
     connect(&Doc, &Animation::currentFrameChanged, this, [this] { FromDocument(false); });
     connect(&Doc, &Animation::selectionChanged, this, [this] { FromDocument(false); });

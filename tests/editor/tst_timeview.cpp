@@ -490,6 +490,16 @@ private slots:
         doc.Doc.SetDurations(1, 1, 400);
         QCOMPARE(doc.Shown.FrameStart(2), SongTime{750});
         QCOMPARE(doc.Shown.FrameRect(1).width(), 400);
+        // Moved later, it takes its duration along.
+        QVERIFY(doc.Doc.MoveFrames(1, 1, 3));
+        QCOMPARE(doc.Shown.FrameStart(3), SongTime{550});
+        QCOMPARE(doc.Shown.FrameStart(4), SongTime{950});
+        // Its LEDs changed, its place stays.
+        Frame lit{};
+        lit[0] = 0xFF;
+        doc.Doc.SetFrame(3, lit);
+        QCOMPARE(doc.Shown.FrameStart(4), SongTime{950});
+        QVERIFY(doc.Doc.MoveFrames(3, 1, 1));
         // A click selects in the document.
         QTest::mouseClick(doc.Shown.viewport(), Qt::LeftButton, {},
                           doc.Shown.FrameRect(1).center());
