@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "editor/FlatLayersView.h"
 #include "editor/FrameStrip.h"
+#include "editor/TimeView.h"
+#include "editor/TimeViewBinding.h"
 #include "preview/CubeView.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <utility>
 
 namespace dover {
 
@@ -21,6 +24,7 @@ const QString ZoomKey = QStringLiteral("Workspace/Zoom");
 const QString FlatLayersKey = QStringLiteral("Workspace/FlatLayers");
 const QString StripKey = QStringLiteral("Workspace/Strip");
 const QString ThumbnailsKey = QStringLiteral("Workspace/Thumbnails");
+const QString TimeViewKey = QStringLiteral("Workspace/TimeView");
 const QString CubeThumbnails = QStringLiteral("cube");
 const QString LayerThumbnails = QStringLiteral("layers");
 
@@ -118,6 +122,9 @@ void Workspace::Build() {
         }
     }
     StripView->SetThumbnailStyle(StripThumbnails);
+    if (Settings != nullptr && Settings->value(TimeViewKey).toBool()) {
+        ShowTimeView(true);
+    }
     StripDock->setVisible(StripShown);
 }
 
@@ -130,10 +137,19 @@ void Workspace::Save() {
     Settings->setValue(StripKey, IsStripShown());
     Settings->setValue(ThumbnailsKey,
                        Thumbnails() == ThumbnailStyle::Cube ? CubeThumbnails : LayerThumbnails);
+    Settings->setValue(TimeViewKey, IsTimeViewShown());
 }
 
 void Workspace::Release() {
     App.StripBinding.Detach();
+    if (TimeBinding) {
+        TimeBinding->Detach();
+    }
+    if (TimeViewer != 0) {
+        App.Display.RemoveFrameViewer(TimeViewer);
+    }
+    TimeViewer = 0;
+    TimeLine = nullptr;
     if (FlatViewer != 0) {
         App.Display.RemoveFrameViewer(FlatViewer);
     }
@@ -210,6 +226,44 @@ ThumbnailStyle Workspace::Thumbnails() const {
     return StripThumbnails;
 }
 
+void Workspace::ShowTimeView(bool shown) {
+    if (StripDock == nullptr || shown == IsTimeViewShown()) {
+        return;
+    }
+    if (shown && TimeLine == nullptr) {
+        if (!TimeBinding) {
+            TimeBinding = std::make_unique<TimeViewBinding>(App.Document, App.Edits);
+            TimeBinding->ContextActions = App.StripBinding.ContextActions;
+        }
+        TimeLine = new TimeView(TimeBinding->Source(), TimeBinding->ViewSelection(), StripDock);
+        TimeLine->setObjectName(QStringLiteral("TimeView"));
+        TimeLine->setFocusPolicy(Qt::ClickFocus);
+        TimeLine->SetSong(Song);
+        TimeViewer = App.Display.AddFrameViewer(
+            [this](const ShownFrame& frame) { TimeBinding->FollowShownFrame(frame); });
+    }
+    // Bound only while shown: hidden, it follows no edit.
+    if (shown) {
+        TimeBinding->Attach(*TimeLine);
+    } else {
+        TimeBinding->Detach();
+    }
+    // The dock keeps the one put aside, hidden, as its child.
+    StripDock->setWidget(shown ? static_cast<QWidget*>(TimeLine) : StripView);
+    App.Display.RefreshControls();
+}
+
+bool Workspace::IsTimeViewShown() const {
+    return StripDock != nullptr && TimeLine != nullptr && StripDock->widget() == TimeLine;
+}
+
+void Workspace::SetSong(std::shared_ptr<const AudioAnalysis> song) {
+    Song = std::move(song);
+    if (TimeLine != nullptr) {
+        TimeLine->SetSong(Song);
+    }
+}
+
 bool Workspace::IsStripShown() const {
     return StripDock != nullptr ? !StripDock->isHidden() : StripShown;
 }
@@ -252,6 +306,11 @@ std::vector<Action> Workspace::MenuRows() {
                     .Text = QT_TRANSLATE_NOOP("dover::Menus", "&Лента кадров"),
                     .Run = [this] { ShowStrip(!IsStripShown()); },
                     .On = [this] { return IsStripShown(); }});
+    rows.push_back({.In = &ViewMenu,
+                    .Group = 1,
+                    .Text = QT_TRANSLATE_NOOP("dover::Menus", "Лента кадров по &времени"),
+                    .Run = [this] { ShowTimeView(!IsTimeViewShown()); },
+                    .On = [this] { return IsTimeViewShown(); }});
     for (const ThumbnailRow& row : ThumbnailRows) {
         const ThumbnailStyle style = row.Style;
         rows.push_back({.In = &ThumbnailMenu,

@@ -15,11 +15,15 @@ namespace dover {
 
 class Application;
 class FlatLayersView;
+class TimeView;
+class TimeViewBinding;
+struct AudioAnalysis;
 
 // The main window's workspace around the canvas: the zoom (Вид → Масштаб),
 // the editing view (the perspective canvas, or Слои рядом), the frame strip
 // in a dock below the client area (Вид → Лента кадров) with its thumbnails
-// (Вид → Миниатюры: the layers or the cube) and the typed bytes of
+// (Вид → Миниатюры: the layers or the cube), or in its place the time view
+// over the song (Вид → Лента кадров по времени), and the typed bytes of
 // the hex fields. Each choice is remembered in the settings; with none saved
 // the editor opens at 100 % on the canvas, the strip shown.
 class Workspace {
@@ -53,6 +57,15 @@ public:
     void SetThumbnailStyle(ThumbnailStyle style);
     ThumbnailStyle Thumbnails() const;
 
+    // Вид → Лента кадров по времени: the time view in the strip's place (made
+    // the first time it is shown), or the strip back.
+    void ShowTimeView(bool shown);
+    bool IsTimeViewShown() const;
+    TimeView* Timeline() const { return TimeLine; }
+    // The song under the frames in the time view (its waveform and length);
+    // null: none. Kept for a time view made later.
+    void SetSong(std::shared_ptr<const AudioAnalysis> song);
+
     // A byte typed into hex field `byte + 1`: two hex digits change that byte
     // of the current frame (one undo step); anything else is refused with a
     // message in the status bar, and the field shows its old value.
@@ -71,6 +84,10 @@ private:
     int FlatViewer = 0; // their keys among the display's frame viewers
     bool StripShown = true;
     ThumbnailStyle StripThumbnails = ThumbnailStyle::Layers;
+    std::unique_ptr<TimeViewBinding> TimeBinding;
+    TimeView* TimeLine = nullptr; // the main window's, in the strip's dock
+    int TimeViewer = 0;           // its key among the display's frame viewers
+    std::shared_ptr<const AudioAnalysis> Song;
 };
 
 } // namespace dover

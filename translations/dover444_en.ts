@@ -2447,6 +2447,10 @@ Licence: GNU GPL version 3 or any later version (%2). The program comes with no 
         <source>Вставить &amp;кадры по долям…</source>
         <translation>Insert Frames on &amp;Beats…</translation>
     </message>
+    <message>
+        <source>Лента кадров по &amp;времени</source>
+        <translation>Frame Strip by Ti&amp;me</translation>
+    </message>
 </context>
 <context>
     <name>dover::MusicEdits</name>
@@ -3171,6 +3175,28 @@ The animation stays open; the music&apos;s path, offset and beats stay as they w
     <message>
         <source>слов</source>
         <translation>words</translation>
+    </message>
+</context>
+<context>
+    <name>dover::TimeView</name>
+    <message>
+        <source>%1 мс</source>
+        <translation>%1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>dover::TimeViewBinding</name>
+    <message>
+        <source>Перенос доли</source>
+        <translation>Move Beat</translation>
+    </message>
+    <message>
+        <source>Удаление доли</source>
+        <translation>Delete Beat</translation>
+    </message>
+    <message>
+        <source>Удалить долю</source>
+        <translation>Delete Beat</translation>
     </message>
 </context>
 <context>

@@ -2,14 +2,17 @@
 // at every scale in both editing views, the hex fields' typed bytes, and what
 // the settings remember.
 #include "app/Application.h"
+#include "audio/AudioAnalysis.h"
 #include "editor/FlatLayersView.h"
 #include "editor/FrameStrip.h"
+#include "editor/TimeView.h"
 #include "model/LedAddressing.h"
 #include "preview/CubeView.h"
 #include "tests/support/ApplicationProbe.h"
 #include "tests/support/FrameHex.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
@@ -85,6 +88,7 @@ private slots:
         QVERIFY(Inside(*e.App).Actions.Find("&100 %")->isChecked());
         QVERIFY(Inside(*e.App).Actions.Find("&Лента кадров")->isChecked());
         QVERIFY(!Inside(*e.App).Actions.Find("&Слои рядом")->isChecked());
+        QVERIFY(!Inside(*e.App).Space.IsTimeViewShown());
         QCOMPARE(Inside(*e.App).Space.Strip()->Style(), ThumbnailStyle::Layers);
         QVERIFY(Inside(*e.App).Actions.Find("&Слои")->isChecked());
         QVERIFY(!Inside(*e.App).Actions.Find("&Куб")->isChecked());
@@ -329,6 +333,44 @@ private slots:
         QVERIFY(!Inside(*e.App).Space.IsStripShown());
     }
 
+    // Вид → Лента кадров по времени: the time view in the strip's place,
+    // showing the document's frames and the song handed in, and back.
+    void timeViewInTheStripsPlace() {
+        Editor e;
+        Workspace& space = Inside(*e.App).Space;
+        QAction* item = Inside(*e.App).Actions.Find("Лента кадров по &времени");
+        QVERIFY(item != nullptr);
+        QVERIFY(!item->isChecked());
+        QVERIFY(space.Timeline() == nullptr);
+        auto song = std::make_shared<AudioAnalysis>();
+        song->sampleRate = 1000;
+        song->samples = 5000;
+        space.SetSong(song);
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        Inside(*e.App).Edits.InsertEmptyFrame();
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QVERIFY(space.IsTimeViewShown());
+        TimeView* timeline = space.Timeline();
+        QVERIFY(timeline != nullptr);
+        QTRY_VERIFY(timeline->isVisible());
+        QVERIFY(!space.Strip()->isVisible());
+        QCOMPARE(timeline->Song(), song.get());
+        QCOMPARE(timeline->TimelineEnd(), SongTime{5000});
+        QCOMPARE(timeline->FrameStart(2), SongTime{2} * Inside(*e.App).Document.PeriodAsDuration());
+        QTest::mouseClick(timeline->viewport(), Qt::LeftButton, {},
+                          timeline->FrameRect(1).center());
+        QCOMPARE(Inside(*e.App).Frames.CurrentIndex(), std::size_t{1});
+        // Вид → Лента кадров hides whichever is shown.
+        Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
+        QVERIFY(!timeline->isVisible());
+        Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
+        item->trigger();
+        QVERIFY(!space.IsTimeViewShown());
+        QTRY_VERIFY(space.Strip()->isVisible());
+        QVERIFY(!timeline->isVisible());
+    }
+
     // Вид → Миниатюры → Куб: the strip draws each frame as the 3D view does,
     // in a taller cell, and a click there still picks the frame.
     void cubeThumbnails() {
@@ -386,6 +428,7 @@ private slots:
             Inside(*e.App).Actions.Find("&Слои рядом")->trigger();
             Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
             Inside(*e.App).Actions.Find("&Куб")->trigger();
+            Inside(*e.App).Actions.Find("Лента кадров по &времени")->trigger();
             Inside(*e.App).Actions.Find("&3D-вид")->trigger();
             QVERIFY(e.App->CubeViewWindow() != nullptr);
             e.App->CubeViewWindow()->setFloating(false);
@@ -397,6 +440,8 @@ private slots:
             QVERIFY(Inside(*e.App).Space.IsFlatLayersShown());
             QVERIFY(!Inside(*e.App).Space.IsStripShown());
             QCOMPARE(Inside(*e.App).Space.Strip()->Style(), ThumbnailStyle::Cube);
+            QVERIFY(Inside(*e.App).Space.IsTimeViewShown());
+            QVERIFY(Inside(*e.App).Actions.Find("Лента кадров по &времени")->isChecked());
             CubeWindow* cube = e.App->CubeViewWindow();
             QVERIFY(cube != nullptr);
             QVERIFY(!cube->isFloating());
@@ -406,6 +451,7 @@ private slots:
             Inside(*e.App).Actions.Find("&Слои рядом")->trigger();
             Inside(*e.App).Actions.Find("&Лента кадров")->trigger();
             Inside(*e.App).Actions.Find("&Слои")->trigger();
+            Inside(*e.App).Actions.Find("Лента кадров по &времени")->trigger();
         }
         {
             Editor e(&settings);
@@ -413,6 +459,7 @@ private slots:
             QCOMPARE(Inside(*e.App).Space.Strip()->Style(), ThumbnailStyle::Layers);
             QVERIFY(!Inside(*e.App).Space.IsFlatLayersShown());
             QVERIFY(Inside(*e.App).Space.IsStripShown());
+            QVERIFY(!Inside(*e.App).Space.IsTimeViewShown());
         }
     }
 };
