@@ -149,6 +149,10 @@ bool Application::StartUp() {
         }
     };
     Songs.ShowProgressIn(Window->statusBar());
+    // The time view draws the song the session has read.
+    QObject::connect(&Songs, &SongSession::songChanged, Window.get(),
+                     [this] { Space.SetSong(Songs.Song()); });
+    Space.SetSong(Songs.Song());
     // The title's marker follows the clean state.
     QObject::connect(&Document, &Animation::cleanChanged, Window.get(),
                      [this](bool clean) { Ui.SetModified(!clean); });

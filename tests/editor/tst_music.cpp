@@ -4,9 +4,11 @@
 // them. The songs are click tracks the test writes with libsndfile; nothing is
 // played, so no sound device is needed.
 #include "EditorFixture.h"
+#include "app/Workspace.h"
 #include "document/AudioCommands.h"
 #include "editor/MusicEdits.h"
 #include "editor/SongSession.h"
+#include "editor/TimeView.h"
 #include "tests/support/ApplicationProbe.h"
 
 #include <QDragEnterEvent>
@@ -127,10 +129,15 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QVERIFY(Ed->Dialogs.Told.isEmpty());
         QVERIFY(In().Ui.Message().contains(QStringLiteral("Музыка прочитана")));
+        // The time view draws the song read, shown now or later.
+        In().Space.ShowTimeView(true);
+        QVERIFY(In().Space.Timeline() != nullptr);
+        QCOMPARE(In().Space.Timeline()->Song(), Songs().Song().get());
 
         In().History.undo();
         QCOMPARE(Doc().Audio(), AudioTrack{});
         QVERIFY(!Songs().Song());
+        QCOMPARE(In().Space.Timeline()->Song(), nullptr);
         In().History.redo();
         QVERIFY(!Songs().Reading());
         QVERIFY(Songs().Song());
