@@ -77,8 +77,8 @@ private:
     bool Called = false;
 };
 
-QString WriteSnapshot(const QString& path, const RecoveryKeeper::Snapshot& snapshot,
-                      const std::function<void()>& halfway) {
+Expected<void> WriteSnapshot(const QString& path, const RecoveryKeeper::Snapshot& snapshot,
+                             const std::function<void()>& halfway) {
     ProjectContent content;
     content.frames = snapshot.Frames;
     content.durations = snapshot.Durations;
@@ -217,7 +217,7 @@ void RecoveryKeeper::WriteNow() {
     Writing = true;
     Pending = false;
     Post([this, snapshot, path = RecoveryPath(), halfway = WriteHalfDone] {
-        const QString problem = WriteSnapshot(path, *snapshot, halfway);
+        const QString problem = WriteSnapshot(path, *snapshot, halfway).message();
         QMetaObject::invokeMethod(
             &Context, [this, problem, snapshot] { WriteDone(problem, snapshot); },
             Qt::QueuedConnection);

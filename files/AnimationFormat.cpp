@@ -148,7 +148,7 @@ bool WriteAnimation(QIODevice& device, std::span<const std::uint8_t> bytes) {
     return WriteAll(device, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-QString SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes) {
+Expected<void> SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes) {
     return ReplaceFileSynced(path,
                              [bytes](QIODevice& device) { return WriteAnimation(device, bytes); });
 }

@@ -74,8 +74,8 @@ FileContent ContentOfFile(const QString& path);
 // Writes every byte to an open device; false when the device takes fewer.
 bool WriteAnimation(QIODevice& device, std::span<const std::uint8_t> bytes);
 // Replaces the file at `path` with `bytes` (ReplaceFileSynced): a failure, even
-// a crash of the system, leaves the previous file as it was. Returns the system's reason on
-// failure, an empty text on success.
-QString SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes);
+// a crash of the system, leaves the previous file as it was. The Failure
+// (Unwritable) carries the system's reason.
+Expected<void> SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes);
 
 } // namespace dover

@@ -41,8 +41,8 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
 
 Expected<void> SaveAnimationIn(const FileFormat& format, const QString& path,
                                const ProjectContent& content) {
-    return WrittenOr(format.kind == FormatKind::Project ? SaveProjectFile(path, content)
-                                                        : SaveAnimationFile(path, content.frames));
+    return format.kind == FormatKind::Project ? SaveProjectFile(path, content)
+                                              : SaveAnimationFile(path, content.frames);
 }
 
 } // namespace dover

@@ -175,8 +175,8 @@ QString ExportPreview(const ExportProfile& profile, const TableInput& input, int
 }
 
 QString SaveExportFile(const ExportProfile& profile, const QString& path, const TableInput& input) {
-    return ReplaceFile(path,
-                       [&](QIODevice& device) { return WriteExport(profile, device, input); });
+    return ReplaceFile(path, [&](QIODevice& device) { return WriteExport(profile, device, input); })
+        .message();
 }
 
 bool IsReplaceableExport(const QString& path) {

@@ -295,8 +295,9 @@ bool WriteGif(QIODevice& device, const GifAnimation& animation, QString* problem
 
 QString SaveGifFile(const QString& path, const GifAnimation& animation) {
     QString problem;
-    const QString failure =
-        ReplaceFile(path, [&](QIODevice& device) { return WriteGif(device, animation, &problem); });
+    const QString failure = ReplaceFile(path, [&](QIODevice& device) {
+                                return WriteGif(device, animation, &problem);
+                            }).message();
     return problem.isEmpty() ? failure : problem;
 }
 

@@ -480,7 +480,7 @@ bool WriteProject(QIODevice& device, const ProjectContent& content, const QStrin
     return WriteAll(device, trailer);
 }
 
-QString SaveProjectFile(const QString& path, const ProjectContent& content) {
+Expected<void> SaveProjectFile(const QString& path, const ProjectContent& content) {
     return ReplaceFileSynced(
         path, [&](QIODevice& device) { return WriteProject(device, content, path); });
 }

@@ -103,6 +103,10 @@ void Check(const QString& failure) {
     }
 }
 
+void Check(const Expected<void>& saved) {
+    Check(saved.message());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {

@@ -72,12 +72,14 @@ private slots:
         QCOMPARE(
             SaveProjectFile(
                 At("wave.d444"),
-                {.frames = frames, .durations = durations, .name = "волна", .exportProfile = "h"}),
+                {.frames = frames, .durations = durations, .name = "волна", .exportProfile = "h"})
+                .message(),
             QString());
         // Frames that follow the frame time, 40 ms here, and one of its own.
         QCOMPARE(SaveProjectFile(
                      At("mixed.d444"),
-                     {.frames = frames, .durations = {{FollowsFrameTime, 300}}, .frameTime = 40}),
+                     {.frames = frames, .durations = {{FollowsFrameTime, 300}}, .frameTime = 40})
+                     .message(),
                  QString());
     }
     void cleanup() {

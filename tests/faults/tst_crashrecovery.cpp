@@ -235,7 +235,7 @@ void CrashRecoveryTest::frameTimeChangeComesBack() {
     ProjectContent content;
     content.frames = frames;
     content.frameTime = 100;
-    QVERIFY(SaveProjectFile(project, content).isEmpty());
+    QVERIFY(SaveProjectFile(project, content));
     std::optional<Shown> edited;
     QString kept;
     {

@@ -73,7 +73,7 @@ pid_t StartSave(const QString& path, std::span<const std::uint8_t> bytes,
             ::setrlimit(RLIMIT_FSIZE, &limit);
             std::signal(SIGXFSZ, SIG_DFL);
         }
-        ::_exit(SaveAnimationFile(path, bytes).isEmpty() ? 0 : 1);
+        ::_exit(SaveAnimationFile(path, bytes) ? 0 : 1);
     }
     return pid;
 }

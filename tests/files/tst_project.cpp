@@ -197,7 +197,7 @@ private slots:
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.d444"));
-        QCOMPARE(SaveProjectFile(path, ContentOf(project)), QString());
+        QCOMPARE(SaveProjectFile(path, ContentOf(project)).message(), QString());
         const ProjectRead read = ReadProjectFile(path);
         QCOMPARE(read.problem, QString());
         QVERIFY(read.project.frames == project.frames);
