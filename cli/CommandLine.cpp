@@ -185,10 +185,10 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
         }
         for (FirmwareTable table : tables) {
             const QString path = TablePath(table, saved);
-            const QString failure = SaveExportFile(TableProfile(table), path,
-                                                   {input->frames, durations, name, *options});
-            if (!failure.isEmpty()) {
-                return FailAt(path, failure);
+            const Expected<void> written = SaveExportFile(
+                TableProfile(table), path, {input->frames, durations, name, *options});
+            if (!written) {
+                return FailAt(path, written.message());
             }
         }
         return Done;
@@ -209,9 +209,9 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
     if (!MayReplace(out, arguments.force, IsReplaceableExport)) {
         return Failed;
     }
-    const QString failure =
+    const Expected<void> saved =
         SaveExportFile(*profile, out, {input->frames, durations, name, *options});
-    return failure.isEmpty() ? Done : FailAt(out, failure);
+    return saved ? Done : FailAt(out, saved.message());
 }
 
 QString CandidatesText(const std::vector<ImportCandidate>& candidates) {

@@ -140,12 +140,10 @@ int RunFirmwareCommand(const QString& input, const QMap<QString, QStringList>& g
     if (kind == FirmwareKind::Player) {
         Print(stdout, FlashUseText(made->image.use) + u'\n');
     }
-    if (const QString problem =
-            ReplaceFile(*output,
-                        [&](QIODevice& device) { return WriteAll(device, made->image.hex); })
-                .message();
-        !problem.isEmpty()) {
-        return FailAt(*output, problem);
+    if (const Expected<void> saved = ReplaceFile(
+            *output, [&](QIODevice& device) { return WriteAll(device, made->image.hex); });
+        !saved) {
+        return FailAt(*output, saved.message());
     }
     return Done;
 }

@@ -59,6 +59,8 @@ struct Failure {
     static Failure Because(FileProblem problem, QString message) {
         return {problem, std::move(message)};
     }
+
+    bool operator==(const Failure&) const = default;
 };
 
 // The value of a file operation, or its Failure.
