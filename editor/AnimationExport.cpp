@@ -139,9 +139,9 @@ void AnimationExport::ExportGif() {
     if (path.isEmpty()) {
         return;
     }
-    Report(path,
-           SaveAnimationGif(path, Frames.AllBytes(), Frames.EffectiveDurations(Files.PeriodNow()),
-                            *choice, DrawView3D));
+    Report(path, SaveAnimationGif(path, Frames.AllBytes(),
+                                  Frames.EffectiveDurations(Files.PeriodNow()), *choice, DrawView3D)
+                     .message());
 }
 
 void AnimationExport::ExportArduinoSketch(const HardwareProfile& profile) {
