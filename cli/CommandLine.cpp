@@ -262,23 +262,24 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     std::optional<std::uint32_t> frameTime = arguments.frameTime;
     QString profileId;
     ExportOptions profileOptions;
-    if (const QString problem = RegularFileProblem(QFileInfo(arguments.input), MaxImportFileSize);
-        !problem.isEmpty()) {
-        return FailAt(arguments.input, problem);
+    if (const Expected<void> checked =
+            CheckRegularFile(QFileInfo(arguments.input), MaxImportFileSize);
+        !checked) {
+        return FailAt(arguments.input, checked.message());
     }
     if (IsProjectFileAt(arguments.input)) {
         ProjectRead read = ReadProjectFile(arguments.input);
-        if (!read.problem.isEmpty()) {
-            return FailAt(arguments.input, read.problem);
+        if (!read.message().isEmpty()) {
+            return FailAt(arguments.input, read.message());
         }
-        const Project& project = read.project;
+        const Project& project = *read;
         animation.frames.assign(project.frames.begin(), project.frames.end());
         animation.durations.assign(project.durations.begin(), project.durations.end());
         if (!frameTime) {
-            frameTime = read.project.frameTime;
+            frameTime = read->frameTime;
         }
-        profileId = read.project.exportProfile;
-        profileOptions = read.project.exportOptions;
+        profileId = read->exportProfile;
+        profileOptions = read->exportOptions;
     } else {
         ImportResult read = ImportTableFile(arguments.input, request);
         if (!read.problem.isEmpty()) {

@@ -104,12 +104,12 @@ int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& giv
     if (!arguments) {
         return status;
     }
-    const WholeFile file = ReadWholeFile(arguments->input, MaxScriptFileSize);
-    if (!file.problem.isEmpty()) {
-        return FailAt(arguments->input, file.problem);
+    const Expected<QByteArray> file = ReadWholeFile(arguments->input, MaxScriptFileSize);
+    if (!file) {
+        return FailAt(arguments->input, file.message());
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString code = decoder(file.bytes);
+    const QString code = decoder(*file);
     if (decoder.hasError()) {
         return FailAt(arguments->input, Texts::tr("скрипт — не текст UTF-8"));
     }

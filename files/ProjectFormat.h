@@ -102,10 +102,10 @@ struct ProjectContent {
     QByteArray hardware{};             // empty: none kept
 };
 
-struct ProjectRead {
-    Project project;
-    QString problem; // empty on success; else a sentence for the user
-};
+// A project read, or the Failure that says why not: the checks of every open
+// (Missing, Folder, NotAFile, TooLarge, Unreadable) or Damaged, its message a
+// sentence for the user.
+using ProjectRead = Expected<Project>;
 
 // Whether a file beginning with `head` is a project file (its magic).
 bool IsProjectFile(QByteArrayView head);

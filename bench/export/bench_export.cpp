@@ -208,8 +208,8 @@ int main(int argc, char* argv[]) {
           Best(saveProject, [&] { PlainWrite(plainPath, projectSized, false); }), "plain write");
     const auto openProject = [&] {
         ProjectRead read = ReadProjectFile(project);
-        if (!read.problem.isEmpty() || !frames.ReplaceFrames(std::move(read.project.frames),
-                                                             std::move(read.project.durations))) {
+        if (!read.message().isEmpty() ||
+            !frames.ReplaceFrames(std::move(read->frames), std::move(read->durations))) {
             std::exit(1);
         }
         frames.InitFrameStore();

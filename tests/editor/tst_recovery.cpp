@@ -76,7 +76,7 @@ struct KeptEditor {
             return std::nullopt;
         }
         ProjectRead read = ReadProjectFile(Own());
-        return read.problem.isEmpty() ? std::optional(std::move(read.project)) : std::nullopt;
+        return read.message().isEmpty() ? std::optional(std::move(*read)) : std::nullopt;
     }
     QStringList Files() const {
         return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);

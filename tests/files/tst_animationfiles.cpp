@@ -951,7 +951,7 @@ private slots:
         Inside(*App).Files.QuickSave();
         QCOMPARE(Script->Told.size(), 1);
         const ProjectRead again = ReadProjectFile(At(QStringLiteral("show.d444")));
-        QCOMPARE(again.project.audio, std::optional<AudioTrack>(track));
+        QCOMPARE(again->audio, std::optional<AudioTrack>(track));
     }
 
     // The last eight files opened or saved, newest first, in the settings.
