@@ -78,15 +78,16 @@ std::optional<Animation> LoadAnimation(const QString& path) {
         return animation;
     }
     AnimationRead read = ReadAnimationFile(path);
-    if (read.problem != AnimationProblem::None) {
-        FailAt(path, read.problem == AnimationProblem::Unreadable
-                         ? Texts::tr("файл не читается: %1").arg(read.reason)
+    if (!read) {
+        // The table's words for a file that cannot be read ("файл не
+        // читается: ..."); anything else is no .444 file.
+        FailAt(path, read.failure().problem == FileProblem::Unreadable
+                         ? read.message()
                          : Texts::tr("это не файл анимации .444"));
         return std::nullopt;
     }
-    animation.durations =
-        EffectiveDurations({}, read.bytes.size() / FrameBytes, DefaultFrameDuration);
-    animation.frames = std::move(read.bytes);
+    animation.durations = EffectiveDurations({}, read->size() / FrameBytes, DefaultFrameDuration);
+    animation.frames = std::move(*read);
     return animation;
 }
 

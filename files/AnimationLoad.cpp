@@ -32,10 +32,10 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
         break;
     }
     AnimationRead read = ReadAnimationFile(path);
-    if (read.problem != FileProblem::None) {
-        return AnimationFailure(read);
+    if (!read) {
+        return read.failure();
     }
-    loaded.frames = std::move(read.bytes);
+    loaded.frames = std::move(*read);
     return loaded;
 }
 

@@ -181,8 +181,7 @@ int main(int argc, char* argv[]) {
     FrameStore frames;
     const auto open = [&] {
         AnimationRead read = ReadAnimationFile(saved);
-        if (read.problem != AnimationProblem::None ||
-            !frames.ReplaceFrames(std::move(read.bytes))) {
+        if (!read || !frames.ReplaceFrames(std::move(*read))) {
             std::exit(1);
         }
         frames.InitFrameStore(); // the next round starts from one frame again

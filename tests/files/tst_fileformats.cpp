@@ -630,11 +630,12 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         const AnimationRead read = ReadAnimation(buffer);
-        QCOMPARE(int(read.problem), int(AnimationProblem::None));
-        QVERIFY(read.bytes == FrameBuffer(bytes.begin(), bytes.end()));
+        QCOMPARE(read.message(), QString());
+        QVERIFY(*read == FrameBuffer(bytes.begin(), bytes.end()));
         QBuffer sameBuffer(&bytes);
         sameBuffer.open(QIODevice::ReadOnly);
-        QCOMPARE(int(ReadAnimation(sameBuffer, 16).problem), int(AnimationProblem::TooLarge));
+        QCOMPARE(int(ReadAnimation(sameBuffer, 16).failure().problem),
+                 int(AnimationProblem::TooLarge));
     }
 };
 
