@@ -96,13 +96,4 @@ private:
     std::optional<Failure> Failed;
 };
 
-// What the writers of the formats return (the system's reason, empty on
-// success) as an Expected<void>.
-inline Expected<void> WrittenOr(const QString& reason) {
-    if (reason.isEmpty()) {
-        return {};
-    }
-    return Failure::Because(FileProblem::Unwritable, reason);
-}
-
 } // namespace dover

@@ -619,8 +619,14 @@ private slots:
         QVERIFY(!failed);
         QCOMPARE(failed.failure().problem, FileProblem::Missing);
         QCOMPARE(failed.message(), QStringLiteral("такого файла нет"));
-        QVERIFY(WrittenOr(QString()));
-        QCOMPARE(WrittenOr(QStringLiteral("disk full")).message(), QStringLiteral("disk full"));
+        const Expected<void> done;
+        QVERIFY(done);
+        QCOMPARE(done.message(), QString());
+        const Expected<void> refused =
+            Failure::Because(FileProblem::Unwritable, QStringLiteral("disk full"));
+        QVERIFY(!refused);
+        QCOMPARE(refused.failure().problem, FileProblem::Unwritable);
+        QCOMPARE(refused.message(), QStringLiteral("disk full"));
     }
 
     void readAnimationFromDevice() {
