@@ -33,9 +33,10 @@ CommandLineHooks CommandHooks() {
         }
         // The 3D view draws without a display, but without its layer letters:
         // text needs the GUI application the command line does without.
-        return {SaveAnimationGif(
-            path, animation.frames, animation.durations, choice,
-            [](const Frame& frame, int side) { return CubePicture(frame, side); })};
+        return {
+            SaveAnimationGif(path, animation.frames, animation.durations, choice,
+                             [](const Frame& frame, int side) { return CubePicture(frame, side); })
+                .message()};
     };
     return hooks;
 }

@@ -185,10 +185,10 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
         }
         for (FirmwareTable table : tables) {
             const QString path = TablePath(table, saved);
-            const QString failure = SaveExportFile(TableProfile(table), path,
-                                                   {input->frames, durations, name, *options});
-            if (!failure.isEmpty()) {
-                return FailAt(path, failure);
+            const Expected<void> written = SaveExportFile(
+                TableProfile(table), path, {input->frames, durations, name, *options});
+            if (!written) {
+                return FailAt(path, written.message());
             }
         }
         return Done;
@@ -209,9 +209,9 @@ int RunExport(const Arguments& arguments, const CommandLineHooks& hooks) {
     if (!MayReplace(out, arguments.force, IsReplaceableExport)) {
         return Failed;
     }
-    const QString failure =
+    const Expected<void> saved =
         SaveExportFile(*profile, out, {input->frames, durations, name, *options});
-    return failure.isEmpty() ? Done : FailAt(out, failure);
+    return saved ? Done : FailAt(out, saved.message());
 }
 
 QString CandidatesText(const std::vector<ImportCandidate>& candidates) {
@@ -262,23 +262,24 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
     std::optional<std::uint32_t> frameTime = arguments.frameTime;
     QString profileId;
     ExportOptions profileOptions;
-    if (const QString problem = RegularFileProblem(QFileInfo(arguments.input), MaxImportFileSize);
-        !problem.isEmpty()) {
-        return FailAt(arguments.input, problem);
+    if (const Expected<void> checked =
+            CheckRegularFile(QFileInfo(arguments.input), MaxImportFileSize);
+        !checked) {
+        return FailAt(arguments.input, checked.message());
     }
     if (IsProjectFileAt(arguments.input)) {
         ProjectRead read = ReadProjectFile(arguments.input);
-        if (!read.problem.isEmpty()) {
-            return FailAt(arguments.input, read.problem);
+        if (!read.message().isEmpty()) {
+            return FailAt(arguments.input, read.message());
         }
-        const Project& project = read.project;
+        const Project& project = *read;
         animation.frames.assign(project.frames.begin(), project.frames.end());
         animation.durations.assign(project.durations.begin(), project.durations.end());
         if (!frameTime) {
-            frameTime = read.project.frameTime;
+            frameTime = read->frameTime;
         }
-        profileId = read.project.exportProfile;
-        profileOptions = read.project.exportOptions;
+        profileId = read->exportProfile;
+        profileOptions = read->exportOptions;
     } else {
         ImportResult read = ImportTableFile(arguments.input, request);
         if (!read.problem.isEmpty()) {

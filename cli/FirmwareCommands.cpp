@@ -36,12 +36,12 @@ constexpr qint64 MaxProfileFileSize = 1 << 20;
 } // namespace
 
 std::optional<HardwareProfile> LoadHardwareProfile(const QString& path) {
-    const WholeFile file = ReadWholeFile(path, MaxProfileFileSize);
-    if (!file.problem.isEmpty()) {
-        FailAt(path, file.problem);
+    const Expected<QByteArray> file = ReadWholeFile(path, MaxProfileFileSize);
+    if (!file) {
+        FailAt(path, file.message());
         return std::nullopt;
     }
-    const ProfileRead read = ReadHardwareProfile(file.bytes);
+    const ProfileRead read = ReadHardwareProfile(*file);
     if (!read.profile) {
         FailAt(path, read.Message());
         return std::nullopt;
@@ -59,34 +59,35 @@ struct Animation {
 // A project (with its durations and frame time) or a .444 file (every frame
 // the period of the frame-time field's start value), as the editor plays it.
 std::optional<Animation> LoadAnimation(const QString& path) {
-    if (const QString problem = RegularFileProblem(QFileInfo(path), MaxProjectFileSize);
-        !problem.isEmpty()) {
-        FailAt(path, problem);
+    if (const Expected<void> checked = CheckRegularFile(QFileInfo(path), MaxProjectFileSize);
+        !checked) {
+        FailAt(path, checked.message());
         return std::nullopt;
     }
     Animation animation;
     if (IsProjectFileAt(path)) {
         ProjectRead read = ReadProjectFile(path);
-        if (!read.problem.isEmpty()) {
-            FailAt(path, read.problem);
+        if (!read.message().isEmpty()) {
+            FailAt(path, read.message());
             return std::nullopt;
         }
         animation.durations =
-            EffectiveDurations(read.project.durations, read.project.frames.size() / FrameBytes,
-                               PeriodDuration(read.project.frameTime.value_or(DefaultFrameTime)));
-        animation.frames = std::move(read.project.frames);
+            EffectiveDurations(read->durations, read->frames.size() / FrameBytes,
+                               PeriodDuration(read->frameTime.value_or(DefaultFrameTime)));
+        animation.frames = std::move(read->frames);
         return animation;
     }
     AnimationRead read = ReadAnimationFile(path);
-    if (read.problem != AnimationProblem::None) {
-        FailAt(path, read.problem == AnimationProblem::Unreadable
-                         ? Texts::tr("файл не читается: %1").arg(read.reason)
+    if (!read) {
+        // The table's words for a file that cannot be read ("файл не
+        // читается: ..."); anything else is no .444 file.
+        FailAt(path, read.failure().problem == FileProblem::Unreadable
+                         ? read.message()
                          : Texts::tr("это не файл анимации .444"));
         return std::nullopt;
     }
-    animation.durations =
-        EffectiveDurations({}, read.bytes.size() / FrameBytes, DefaultFrameDuration);
-    animation.frames = std::move(read.bytes);
+    animation.durations = EffectiveDurations({}, read->size() / FrameBytes, DefaultFrameDuration);
+    animation.frames = std::move(*read);
     return animation;
 }
 
@@ -140,10 +141,10 @@ int RunFirmwareCommand(const QString& input, const QMap<QString, QStringList>& g
     if (kind == FirmwareKind::Player) {
         Print(stdout, FlashUseText(made->image.use) + u'\n');
     }
-    if (const QString problem = ReplaceFile(
+    if (const Expected<void> saved = ReplaceFile(
             *output, [&](QIODevice& device) { return WriteAll(device, made->image.hex); });
-        !problem.isEmpty()) {
-        return FailAt(*output, problem);
+        !saved) {
+        return FailAt(*output, saved.message());
     }
     return Done;
 }

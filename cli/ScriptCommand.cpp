@@ -104,12 +104,12 @@ int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& giv
     if (!arguments) {
         return status;
     }
-    const WholeFile file = ReadWholeFile(arguments->input, MaxScriptFileSize);
-    if (!file.problem.isEmpty()) {
-        return FailAt(arguments->input, file.problem);
+    const Expected<QByteArray> file = ReadWholeFile(arguments->input, MaxScriptFileSize);
+    if (!file) {
+        return FailAt(arguments->input, file.message());
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString code = decoder(file.bytes);
+    const QString code = decoder(*file);
     if (decoder.hasError()) {
         return FailAt(arguments->input, Texts::tr("скрипт — не текст UTF-8"));
     }
@@ -125,7 +125,7 @@ int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& giv
     if (!made.Ok()) {
         return FailAt(arguments->input, made.error.Text());
     }
-    QString failure;
+    Expected<void> saved;
     if (toProject) {
         const QString name = FilePart(arguments->input).section(u'.', 0, 0);
         const ProjectScript script{
@@ -135,10 +135,10 @@ int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& giv
         content.durations = made.durations;
         content.name = name;
         content.scripts = std::span<const ProjectScript>(&script, 1);
-        failure = SaveProjectFile(out, content);
+        saved = SaveProjectFile(out, content);
     } else {
-        failure = SaveAnimationFile(out, made.frames);
-        if (failure.isEmpty() && !made.durations.empty()) {
+        saved = SaveAnimationFile(out, made.frames);
+        if (saved && !made.durations.empty()) {
             Print(stderr,
                   QStringLiteral("dover444: %1: %2\n")
                       .arg(QDir::toNativeSeparators(out),
@@ -147,7 +147,7 @@ int RunScriptCommand(const QString& input, const QMap<QString, QStringList>& giv
                                .arg(QLatin1StringView(ProjectExtension))));
         }
     }
-    return failure.isEmpty() ? Done : FailAt(out, failure);
+    return saved ? Done : FailAt(out, saved.message());
 }
 
 } // namespace dover

@@ -124,7 +124,7 @@ void AnimationExport::ExportAnimation() {
     settings.ProfileId = QString::fromLatin1(profile.id);
     settings.ProfileOptions = ExportOptions::fromInt(choice->Options) & profile.offers;
     Files.SetSettings(settings);
-    Report(path, SaveExportFile(profile, path, input(*choice, ExportTableName(path))));
+    Report(path, SaveExportFile(profile, path, input(*choice, ExportTableName(path))).message());
 }
 
 void AnimationExport::ExportGif() {
@@ -139,9 +139,9 @@ void AnimationExport::ExportGif() {
     if (path.isEmpty()) {
         return;
     }
-    Report(path,
-           SaveAnimationGif(path, Frames.AllBytes(), Frames.EffectiveDurations(Files.PeriodNow()),
-                            *choice, DrawView3D));
+    Report(path, SaveAnimationGif(path, Frames.AllBytes(),
+                                  Frames.EffectiveDurations(Files.PeriodNow()), *choice, DrawView3D)
+                     .message());
 }
 
 void AnimationExport::ExportArduinoSketch(const HardwareProfile& profile) {

@@ -374,7 +374,7 @@ QStringList AnimationFiles::ExportFirmwareTables(const QString& path) {
             return MayReplaceTable(tablePath);
         });
     for (const WriteFailure& failure : failures) {
-        lines << FileFailure(failure.Path, failure.Reason);
+        lines << FileFailure(failure.Path, failure.Why.message);
     }
     return lines;
 }

@@ -78,20 +78,23 @@ QString ReadGifOptions(const QStringList& words, GifChoice& choice) {
     return {};
 }
 
-QString SaveAnimationGif(const QString& path, std::span<const std::uint8_t> frames,
-                         std::span<const FrameDuration> durations, const GifChoice& choice,
-                         const FramePainter& view3D) {
+Expected<void> SaveAnimationGif(const QString& path, std::span<const std::uint8_t> frames,
+                                std::span<const FrameDuration> durations, const GifChoice& choice,
+                                const FramePainter& view3D) {
+    const auto refused = [](QString why) {
+        return Failure::Because(FileProblem::Unwritable, std::move(why));
+    };
     const std::size_t count = frames.size() / FrameBytes;
     if (count == 0 || durations.size() != count) {
-        return Texts::tr("кадров %1, длительностей %2").arg(count).arg(durations.size());
+        return refused(Texts::tr("кадров %1, длительностей %2").arg(count).arg(durations.size()));
     }
     const int scale = std::clamp(choice.Scale, 1, LargestScale);
     CompactCanvas canvas;
     if (choice.Drawing == GifDrawing::View3D && !view3D) {
-        return Texts::tr("живого 3D-вида для GIF в этой версии нет");
+        return refused(Texts::tr("живого 3D-вида для GIF в этой версии нет"));
     }
     if (choice.Drawing == GifDrawing::Canvas && !canvas.Problem().isEmpty()) {
-        return canvas.Problem();
+        return refused(canvas.Problem());
     }
     const auto frameAt = [&](std::size_t index) {
         Frame frame;

@@ -7,6 +7,7 @@
 // command line's --profile gif.
 
 #include "dialogs/Dialogs.h"
+#include "files/FileProblems.h"
 #include "model/Frame.h"
 #include "model/FrameTiming.h"
 #include "model/LedAddressing.h"
@@ -58,10 +59,10 @@ QString ReadGifOptions(const QStringList& words, GifChoice& choice);
 // shown for its entry of `durations` (effective durations, one a frame),
 // drawn as `choice` says: the compact canvas scaled by its factor, or the 3D
 // view drawn by `view3D` at that many times View3DGifSide.
-// Returns the reason on failure, empty on success; a failure leaves an
-// earlier file at `path` as it was.
-QString SaveAnimationGif(const QString& path, std::span<const std::uint8_t> frames,
-                         std::span<const FrameDuration> durations, const GifChoice& choice,
-                         const FramePainter& view3D = {});
+// The Failure (Unwritable) carries the reason; a failure leaves an earlier
+// file at `path` as it was.
+Expected<void> SaveAnimationGif(const QString& path, std::span<const std::uint8_t> frames,
+                                std::span<const FrameDuration> durations, const GifChoice& choice,
+                                const FramePainter& view3D = {});
 
 } // namespace dover

@@ -77,8 +77,8 @@ private:
     bool Called = false;
 };
 
-QString WriteSnapshot(const QString& path, const RecoveryKeeper::Snapshot& snapshot,
-                      const std::function<void()>& halfway) {
+Expected<void> WriteSnapshot(const QString& path, const RecoveryKeeper::Snapshot& snapshot,
+                             const std::function<void()>& halfway) {
     ProjectContent content;
     content.frames = snapshot.Frames;
     content.durations = snapshot.Durations;
@@ -217,7 +217,7 @@ void RecoveryKeeper::WriteNow() {
     Writing = true;
     Pending = false;
     Post([this, snapshot, path = RecoveryPath(), halfway = WriteHalfDone] {
-        const QString problem = WriteSnapshot(path, *snapshot, halfway);
+        const QString problem = WriteSnapshot(path, *snapshot, halfway).message();
         QMetaObject::invokeMethod(
             &Context, [this, problem, snapshot] { WriteDone(problem, snapshot); },
             Qt::QueuedConnection);
@@ -330,23 +330,24 @@ void RecoveryKeeper::OfferRecovery() {
 
 bool RecoveryKeeper::Offer(const QString& path) {
     ProjectRead read = ReadProjectFile(path);
-    if (read.problem.isEmpty() && !read.project.recovery) {
-        read.problem = tr("в нём нет сведений о восстанавливаемой анимации");
+    if (read && !read->recovery) {
+        read = Failure::Because(FileProblem::Damaged,
+                                tr("в нём нет сведений о восстанавливаемой анимации"));
     }
-    if (!read.problem.isEmpty()) {
+    if (!read) {
         const QString aside = path + DamagedSuffix;
         QFile::remove(aside);
         const bool moved = QFile::rename(path, aside);
         Questions.Tell(Ui.Window(), QString(),
                        tr("Файл восстановления несохранённой анимации повреждён и не может "
                           "быть восстановлен:\n%1\n\n%2\n\n%3")
-                           .arg(path, read.problem,
+                           .arg(path, read.message(),
                                 moved ? tr("Он переименован в %1.").arg(aside)
                                       : tr("Его не удалось переименовать.")),
                        QMessageBox::Warning);
         return false;
     }
-    const QString original = read.project.recovery->originalPath;
+    const QString original = read->recovery->originalPath;
     const QString shown = original.isEmpty() ? tr("без имени") : FilePart(original);
     const QMessageBox::StandardButton answer =
         Questions.Ask(Ui.Window(), QString(),
@@ -357,7 +358,7 @@ bool RecoveryKeeper::Offer(const QString& path) {
         QFile::remove(path);
         return false;
     }
-    if (!Files.RestoreAnimation(std::move(read.project))) {
+    if (!Files.RestoreAnimation(std::move(*read))) {
         return false; // told; the file waits for the next start
     }
     // The file becomes this editor's own at once: the work stays on the disk

@@ -46,61 +46,50 @@ AnimationProblem CheckAnimationSize(qint64 size, qint64 limit) {
 }
 
 AnimationRead ReadAnimation(QIODevice& device, qint64 limit) {
-    AnimationRead read;
-    read.size = device.size();
-    read.problem = CheckAnimationSize(read.size, limit);
-    if (read.problem != AnimationProblem::None) {
-        return read;
+    const qint64 size = device.size();
+    if (const AnimationProblem problem = CheckAnimationSize(size, limit);
+        problem != AnimationProblem::None) {
+        return Failure::Of(problem, {size, limit, {}});
     }
+    FrameBuffer bytes;
     try {
-        read.bytes.resize(static_cast<std::size_t>(read.size));
+        bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        read.problem = AnimationProblem::NoMemory;
-        return read;
+        return Failure::Of(FileProblem::NoMemory, {size, limit, {}});
     }
-    auto* data = reinterpret_cast<char*>(read.bytes.data());
+    auto* data = reinterpret_cast<char*>(bytes.data());
     qint64 done = 0;
-    while (done < read.size) {
-        const qint64 got = device.read(data + done, read.size - done);
+    while (done < size) {
+        const qint64 got = device.read(data + done, size - done);
         if (got <= 0) {
-            read.problem = AnimationProblem::Unreadable;
-            read.reason = got < 0 ? device.errorString()
-                                  : QCoreApplication::translate("dover::AnimationFormat",
-                                                                "файл стал короче во время чтения");
-            read.bytes.clear();
-            return read;
+            return Failure::Of(
+                FileProblem::Unreadable,
+                {size, limit,
+                 got < 0 ? device.errorString()
+                         : QCoreApplication::translate("dover::AnimationFormat",
+                                                       "файл стал короче во время чтения")});
         }
         done += got;
     }
-    return read;
+    return bytes;
 }
 
 AnimationRead ReadAnimationFile(const QString& path, qint64 limit) {
     const QFileInfo info(path);
-    AnimationRead read;
     if (!info.exists()) {
-        read.problem = AnimationProblem::Missing;
-        return read;
+        return Failure::Of(FileProblem::Missing);
     }
     if (info.isDir()) {
-        read.problem = AnimationProblem::Folder;
-        return read;
+        return Failure::Of(FileProblem::Folder);
     }
     if (!info.isFile()) {
-        read.problem = AnimationProblem::NotAFile;
-        return read;
+        return Failure::Of(FileProblem::NotAFile);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        read.problem = AnimationProblem::Unreadable;
-        read.reason = file.errorString();
-        return read;
+        return Failure::Of(FileProblem::Unreadable, {0, limit, file.errorString()});
     }
     return ReadAnimation(file, limit);
-}
-
-Failure AnimationFailure(const AnimationRead& read, qint64 limit) {
-    return Failure::Of(read.problem, {read.size, limit, read.reason});
 }
 
 FileContent ContentOf(QByteArrayView head) {
@@ -148,7 +137,7 @@ bool WriteAnimation(QIODevice& device, std::span<const std::uint8_t> bytes) {
     return WriteAll(device, QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-QString SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes) {
+Expected<void> SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes) {
     return ReplaceFileSynced(path,
                              [bytes](QIODevice& device) { return WriteAnimation(device, bytes); });
 }

@@ -39,12 +39,9 @@ using AnimationProblem = FileProblem;
 // The size check alone: Empty, NotWholeFrames, TooLarge or None.
 AnimationProblem CheckAnimationSize(qint64 size, qint64 limit);
 
-struct AnimationRead {
-    AnimationProblem problem = AnimationProblem::None;
-    qint64 size = 0;   // the size found (also when it was refused)
-    QString reason;    // the system's words for Unreadable
-    FrameBuffer bytes; // the whole file when problem is None
-};
+// The whole file, or the Failure whose message, from the one table, names
+// the size found, the limit and the system's words as they apply.
+using AnimationRead = Expected<FrameBuffer>;
 
 // Reads a whole animation from an open device: its size is checked first, then
 // every byte is read into one buffer of that size, ready to be moved into the
@@ -55,8 +52,6 @@ AnimationRead ReadAnimation(QIODevice& device, qint64 limit = MaxAnimationFileSi
 // be opened. Only a regular file is opened: opening a named pipe would wait for
 // a writer, and a device has no size to check.
 AnimationRead ReadAnimationFile(const QString& path, qint64 limit = MaxAnimationFileSize);
-// The Failure of a read that has a problem, its message from the one table.
-Failure AnimationFailure(const AnimationRead& read, qint64 limit = MaxAnimationFileSize);
 
 // What a file holds, told by its first bytes (ContentHeadSize of them, or all
 // of a shorter file): a project (its magic), text (no NUL, nothing but
@@ -74,8 +69,8 @@ FileContent ContentOfFile(const QString& path);
 // Writes every byte to an open device; false when the device takes fewer.
 bool WriteAnimation(QIODevice& device, std::span<const std::uint8_t> bytes);
 // Replaces the file at `path` with `bytes` (ReplaceFileSynced): a failure, even
-// a crash of the system, leaves the previous file as it was. Returns the system's reason on
-// failure, an empty text on success.
-QString SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes);
+// a crash of the system, leaves the previous file as it was. The Failure
+// (Unwritable) carries the system's reason.
+Expected<void> SaveAnimationFile(const QString& path, std::span<const std::uint8_t> bytes);
 
 } // namespace dover

@@ -11,19 +11,19 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
     switch (ContentOfFile(path)) {
     case FileContent::Project: {
         ProjectRead read = ReadProjectFile(path);
-        if (!read.problem.isEmpty()) {
-            return Failure::Because(FileProblem::Damaged, read.problem);
+        if (!read) {
+            return Failure::Because(FileProblem::Damaged, read.message());
         }
-        loaded.frames = std::move(read.project.frames);
-        loaded.durations = std::move(read.project.durations);
-        loaded.frameTime = read.project.frameTime;
+        loaded.frames = std::move(read->frames);
+        loaded.durations = std::move(read->durations);
+        loaded.frameTime = read->frameTime;
         loaded.project = true;
-        loaded.name = read.project.name;
-        loaded.exportProfile = read.project.exportProfile;
-        loaded.exportOptions = read.project.exportOptions;
-        loaded.audio = std::move(read.project.audio);
-        loaded.hardware = read.project.hardware;
-        loaded.scripts = std::move(read.project.scripts);
+        loaded.name = read->name;
+        loaded.exportProfile = read->exportProfile;
+        loaded.exportOptions = read->exportOptions;
+        loaded.audio = std::move(read->audio);
+        loaded.hardware = read->hardware;
+        loaded.scripts = std::move(read->scripts);
         return loaded;
     }
     case FileContent::Text:
@@ -32,17 +32,17 @@ Expected<LoadedAnimation> LoadAnimationFile(const QString& path) {
         break;
     }
     AnimationRead read = ReadAnimationFile(path);
-    if (read.problem != FileProblem::None) {
-        return AnimationFailure(read);
+    if (!read) {
+        return read.failure();
     }
-    loaded.frames = std::move(read.bytes);
+    loaded.frames = std::move(*read);
     return loaded;
 }
 
 Expected<void> SaveAnimationIn(const FileFormat& format, const QString& path,
                                const ProjectContent& content) {
-    return WrittenOr(format.kind == FormatKind::Project ? SaveProjectFile(path, content)
-                                                        : SaveAnimationFile(path, content.frames));
+    return format.kind == FormatKind::Project ? SaveProjectFile(path, content)
+                                              : SaveAnimationFile(path, content.frames);
 }
 
 } // namespace dover

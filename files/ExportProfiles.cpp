@@ -174,7 +174,8 @@ QString ExportPreview(const ExportProfile& profile, const TableInput& input, int
     return profile.binary ? HexDump(device.Taken) : QString::fromLatin1(device.Taken);
 }
 
-QString SaveExportFile(const ExportProfile& profile, const QString& path, const TableInput& input) {
+Expected<void> SaveExportFile(const ExportProfile& profile, const QString& path,
+                              const TableInput& input) {
     return ReplaceFile(path,
                        [&](QIODevice& device) { return WriteExport(profile, device, input); });
 }

@@ -13,6 +13,7 @@
 //   db     AVR assembler for avr-as: `.db` lines in the program memory section
 //   bin    raw frames, optionally followed by the durations (uint16 LE)
 
+#include "files/FileProblems.h"
 #include "files/FrameLayout.h"
 #include "model/FrameTiming.h"
 
@@ -120,9 +121,10 @@ QByteArray ExportBytes(const ExportProfile& profile, const TableInput& input);
 // 16 * lines bytes.
 QString ExportPreview(const ExportProfile& profile, const TableInput& input, int lines);
 // Replaces the file at `path` with the output (ReplaceFile: a failure leaves
-// the previous file as it was). Returns the system's reason on failure, empty
-// on success.
-QString SaveExportFile(const ExportProfile& profile, const QString& path, const TableInput& input);
+// the previous file as it was). The Failure (Unwritable) carries the system's
+// reason.
+Expected<void> SaveExportFile(const ExportProfile& profile, const QString& path,
+                              const TableInput& input);
 // Whether the file at `path` may be replaced without asking: nothing is
 // there, or it is a file that one of the profiles wrote.
 bool IsReplaceableExport(const QString& path);

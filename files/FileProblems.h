@@ -59,6 +59,8 @@ struct Failure {
     static Failure Because(FileProblem problem, QString message) {
         return {problem, std::move(message)};
     }
+
+    bool operator==(const Failure&) const = default;
 };
 
 // The value of a file operation, or its Failure.
@@ -93,14 +95,5 @@ public:
 private:
     std::optional<Failure> Failed;
 };
-
-// What the writers of the formats return (the system's reason, empty on
-// success) as an Expected<void>.
-inline Expected<void> WrittenOr(const QString& reason) {
-    if (reason.isEmpty()) {
-        return {};
-    }
-    return Failure::Because(FileProblem::Unwritable, reason);
-}
 
 } // namespace dover

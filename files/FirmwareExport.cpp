@@ -46,8 +46,8 @@ const ExportProfile& TableProfile(FirmwareTable table) {
     return table == FirmwareTable::C ? CTableProfile() : AsmTableProfile();
 }
 
-QString SaveTableFile(FirmwareTable table, const QString& path, QByteArrayView effect,
-                      std::span<const std::uint8_t> bytes) {
+Expected<void> SaveTableFile(FirmwareTable table, const QString& path, QByteArrayView effect,
+                             std::span<const std::uint8_t> bytes) {
     const QByteArray name = TableName(effect);
     return SaveExportFile(TableProfile(table), path, {bytes, {}, name, {}});
 }
@@ -87,9 +87,8 @@ QList<WriteFailure> ExportFirmwareTables(const QString& savedPath,
         if (!IsFreeForTable(table, tablePath) && !mayReplace(tablePath)) {
             continue;
         }
-        const QString failure = SaveTableFile(table, tablePath, effect, bytes);
-        if (!failure.isEmpty()) {
-            failures.append({tablePath, failure});
+        if (Expected<void> saved = SaveTableFile(table, tablePath, effect, bytes); !saved) {
+            failures.append({tablePath, saved.failure()});
         }
     }
     return failures;

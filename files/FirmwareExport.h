@@ -44,9 +44,9 @@ const ExportProfile& TableProfile(FirmwareTable table);
 // Replaces the file at `path` with the table of the animation `bytes` under
 // the name effect_`effect` (ReplaceFile: a failure leaves the previous file as
 // it was; not waited onto the disk, since every save writes the tables again).
-// Returns the system's reason on failure, empty on success.
-QString SaveTableFile(FirmwareTable table, const QString& path, QByteArrayView effect,
-                      std::span<const std::uint8_t> bytes);
+// The Failure (Unwritable) carries the system's reason.
+Expected<void> SaveTableFile(FirmwareTable table, const QString& path, QByteArrayView effect,
+                             std::span<const std::uint8_t> bytes);
 
 // Whether a file beginning with `head` is a table this program wrote, and so
 // may be replaced without asking. A C table begins with the include line, an
@@ -54,10 +54,10 @@ QString SaveTableFile(FirmwareTable table, const QString& path, QByteArrayView e
 // a line "effect_..." ended by CR LF, followed by two tabs and "dt 0x".
 bool IsExportedTable(FirmwareTable table, QByteArrayView head);
 
-// A file that could not be written, and the system's reason.
+// A file that could not be written, and why (Unwritable, the system's reason).
 struct WriteFailure {
     QString Path;
-    QString Reason;
+    Failure Why;
     bool operator==(const WriteFailure&) const = default;
 };
 

@@ -230,12 +230,9 @@ int GifDelay(FrameDuration milliseconds) {
     return std::max(2, (milliseconds + 5) / 10);
 }
 
-bool WriteGif(QIODevice& device, const GifAnimation& animation, QString* problem) {
-    const auto fail = [&](const QString& why) {
-        if (problem != nullptr) {
-            *problem = why;
-        }
-        return false;
+Expected<void> WriteGif(QIODevice& device, const GifAnimation& animation) {
+    const auto fail = [](const QString& why) -> Expected<void> {
+        return Failure::Because(FileProblem::Unwritable, why);
     };
     if (const QString why = AnimationProblem(animation); !why.isEmpty()) {
         return fail(why);
@@ -290,14 +287,17 @@ bool WriteGif(QIODevice& device, const GifAnimation& animation, QString* problem
                         ? QString::fromUtf8(GifErrorString(failure != 0 ? failure : error))
                         : reason);
     }
-    return true;
+    return {};
 }
 
-QString SaveGifFile(const QString& path, const GifAnimation& animation) {
-    QString problem;
-    const QString failure =
-        ReplaceFile(path, [&](QIODevice& device) { return WriteGif(device, animation, &problem); });
-    return problem.isEmpty() ? failure : problem;
+Expected<void> SaveGifFile(const QString& path, const GifAnimation& animation) {
+    Expected<void> written;
+    Expected<void> replaced = ReplaceFile(path, [&](QIODevice& device) {
+        written = WriteGif(device, animation);
+        return static_cast<bool>(written);
+    });
+    // The writer's own words say more than the device's.
+    return written.message().isEmpty() ? replaced : written;
 }
 
 } // namespace dover

@@ -9,6 +9,7 @@
 // RGB that QuantisedPicture maps onto GifPalette(), a fixed palette of the
 // 6 x 6 x 6 colour cube (which holds every layer colour exactly) and 40 greys.
 
+#include "files/FileProblems.h"
 #include "model/FrameTiming.h"
 #include "model/LedAddressing.h"
 
@@ -46,11 +47,11 @@ std::vector<std::uint8_t> QuantisedPicture(std::span<const std::uint8_t> rgb);
 // as 10).
 int GifDelay(FrameDuration milliseconds);
 
-// Writes the animation; false when it is not one (see GifAnimation) or the
-// device takes fewer bytes; `problem` then says which.
-bool WriteGif(QIODevice& device, const GifAnimation& animation, QString* problem = nullptr);
-// Replaces the file at `path` with the animation (ReplaceFile). Returns the
-// reason on failure, empty on success.
-QString SaveGifFile(const QString& path, const GifAnimation& animation);
+// Writes the animation; the Failure (Unwritable) says why when it is not one
+// (see GifAnimation) or the device takes fewer bytes.
+Expected<void> WriteGif(QIODevice& device, const GifAnimation& animation);
+// Replaces the file at `path` with the animation (ReplaceFile); the Failure
+// (Unwritable) carries the reason.
+Expected<void> SaveGifFile(const QString& path, const GifAnimation& animation);
 
 } // namespace dover

@@ -387,19 +387,19 @@ QString ProjectSavePath(const QString& chosen) {
 }
 
 ProjectRead ReadProject(QIODevice& device, qint64 limit, const QString& path) {
-    ProjectRead read;
-    read.problem = ReadSections(device, limit, read.project, path);
-    if (!read.problem.isEmpty()) {
-        read.project = {};
+    Project project;
+    if (QString problem = ReadSections(device, limit, project, path); !problem.isEmpty()) {
+        return Failure::Because(FileProblem::Damaged, std::move(problem));
     }
-    return read;
+    return project;
 }
 
 ProjectRead ReadProjectFile(const QString& path, qint64 limit) {
     QFile file(path);
-    ProjectRead read;
-    read.problem = OpenRegularFile(file, limit);
-    return read.problem.isEmpty() ? ReadProject(file, limit, path) : read;
+    if (Expected<void> opened = OpenRegularFile(file, limit); !opened) {
+        return opened.failure();
+    }
+    return ReadProject(file, limit, path);
 }
 
 bool WriteProject(QIODevice& device, const ProjectContent& content, const QString& path) {
@@ -480,7 +480,7 @@ bool WriteProject(QIODevice& device, const ProjectContent& content, const QStrin
     return WriteAll(device, trailer);
 }
 
-QString SaveProjectFile(const QString& path, const ProjectContent& content) {
+Expected<void> SaveProjectFile(const QString& path, const ProjectContent& content) {
     return ReplaceFileSynced(
         path, [&](QIODevice& device) { return WriteProject(device, content, path); });
 }

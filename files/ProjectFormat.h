@@ -39,6 +39,7 @@
 // version, the size against the size found, every section inside the file,
 // the checksum, and then what each section holds.
 
+#include "files/FileProblems.h"
 #include "files/FrameLayout.h"
 #include "files/ProjectAudio.h"
 #include "files/ProjectScripts.h"
@@ -98,13 +99,13 @@ struct ProjectContent {
     const ProjectRecovery* recovery = nullptr;
     std::span<const ProjectScript> scripts{};
     const AudioTrack* audio = nullptr; // the song; none: no MUSC section
-    QByteArray hardware{}; // empty: none kept
+    QByteArray hardware{};             // empty: none kept
 };
 
-struct ProjectRead {
-    Project project;
-    QString problem; // empty on success; else a sentence for the user
-};
+// A project read, or the Failure that says why not: the checks of every open
+// (Missing, Folder, NotAFile, TooLarge, Unreadable) or Damaged, its message a
+// sentence for the user.
+using ProjectRead = Expected<Project>;
 
 // Whether a file beginning with `head` is a project file (its magic).
 bool IsProjectFile(QByteArrayView head);
@@ -129,9 +130,9 @@ ProjectRead ReadProjectFile(const QString& path, qint64 limit = MaxProjectFileSi
 // file's, for the song's path relative to it.
 bool WriteProject(QIODevice& device, const ProjectContent& content, const QString& path = {});
 // Replaces the file at `path` (ReplaceFileSynced: a failure, even a crash of
-// the system, leaves the previous file as it was). Returns the system's reason
-// on failure, empty on success.
-QString SaveProjectFile(const QString& path, const ProjectContent& content);
+// the system, leaves the previous file as it was). The Failure (Unwritable)
+// carries the system's reason.
+Expected<void> SaveProjectFile(const QString& path, const ProjectContent& content);
 // The content of a project, to write it again.
 ProjectContent ContentOf(const Project& project);
 

@@ -45,6 +45,11 @@ QString LinkTarget(const QString& path) {
     return info.isSymLink() ? path : info.filePath();
 }
 
+// A write that failed, for the system's `reason`.
+Failure Unwritable(QString reason) {
+    return Failure::Because(FileProblem::Unwritable, std::move(reason));
+}
+
 // Swaps the files `from` and `to` in one step, where the system can (Linux,
 // with both files there): readers of `to` see the old file or the new one,
 // never neither. Where a rename over an existing file would make ext4 place
@@ -65,27 +70,28 @@ bool ExchangeFiles(const QString& from, const QString& to) {
 // Writes a new file with a short name of its own beside the file `path` leads
 // to, and renames it over that file once it is whole (and, with a `sync`, on
 // the disk). A name as long as the file system allows can so still be replaced.
-QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write,
-                              const DiskSync& sync) {
+Expected<void> ReplaceThroughNewFile(const QString& path, const ContentWriter& write,
+                                     const DiskSync& sync) {
     // A symbolic link stays a link: the file it leads to takes the content.
     const QString target = LinkTarget(path);
     // A rename would go over a write-protected file as if it were not; the
     // protection is the user's word that the file stays.
     const QFileInfo old(target);
     if (old.isFile() && !old.isWritable()) {
-        return QCoreApplication::translate("dover::ReplaceFile", "он защищён от записи");
+        return Unwritable(
+            QCoreApplication::translate("dover::ReplaceFile", "он защищён от записи"));
     }
     QTemporaryFile file(old.absolutePath() + QLatin1String("/.dover444-XXXXXX"));
     if (!file.open()) {
-        return file.errorString();
+        return Unwritable(file.errorString());
     }
     if (!write(file) || !file.flush()) {
-        return file.errorString(); // the new file is removed with `file`
+        return Unwritable(file.errorString()); // the new file is removed with `file`
     }
     file.setPermissions(old.isFile() ? old.permissions() : NewFilePermissions);
     if (sync) {
-        if (QString reason = sync(file); !reason.isEmpty()) {
-            return reason;
+        if (Expected<void> synced = sync(file); !synced) {
+            return synced;
         }
     }
     file.close();
@@ -97,7 +103,7 @@ QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write,
     std::error_code error;
     std::filesystem::rename(NativePath(file.fileName()), NativePath(target), error);
     if (error) {
-        return QString::fromStdString(error.message());
+        return Unwritable(QString::fromStdString(error.message()));
     }
     file.setAutoRemove(false); // it has the new name now
     return {};
@@ -105,10 +111,10 @@ QString ReplaceThroughNewFile(const QString& path, const ContentWriter& write,
 
 } // namespace
 
-QString SyncToDisk(QFileDevice& file) {
+Expected<void> SyncToDisk(QFileDevice& file) {
 #ifdef Q_OS_UNIX
     if (::fsync(file.handle()) != 0) {
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return Unwritable(QString::fromLocal8Bit(std::strerror(errno)));
     }
 #else
     Q_UNUSED(file);
@@ -128,7 +134,8 @@ bool WriteAll(QIODevice& device, QByteArrayView bytes) {
     return true;
 }
 
-QString ReplaceFileSynced(const QString& path, const ContentWriter& write, const DiskSync& sync) {
+Expected<void> ReplaceFileSynced(const QString& path, const ContentWriter& write,
+                                 const DiskSync& sync) {
     // QSaveFile names its new file after the old one with seven characters
     // more; a name too long for that takes the short-named way, synced.
     if (QFile::encodeName(QFileInfo(LinkTarget(path)).fileName()).size() > LongestSaveFileName) {
@@ -138,20 +145,20 @@ QString ReplaceFileSynced(const QString& path, const ContentWriter& write, const
     // Unbuffered: a write that falls short is seen here, not lost in a final
     // flush whose failure the commit would not notice.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
+        return Unwritable(file.errorString());
     }
     if (!write(file)) {
-        const QString reason = file.errorString();
+        Failure failure = Unwritable(file.errorString());
         file.cancelWriting();
-        return reason;
+        return failure;
     }
     if (!file.commit()) {
-        return file.errorString();
+        return Unwritable(file.errorString());
     }
     return {};
 }
 
-QString ReplaceFile(const QString& path, const ContentWriter& write) {
+Expected<void> ReplaceFile(const QString& path, const ContentWriter& write) {
     return ReplaceThroughNewFile(path, write, nullptr);
 }
 

@@ -69,13 +69,13 @@ ImportResult ImportTables(QByteArrayView content, const QString& fileName,
 }
 
 ImportResult ImportTableFile(const QString& path, const ImportRequest& request) {
-    const WholeFile whole = ReadWholeFile(path, MaxImportFileSize);
-    if (!whole.problem.isEmpty()) {
+    const Expected<QByteArray> whole = ReadWholeFile(path, MaxImportFileSize);
+    if (!whole) {
         ImportResult result;
-        result.problem = whole.problem;
+        result.problem = whole.message();
         return result;
     }
-    return ImportTables(whole.bytes, path, request);
+    return ImportTables(*whole, path, request);
 }
 
 } // namespace dover

@@ -16,51 +16,47 @@ class Texts {
 
 } // namespace
 
-QString RegularFileProblem(const QFileInfo& info, qint64 limit) {
+Expected<void> CheckRegularFile(const QFileInfo& info, qint64 limit) {
     if (!info.exists()) {
-        return FileProblemText(FileProblem::Missing);
+        return Failure::Of(FileProblem::Missing);
     }
     if (info.isDir()) {
-        return FileProblemText(FileProblem::Folder);
+        return Failure::Of(FileProblem::Folder);
     }
     if (!info.isFile()) {
-        return FileProblemText(FileProblem::NotAFile);
+        return Failure::Of(FileProblem::NotAFile);
     }
     if (info.size() > limit) {
-        return FileProblemText(FileProblem::TooLarge, {info.size(), limit, {}});
+        return Failure::Of(FileProblem::TooLarge, {info.size(), limit, {}});
     }
     return {};
 }
 
-QString OpenRegularFile(QFile& file, qint64 limit) {
-    if (QString problem = RegularFileProblem(QFileInfo(file.fileName()), limit);
-        !problem.isEmpty()) {
-        return problem;
+Expected<void> OpenRegularFile(QFile& file, qint64 limit) {
+    if (Expected<void> checked = CheckRegularFile(QFileInfo(file.fileName()), limit); !checked) {
+        return checked;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        return FileProblemText(FileProblem::Unreadable, {0, 0, file.errorString()});
+        return Failure::Of(FileProblem::Unreadable, {0, 0, file.errorString()});
     }
     return {};
 }
 
-WholeFile ReadWholeFile(const QString& path, qint64 limit) {
-    WholeFile whole;
+Expected<QByteArray> ReadWholeFile(const QString& path, qint64 limit) {
     QFile file(path);
-    whole.problem = OpenRegularFile(file, limit);
-    if (!whole.problem.isEmpty()) {
-        return whole;
+    if (Expected<void> opened = OpenRegularFile(file, limit); !opened) {
+        return opened.failure();
     }
-    whole.bytes = file.read(limit + 1);
+    QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
-        whole.problem = FileProblemText(FileProblem::Unreadable, {0, 0, file.errorString()});
-    } else if (whole.bytes.size() > limit) {
-        whole.problem =
-            Texts::tr("файл вырос во время чтения больше %1 МБ").arg(limit / (1024 * 1024));
+        return Failure::Of(FileProblem::Unreadable, {0, 0, file.errorString()});
     }
-    if (!whole.problem.isEmpty()) {
-        whole.bytes.clear();
+    if (bytes.size() > limit) {
+        return Failure::Because(
+            FileProblem::TooLarge,
+            Texts::tr("файл вырос во время чтения больше %1 МБ").arg(limit / (1024 * 1024)));
     }
-    return whole;
+    return bytes;
 }
 
 } // namespace dover

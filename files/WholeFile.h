@@ -5,6 +5,8 @@
 // regular file (a named pipe would keep the program waiting for a writer, a
 // device has no size to check), and it is within the size limit.
 
+#include "files/FileProblems.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,17 +15,15 @@ class QFileInfo;
 
 namespace dover {
 
-// Why the file cannot be read, as a sentence for the user; empty when it can.
-QString RegularFileProblem(const QFileInfo& info, qint64 limit);
-// Makes those checks and opens `file` (named already) for reading: the
-// sentence for the user when it cannot be, empty when it is open.
-QString OpenRegularFile(QFile& file, qint64 limit);
+// Whether the file can be read: the Failure (Missing, Folder, NotAFile or
+// TooLarge) when it cannot.
+Expected<void> CheckRegularFile(const QFileInfo& info, qint64 limit);
+// Makes those checks and opens `file` (named already) for reading; the
+// Failure (those, or Unreadable) when it cannot be.
+Expected<void> OpenRegularFile(QFile& file, qint64 limit);
 
-struct WholeFile {
-    QByteArray bytes;
-    QString problem; // empty when `bytes` is the whole file
-};
-
-WholeFile ReadWholeFile(const QString& path, qint64 limit);
+// The whole file, or the Failure (those, Unreadable, or TooLarge when it grew
+// past the limit while it was read).
+Expected<QByteArray> ReadWholeFile(const QString& path, qint64 limit);
 
 } // namespace dover

@@ -89,27 +89,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AnimationRead read = ReadAnimation(device, limit);
 
     const qint64 claimed = content.size() + claimedExtra;
-    Require(read.size == claimed, "the size found is the device's size");
     const AnimationProblem sizeProblem = CheckAnimationSize(claimed, limit);
     if (sizeProblem != AnimationProblem::None) {
-        Require(read.problem == sizeProblem, "a bad size is refused before reading");
+        Require(!read && read.failure().problem == sizeProblem,
+                "a bad size is refused before reading");
+        Require(read.message() == FileProblemText(sizeProblem, {claimed, limit, {}}),
+                "the message names the size found, the device's size");
     } else if (claimedExtra > 0) {
-        Require(read.problem == AnimationProblem::Unreadable, "a short read is refused");
-        Require(!read.reason.isEmpty(), "a short read says why");
+        Require(!read && read.failure().problem == AnimationProblem::Unreadable,
+                "a short read is refused");
+        Require(read.message() != FileProblemText(FileProblem::Unreadable),
+                "a short read says why");
     } else {
-        Require(read.problem == AnimationProblem::None, "whole frames within the limit are taken");
+        Require(static_cast<bool>(read), "whole frames within the limit are taken");
     }
-    if (read.problem != AnimationProblem::None) {
-        Require(read.bytes.empty(), "a refused file hands over no bytes");
-        return 0;
+    if (!read) {
+        return 0; // a refused file hands over no bytes: its Failure holds none
     }
-    Require(read.bytes.size() == static_cast<std::size_t>(content.size()) &&
-                std::memcmp(read.bytes.data(), content.constData(), read.bytes.size()) == 0,
+    Require(read->size() == static_cast<std::size_t>(content.size()) &&
+                std::memcmp(read->data(), content.constData(), read->size()) == 0,
             "every byte is read as it is");
 
     FrameStore frames;
     frames.SetCurrentByte(0, 0x5A); // an edited animation that the open replaces
-    Require(frames.ReplaceFrames(FrameBuffer(read.bytes)), "the store takes the animation");
+    Require(frames.ReplaceFrames(FrameBuffer(*read)), "the store takes the animation");
     const std::size_t count = static_cast<std::size_t>(content.size()) / FrameBytes;
     Require(frames.FrameCount() == count, "frame count is size / 8");
     Require(frames.CurrentIndex() == count - 1 && frames.IsLastFrame(), "current is the last");

@@ -30,14 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer device(&content);
     Require(device.open(QIODevice::ReadOnly), "buffer opens");
     const ProjectRead read = ReadProject(device, limit);
-    const Project& project = read.project;
-    if (!read.problem.isEmpty()) {
-        Require(project.frames.empty() && project.durations.empty() && project.name.isEmpty() &&
-                    !project.recovery && project.scripts.empty() && !project.audio &&
-                        project.hardware.isEmpty(),
-                "a refused file hands over nothing");
+    if (!read) {
+        // A refused file hands over nothing: its Failure holds no project.
+        Require(!read.message().isEmpty(), "a refused file says why");
         return 0;
     }
+    const Project& project = *read;
     Require(content.size() <= limit, "a file over the limit is refused");
     Require(IsProjectFile(content), "an accepted file begins with the magic");
     Require(!project.frames.empty() && project.frames.size() % 8 == 0, "whole frames, one or more");
@@ -70,18 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.close();
     Require(again.open(QIODevice::ReadOnly), "buffer opens");
     const ProjectRead back = ReadProject(again);
-    Require(back.problem.isEmpty(), "a written project reads back");
+    Require(back.message().isEmpty(), "a written project reads back");
     // Durations that all follow the frame time are not written again.
-    const bool sameDurations =
-        back.project.durations == project.durations ||
-        (back.project.durations.empty() && !AnyOwnDuration(project.durations));
-    Require(back.project.frames == project.frames && sameDurations &&
-                back.project.frameTime == project.frameTime && back.project.name == project.name &&
-                back.project.exportProfile == project.exportProfile &&
-                back.project.exportOptions == project.exportOptions &&
-                back.project.recovery == project.recovery &&
-                back.project.scripts == project.scripts && back.project.audio == project.audio &&
-                    back.project.hardware == project.hardware,
+    const bool sameDurations = back->durations == project.durations ||
+                               (back->durations.empty() && !AnyOwnDuration(project.durations));
+    Require(back->frames == project.frames && sameDurations &&
+                back->frameTime == project.frameTime && back->name == project.name &&
+                back->exportProfile == project.exportProfile &&
+                back->exportOptions == project.exportOptions &&
+                back->recovery == project.recovery && back->scripts == project.scripts &&
+                back->audio == project.audio && back->hardware == project.hardware,
             "and reads back the same");
     return 0;
 }

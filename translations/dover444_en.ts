@@ -1190,10 +1190,6 @@ Help: dover444 --help
         <translation>DESCRIPTION</translation>
     </message>
     <message>
-        <source>файл не читается: %1</source>
-        <translation>the file cannot be read: %1</translation>
-    </message>
-    <message>
         <source>--kind: нужно player или receiver, а не «%1»</source>
         <translation>--kind: player or receiver, not “%1”</translation>
     </message>

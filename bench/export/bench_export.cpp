@@ -103,6 +103,10 @@ void Check(const QString& failure) {
     }
 }
 
+void Check(const Expected<void>& saved) {
+    Check(saved.message());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -177,8 +181,7 @@ int main(int argc, char* argv[]) {
     FrameStore frames;
     const auto open = [&] {
         AnimationRead read = ReadAnimationFile(saved);
-        if (read.problem != AnimationProblem::None ||
-            !frames.ReplaceFrames(std::move(read.bytes))) {
+        if (!read || !frames.ReplaceFrames(std::move(*read))) {
             std::exit(1);
         }
         frames.InitFrameStore(); // the next round starts from one frame again
@@ -204,8 +207,8 @@ int main(int argc, char* argv[]) {
           Best(saveProject, [&] { PlainWrite(plainPath, projectSized, false); }), "plain write");
     const auto openProject = [&] {
         ProjectRead read = ReadProjectFile(project);
-        if (!read.problem.isEmpty() || !frames.ReplaceFrames(std::move(read.project.frames),
-                                                             std::move(read.project.durations))) {
+        if (!read.message().isEmpty() ||
+            !frames.ReplaceFrames(std::move(read->frames), std::move(read->durations))) {
             std::exit(1);
         }
         frames.InitFrameStore();

@@ -60,11 +60,11 @@ int main(int argc, char** argv) {
     for (const QString& file :
          examples.entryList({QStringLiteral("*.444")}, QDir::Files, QDir::Name)) {
         const AnimationRead read = ReadAnimationFile(examples.filePath(file));
-        if (read.problem != AnimationProblem::None) {
+        if (!read) {
             std::fprintf(stderr, "%s: unreadable\n", qPrintable(file));
             return 1;
         }
-        Report("examples/" + file.toStdString(), {read.bytes.begin(), read.bytes.end()}, gzip);
+        Report("examples/" + file.toStdString(), {read->begin(), read->end()}, gzip);
     }
     for (const GeneratorEntry& generator : Generators()) {
         const std::vector<Frame> made = generator.Make(DefaultValues(generator));

@@ -245,8 +245,8 @@ private slots:
         Inside(*e.App).Files.SaveAnimationAs();
         QVERIFY(e.Doc().IsClean());
         const ProjectRead read = ReadProjectFile(path);
-        QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
-        QCOMPARE(read.project.scripts, std::vector<ProjectScript>{kept});
+        QVERIFY2(read.message().isEmpty(), qPrintable(read.message()));
+        QCOMPARE(read->scripts, std::vector<ProjectScript>{kept});
 
         Inside(*e.App).Files.NewAnimation();
         QVERIFY(e.Doc().Scripts().empty());

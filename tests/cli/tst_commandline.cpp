@@ -72,12 +72,14 @@ private slots:
         QCOMPARE(
             SaveProjectFile(
                 At("wave.d444"),
-                {.frames = frames, .durations = durations, .name = "волна", .exportProfile = "h"}),
+                {.frames = frames, .durations = durations, .name = "волна", .exportProfile = "h"})
+                .message(),
             QString());
         // Frames that follow the frame time, 40 ms here, and one of its own.
         QCOMPARE(SaveProjectFile(
                      At("mixed.d444"),
-                     {.frames = frames, .durations = {{FollowsFrameTime, 300}}, .frameTime = 40}),
+                     {.frames = frames, .durations = {{FollowsFrameTime, 300}}, .frameTime = 40})
+                     .message(),
                  QString());
     }
     void cleanup() {
@@ -490,10 +492,10 @@ private slots:
         const Run imported = Dover(importArguments);
         QVERIFY2(imported.status == 0, qPrintable(imported.err));
         const ProjectRead back = ReadProjectFile(At("back.d444"));
-        QCOMPARE(back.problem, QString());
+        QCOMPARE(back.message(), QString());
         // The table holds the durations as they were played: the frame time
         // plus 5; read back, they are the frames' own.
-        QCOMPARE(back.project.durations, durations ? DurationBuffer(2, 255) : DurationBuffer());
+        QCOMPARE(back->durations, durations ? DurationBuffer(2, 255) : DurationBuffer());
         QCOMPARE(Dover({"import", "back.d444", "-o", "back.444"}).status, 0);
         QCOMPARE(ReadFile(At("back.444")), Golden("wave.444"));
     }
@@ -620,13 +622,13 @@ private slots:
             return;
         }
         const ProjectRead read = ReadProjectFile(out);
-        QCOMPARE(read.problem, QString());
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.project.frames.data()),
-                            static_cast<qsizetype>(read.project.frames.size())),
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read->frames.data()),
+                            static_cast<qsizetype>(read->frames.size())),
                  frames);
-        QVERIFY(read.project.durations.empty());
-        QCOMPARE(read.project.name, QStringLiteral("effect"));
-        QCOMPARE(read.project.scripts,
+        QVERIFY(read->durations.empty());
+        QCOMPARE(read->name, QStringLiteral("effect"));
+        QCOMPARE(read->scripts,
                  (std::vector<ProjectScript>{{QStringLiteral("effect"), code, 0, 0}}));
     }
 
@@ -645,19 +647,18 @@ private slots:
         QCOMPARE(ReadFile(At("a.d444")), ReadFile(At("b.d444")));
         QCOMPARE(Dover(arguments + QStringList{"-o", "a.d444"}).status, 0); // ours: replaced
         const ProjectRead read = ReadProjectFile(At("a.d444"));
-        QCOMPARE(read.problem, QString());
-        QCOMPARE(read.project.frames.size(), std::size_t{24});
-        QCOMPARE(std::vector<FrameDuration>(read.project.durations.begin(),
-                                            read.project.durations.end()),
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->frames.size(), std::size_t{24});
+        QCOMPARE(std::vector<FrameDuration>(read->durations.begin(), read->durations.end()),
                  (std::vector<FrameDuration>{40, 80, 120}));
-        QCOMPARE(read.project.scripts,
+        QCOMPARE(read->scripts,
                  (std::vector<ProjectScript>{{QStringLiteral("sparkle"), code, 3, 42}}));
 
         QCOMPARE(Dover(QStringList{"script", "sparkle.js", "--frames", "3", "--seed", "43", "-o",
                                    "c.d444"})
                      .status,
                  0);
-        QVERIFY(ReadProjectFile(At("c.d444")).project.frames != read.project.frames);
+        QVERIFY(ReadProjectFile(At("c.d444"))->frames != read->frames);
 
         // A .444 keeps no durations, and says so.
         const Run run = Dover(arguments + QStringList{"-o", "s.444"});

@@ -117,7 +117,7 @@ private slots:
         ProjectContent content;
         content.frames = frame;
         content.audio = &track;
-        QCOMPARE(SaveProjectFile(At(QStringLiteral("show.d444")), content), QString());
+        QCOMPARE(SaveProjectFile(At(QStringLiteral("show.d444")), content).message(), QString());
         Run run = Dover({QStringLiteral("info"), QStringLiteral("show.d444")});
         QCOMPARE(run.status, 0);
         for (const QString& said : {QStringLiteral("Музыка: ") + At(QStringLiteral("clicks.wav")),

@@ -149,8 +149,9 @@ private slots:
         // The table named as a save names it, in the file a save writes.
         const QString table = stem + u'.' + QLatin1String(p.extension);
         const QByteArray name = TableName(EffectNameBytes(dir.filePath(stem + u'.')));
-        QCOMPARE(SaveExportFile(p, dir.filePath(table), {Frames, Durations, name, options}),
-                 QString());
+        QCOMPARE(
+            SaveExportFile(p, dir.filePath(table), {Frames, Durations, name, options}).message(),
+            QString());
         const bool durations = options.testFlag(ExportOption::Durations);
         Built built;
         if (profile == QLatin1String("asm")) {

@@ -100,8 +100,8 @@ private slots:
         Ed->Dialogs.SavePaths << dir.filePath("wave.d444");
         Inside(Ed->App).Files.SaveAnimationAs();
         const ProjectRead read = ReadProjectFile(dir.filePath("wave.d444"));
-        QCOMPARE(read.project.exportProfile, QStringLiteral("h"));
-        QCOMPARE(read.project.exportOptions.toInt(), all);
+        QCOMPARE(read->exportProfile, QStringLiteral("h"));
+        QCOMPARE(read->exportOptions.toInt(), all);
     }
 
     // The preview names the table as the file written to the path offered

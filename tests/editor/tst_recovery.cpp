@@ -76,7 +76,7 @@ struct KeptEditor {
             return std::nullopt;
         }
         ProjectRead read = ReadProjectFile(Own());
-        return read.problem.isEmpty() ? std::optional(std::move(read.project)) : std::nullopt;
+        return read.message().isEmpty() ? std::optional(std::move(*read)) : std::nullopt;
     }
     QStringList Files() const {
         return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -98,7 +98,7 @@ bool LeaveRecoveryFile(const QString& path, const QStringList& frames, const QSt
     content.durations = durations;
     content.frameTime = 40;
     content.recovery = &recovery;
-    return SaveProjectFile(path, content).isEmpty();
+    return static_cast<bool>(SaveProjectFile(path, content));
 }
 
 // A lock whose owner has ended: a lock as this process writes it, naming a
@@ -370,7 +370,7 @@ void RecoveryTest::setsDamagedFilesAside_data() {
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("b.d444"));
-        QVERIFY(SaveProjectFile(path, content).isEmpty());
+        QVERIFY(SaveProjectFile(path, content));
         project = ReadFile(path);
     }
     QTest::newRow("no recovery section") << project;

@@ -112,7 +112,7 @@ bool WaitForKept(const QString& path, const QStringList& frames) {
     return QTest::qWaitFor(
         [&] {
             const ProjectRead read = ReadProjectFile(path);
-            return read.problem.isEmpty() && FramesIn(read.project) == frames;
+            return read.message().isEmpty() && FramesIn(*read) == frames;
         },
         10000);
 }
@@ -216,7 +216,7 @@ void CrashRecoveryTest::killMidWriteLeavesThePreviousFile() {
         first.Kill();
     }
     QCOMPARE(ReadFile(edited->Kept), whole);
-    QVERIFY(ReadProjectFile(edited->Kept).problem.isEmpty());
+    QVERIFY(ReadProjectFile(edited->Kept).message().isEmpty());
 
     Child second(data.path(), "yes");
     QVERIFY(second.Started);
@@ -235,7 +235,7 @@ void CrashRecoveryTest::frameTimeChangeComesBack() {
     ProjectContent content;
     content.frames = frames;
     content.frameTime = 100;
-    QVERIFY(SaveProjectFile(project, content).isEmpty());
+    QVERIFY(SaveProjectFile(project, content));
     std::optional<Shown> edited;
     QString kept;
     {
@@ -255,12 +255,12 @@ void CrashRecoveryTest::frameTimeChangeComesBack() {
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const ProjectRead read = ReadProjectFile(kept);
-                return read.problem.isEmpty() && read.project.frameTime == 40u;
+                return read.message().isEmpty() && read->frameTime == 40u;
             },
             10000));
         first.Kill();
     }
-    QCOMPARE(ReadProjectFile(project).project.frameTime, std::optional<std::uint32_t>(100));
+    QCOMPARE(ReadProjectFile(project)->frameTime, std::optional<std::uint32_t>(100));
 
     Child second(data.path(), "yes");
     QVERIFY(second.Started);

@@ -73,7 +73,7 @@ pid_t StartSave(const QString& path, std::span<const std::uint8_t> bytes,
             ::setrlimit(RLIMIT_FSIZE, &limit);
             std::signal(SIGXFSZ, SIG_DFL);
         }
-        ::_exit(SaveAnimationFile(path, bytes).isEmpty() ? 0 : 1);
+        ::_exit(SaveAnimationFile(path, bytes) ? 0 : 1);
     }
     return pid;
 }
@@ -217,8 +217,8 @@ private slots:
         }
         QVERIFY2(landed, "no attempt was caught in the middle of writing");
         const AnimationRead read = ReadAnimationFile(path);
-        QCOMPARE(int(read.problem), int(AnimationProblem::None));
-        QVERIFY(read.bytes == AsVector(old));
+        QCOMPARE(read.message(), QString());
+        QVERIFY(*read == AsVector(old));
         QCOMPARE(FilesIn(Dir->path()), QStringList{"keep.444"});
     }
 
@@ -289,7 +289,7 @@ private slots:
         }
         QCOMPARE(FilesIn(Dir->path()), QStringList(before.keys()));
         const AnimationRead read = ReadAnimationFile(At("ro.444"));
-        QCOMPARE(int(read.problem), int(AnimationProblem::None));
+        QCOMPARE(read.message(), QString());
     }
 
     // A file the user may not read is told and changes nothing.

@@ -816,7 +816,7 @@ private slots:
         ProjectContent content;
         content.frames = frames;
         content.hardware = spoilt;
-        QCOMPARE(SaveProjectFile(At("spoilt.d444"), content), QString());
+        QCOMPARE(SaveProjectFile(At("spoilt.d444"), content).message(), QString());
         Inside(*App).Document.SetHardware(DefaultHardwareProfile());
         QVERIFY(Inside(*App).Files.OpenAnimationFile(At("spoilt.d444")));
         QCOMPARE(Animation(), bytes);
@@ -882,8 +882,9 @@ private slots:
         const std::vector<std::uint8_t> frames(bytes.begin(), bytes.end());
         const DurationBuffer durations = {700, FollowsFrameTime};
         if (project) {
-            QCOMPARE(SaveProjectFile(At(name), {.frames = frames, .durations = durations}),
-                     QString());
+            QCOMPARE(
+                SaveProjectFile(At(name), {.frames = frames, .durations = durations}).message(),
+                QString());
             if (damaged) {
                 QByteArray file = ReadFile(At(name));
                 file[30] = char(file[30] ^ 1); // a frame byte
@@ -950,7 +951,7 @@ private slots:
         Inside(*App).Files.QuickSave();
         QCOMPARE(Script->Told.size(), 1);
         const ProjectRead again = ReadProjectFile(At(QStringLiteral("show.d444")));
-        QCOMPARE(again.project.audio, std::optional<AudioTrack>(track));
+        QCOMPARE(again->audio, std::optional<AudioTrack>(track));
     }
 
     // The last eight files opened or saved, newest first, in the settings.

@@ -189,7 +189,7 @@ private slots:
         // And through a file, as the command line writes it.
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        QCOMPARE(SaveExportFile(p, path, input), QString());
+        QCOMPARE(SaveExportFile(p, path, input).message(), QString());
         QCOMPARE(test::ReadFile(path), golden);
     }
 

@@ -334,7 +334,8 @@ private slots:
             QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(before)));
         }
         const auto write = [](QIODevice& device) { return device.write("new") == 3; };
-        QCOMPARE(synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write), QString());
+        QCOMPARE((synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write)).message(),
+                 QString());
         QFile result(path);
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(result.readAll(), QByteArray("new"));
@@ -358,8 +359,12 @@ private slots:
         old.write("old");
         old.close();
         const auto fails = [](QIODevice& device) { return device.write("ne") < 0; };
-        QVERIFY(!ReplaceFileSynced(path, fails).isNull());
-        QVERIFY(!ReplaceFile(path, fails).isNull());
+        for (const Expected<void>& replaced :
+             {ReplaceFileSynced(path, fails), ReplaceFile(path, fails)}) {
+            QVERIFY(!replaced);
+            QCOMPARE(replaced.failure().problem, FileProblem::Unwritable);
+            QVERIFY(!replaced.message().isNull());
+        }
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.c"});
@@ -399,7 +404,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("saved.c"));
         QVERIFY(QFile::link(link, path));
         const auto write = [](QIODevice& device) { return device.write("new") == 3; };
-        QCOMPARE(synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write), QString());
+        QCOMPARE((synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write)).message(),
+                 QString());
         QVERIFY(QFileInfo(path).isSymLink());
         QFile result(target);
         QVERIFY(result.open(QIODevice::ReadOnly));
@@ -423,7 +429,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("t.c")));
         QVERIFY(WriteFile(path + QStringLiteral("/inside"), "kept"));
         const auto write = [](QIODevice& device) { return device.write("new") == 3; };
-        QVERIFY(!ReplaceFile(path, write).isEmpty());
+        QVERIFY(!ReplaceFile(path, write).message().isEmpty());
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(ReadFile(path + QStringLiteral("/inside")), QByteArray("kept"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -462,7 +468,8 @@ private slots:
             old.write("old");
         }
         const auto write = [](QIODevice& device) { return device.write("new") == 3; };
-        QCOMPARE(synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write), QString());
+        QCOMPARE((synced ? ReplaceFileSynced(path, write) : ReplaceFile(path, write)).message(),
+                 QString());
         QFile result(path);
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(result.readAll(), QByteArray("new"));
@@ -495,10 +502,12 @@ private slots:
             ++syncs;
             synced = ReadFile(file.fileName());
             atTarget = QFile::exists(path) ? ReadFile(path) : QByteArray("none");
-            return syncFails ? QStringLiteral("no space left") : QString();
+            return syncFails ? Expected<void>(Failure::Because(FileProblem::Unwritable,
+                                                               QStringLiteral("no space left")))
+                             : Expected<void>();
         };
         const auto write = [](QIODevice& device) { return device.write("new") == 3; };
-        const QString reason = ReplaceFileSynced(path, write, sync);
+        const QString reason = ReplaceFileSynced(path, write, sync).message();
         QCOMPARE(syncs, 1);
         QCOMPARE(synced, QByteArray("new"));
         QCOMPARE(atTarget, existing ? QByteArray("old") : QByteArray("none"));
@@ -562,8 +571,10 @@ private slots:
     void animationSavePaths_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("format"); // empty: none, a name is asked
-        QTest::addRow("frames") << "dir/wave.444" << "444";
-        QTest::addRow("project") << "dir/wave.d444" << "d444";
+        QTest::addRow("frames") << "dir/wave.444"
+                                << "444";
+        QTest::addRow("project") << "dir/wave.d444"
+                                 << "d444";
         QTest::addRow("assembler") << "dir/wave2.asm" << QString();
         QTest::addRow("C") << "dir/main.c" << QString();
         QTest::addRow("raw frames") << "dir/wave.bin" << QString();
@@ -608,8 +619,14 @@ private slots:
         QVERIFY(!failed);
         QCOMPARE(failed.failure().problem, FileProblem::Missing);
         QCOMPARE(failed.message(), QStringLiteral("такого файла нет"));
-        QVERIFY(WrittenOr(QString()));
-        QCOMPARE(WrittenOr(QStringLiteral("disk full")).message(), QStringLiteral("disk full"));
+        const Expected<void> done;
+        QVERIFY(done);
+        QCOMPARE(done.message(), QString());
+        const Expected<void> refused =
+            Failure::Because(FileProblem::Unwritable, QStringLiteral("disk full"));
+        QVERIFY(!refused);
+        QCOMPARE(refused.failure().problem, FileProblem::Unwritable);
+        QCOMPARE(refused.message(), QStringLiteral("disk full"));
     }
 
     void readAnimationFromDevice() {
@@ -619,11 +636,12 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         const AnimationRead read = ReadAnimation(buffer);
-        QCOMPARE(int(read.problem), int(AnimationProblem::None));
-        QVERIFY(read.bytes == FrameBuffer(bytes.begin(), bytes.end()));
+        QCOMPARE(read.message(), QString());
+        QVERIFY(*read == FrameBuffer(bytes.begin(), bytes.end()));
         QBuffer sameBuffer(&bytes);
         sameBuffer.open(QIODevice::ReadOnly);
-        QCOMPARE(int(ReadAnimation(sameBuffer, 16).problem), int(AnimationProblem::TooLarge));
+        QCOMPARE(int(ReadAnimation(sameBuffer, 16).failure().problem),
+                 int(AnimationProblem::TooLarge));
     }
 };
 

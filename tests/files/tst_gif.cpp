@@ -110,7 +110,7 @@ private slots:
         animation.loops = loops;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("moving.gif"));
-        QCOMPARE(SaveGifFile(path, animation), QString());
+        QCOMPARE(SaveGifFile(path, animation).message(), QString());
         const ReadBack back = Decode(test::ReadFile(path));
         QCOMPARE(back.width, 7);
         QCOMPARE(back.height, 5);
@@ -181,7 +181,7 @@ private slots:
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bad.gif"));
-        const QString failure = SaveGifFile(path, animation);
+        const QString failure = SaveGifFile(path, animation).message();
         QVERIFY2(failure.contains(problem), qPrintable(failure));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }

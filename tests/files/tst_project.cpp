@@ -148,14 +148,14 @@ private slots:
         const Project example = Example();
         QCOMPARE(Written(ContentOf(example)), golden);
         const ProjectRead read = Read(golden);
-        QCOMPARE(read.problem, QString());
-        QVERIFY(read.project.frames == example.frames);
-        QVERIFY(read.project.durations == example.durations);
-        QCOMPARE(read.project.frameTime, example.frameTime);
-        QCOMPARE(read.project.name, example.name);
-        QCOMPARE(read.project.exportProfile, example.exportProfile);
-        QCOMPARE(read.project.exportOptions, example.exportOptions);
-        QVERIFY(!read.project.recovery);
+        QCOMPARE(read.message(), QString());
+        QVERIFY(read->frames == example.frames);
+        QVERIFY(read->durations == example.durations);
+        QCOMPARE(read->frameTime, example.frameTime);
+        QCOMPARE(read->name, example.name);
+        QCOMPARE(read->exportProfile, example.exportProfile);
+        QCOMPARE(read->exportOptions, example.exportOptions);
+        QVERIFY(!read->recovery);
     }
 
     // Everything a project holds comes back, through a file on disk; the
@@ -197,15 +197,15 @@ private slots:
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.d444"));
-        QCOMPARE(SaveProjectFile(path, ContentOf(project)), QString());
+        QCOMPARE(SaveProjectFile(path, ContentOf(project)).message(), QString());
         const ProjectRead read = ReadProjectFile(path);
-        QCOMPARE(read.problem, QString());
-        QVERIFY(read.project.frames == project.frames);
-        QVERIFY(read.project.durations == project.durations);
-        QCOMPARE(read.project.frameTime, project.frameTime);
-        QCOMPARE(read.project.name, name);
-        QCOMPARE(read.project.exportProfile, QString());
-        QCOMPARE(read.project.recovery, project.recovery);
+        QCOMPARE(read.message(), QString());
+        QVERIFY(read->frames == project.frames);
+        QVERIFY(read->durations == project.durations);
+        QCOMPARE(read->frameTime, project.frameTime);
+        QCOMPARE(read->name, name);
+        QCOMPARE(read->exportProfile, QString());
+        QCOMPARE(read->recovery, project.recovery);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.d444"});
     }
 
@@ -240,14 +240,14 @@ private slots:
         QFETCH(int, frameTime);
         QFETCH(QString, profile);
         const ProjectRead read = Read(file);
-        QCOMPARE(read.problem, QString());
-        QCOMPARE(read.project.frames.size(), std::size_t(8));
-        QVERIFY(read.project.durations ==
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->frames.size(), std::size_t(8));
+        QVERIFY(read->durations ==
                 (duration < 0 ? DurationBuffer() : DurationBuffer{FrameDuration(duration)}));
-        QCOMPARE(read.project.frameTime, frameTime < 0 ? std::optional<std::uint32_t>()
-                                                       : std::optional<std::uint32_t>(frameTime));
-        QCOMPARE(read.project.exportProfile, profile);
-        QCOMPARE(read.project.exportOptions,
+        QCOMPARE(read->frameTime, frameTime < 0 ? std::optional<std::uint32_t>()
+                                                : std::optional<std::uint32_t>(frameTime));
+        QCOMPARE(read->exportProfile, profile);
+        QCOMPARE(read->exportOptions,
                  profile.isEmpty() ? ExportOptions() : ExportOptions(ExportOption::MsbFirst));
     }
 
@@ -347,9 +347,10 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, problem);
         const ProjectRead read = Read(file);
-        QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
-        QVERIFY(read.project.frames.empty());
-        QVERIFY(read.project.durations.empty());
+        QVERIFY2(read.message().contains(problem), qPrintable(read.message()));
+        // Refused, it hands over no frames: its Failure holds none.
+        QVERIFY(!read);
+        QCOMPARE(read.failure().problem, FileProblem::Damaged);
     }
 
     // The scripts kept with the animation come back as they went, byte by
@@ -365,10 +366,10 @@ private slots:
         content.scripts = scripts;
         const QByteArray file = Written(content);
         const ProjectRead read = Read(file);
-        QCOMPARE(read.problem, QString());
-        QCOMPARE(read.project.scripts, scripts);
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->scripts, scripts);
         // Written again from what was read: the same bytes.
-        QCOMPARE(Written(ContentOf(read.project)), file);
+        QCOMPARE(Written(ContentOf(*read)), file);
         const QByteArray second = Le32(0) + Le32(0xFFFFFFFF) + Le32(1) + "w" + Le32(2) + "f;";
         QVERIFY(file.contains(QByteArray("SCPT") +
                               Le32(static_cast<std::uint32_t>(
@@ -383,8 +384,8 @@ private slots:
         const ProjectScript longName{QString(MaxScriptNameBytes / 2 + 1, QChar(u'ж')), {}, 0, 0};
         content.scripts = {&longName, 1};
         const ProjectRead cut = Read(Written(content));
-        QCOMPARE(cut.problem, QString());
-        QCOMPARE(cut.project.scripts.front().name, QString(MaxScriptNameBytes / 2, QChar(u'ж')));
+        QCOMPARE(cut.message(), QString());
+        QCOMPARE(cut->scripts.front().name, QString(MaxScriptNameBytes / 2, QChar(u'ж')));
     }
 
     // The song: its path kept relative to the project where it lies beside or
@@ -417,16 +418,16 @@ private slots:
                               Le32(static_cast<std::uint32_t>(-120)) + Le32(4) + Le32(0) +
                               Le32(500) + Le32(1000) + Le32(0xFFFFFFFF)));
         const ProjectRead read = Read(file, MaxProjectFileSize, project);
-        QCOMPARE(read.problem, QString());
-        QCOMPARE(read.project.audio, std::optional<AudioTrack>(track));
-        QCOMPARE(Written(ContentOf(read.project), project), file);
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->audio, std::optional<AudioTrack>(track));
+        QCOMPARE(Written(ContentOf(*read), project), file);
         // Marks out of order or out of range are left out, the offset held.
         const AudioTrack odd{song, 99999, {-5, 700, 300, 800, 800, 5000000000LL}};
         content.audio = &odd;
         const ProjectRead held = Read(Written(content, project), MaxProjectFileSize, project);
-        QCOMPARE(held.problem, QString());
-        QCOMPARE(held.project.audio->offset, MaxAudioOffset);
-        QCOMPARE(held.project.audio->marks, (std::vector<SongTime>{700, 800}));
+        QCOMPARE(held.message(), QString());
+        QCOMPARE(held->audio->offset, MaxAudioOffset);
+        QCOMPARE(held->audio->marks, (std::vector<SongTime>{700, 800}));
         // No song: no section, and the file as before.
         content.audio = nullptr;
         QVERIFY(!Written(content, project).contains("MUSC"));
@@ -443,21 +444,21 @@ private slots:
         const QByteArray without = Written(content);
         QVERIFY(!without.contains("WIRE"));
         QCOMPARE(without, Build(Section("FRMS", OneFrame)));
-        QVERIFY(Read(without).project.hardware.isEmpty());
+        QVERIFY(Read(without)->hardware.isEmpty());
         content.hardware = profile;
         const QByteArray file = Written(content);
         QVERIFY(file.contains(QByteArray("WIRE") +
                               Le32(static_cast<std::uint32_t>(profile.size())) + profile));
         const ProjectRead read = Read(file);
-        QCOMPARE(read.problem, QString());
-        QCOMPARE(read.project.hardware, profile);
-        QCOMPARE(Written(ContentOf(read.project)), file);
+        QCOMPARE(read.message(), QString());
+        QCOMPARE(read->hardware, profile);
+        QCOMPARE(Written(ContentOf(*read)), file);
     }
 
     void tooLarge() {
         const QByteArray file = Build(Section("FRMS", QByteArray(1024, '\0')));
-        QVERIFY(Read(file, 1024).problem.contains(QStringLiteral("слишком большой")));
-        QCOMPARE(Read(file, file.size()).problem, QString());
+        QVERIFY(Read(file, 1024).message().contains(QStringLiteral("слишком большой")));
+        QCOMPARE(Read(file, file.size()).message(), QString());
     }
 
     void shortDevice() {
@@ -465,7 +466,7 @@ private slots:
         // The file as its header says, less the 8 bytes the device only claims.
         buffer.setData(Build(Section("FRMS", OneFrame + OneFrame)).chopped(8));
         buffer.open(QIODevice::ReadOnly);
-        QVERIFY(ReadProject(buffer).problem.contains(QStringLiteral("короче")));
+        QVERIFY(ReadProject(buffer).message().contains(QStringLiteral("короче")));
     }
 
     void savePath_data() {

@@ -50,11 +50,11 @@ private slots:
         QFETCH(bool, everyMs);
         const AnimationRead read =
             ReadAnimationFile(QStringLiteral(DOVER_EXAMPLES_DIR "/") + example + ".444");
-        QCOMPARE(read.problem, AnimationProblem::None);
-        const std::size_t count = everyMs ? read.bytes.size() / FrameBytes
-                                          : std::min(FramesPlayed, read.bytes.size() / FrameBytes);
-        const std::vector<std::uint8_t> bytes(read.bytes.begin(),
-                                              read.bytes.begin() + std::ptrdiff_t(8 * count));
+        QCOMPARE(read.message(), QString());
+        const std::size_t count =
+            everyMs ? read->size() / FrameBytes : std::min(FramesPlayed, read->size() / FrameBytes);
+        const std::vector<std::uint8_t> bytes(read->begin(),
+                                              read->begin() + std::ptrdiff_t(8 * count));
         const std::vector<FrameDuration> durations =
             everyMs ? std::vector<FrameDuration>(count, 1)
                     : std::vector<FrameDuration>(std::begin(Durations),

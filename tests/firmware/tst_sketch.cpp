@@ -96,9 +96,9 @@ private slots:
 
         const AnimationRead read =
             ReadAnimationFile(QStringLiteral(DOVER_EXAMPLES_DIR "/rain.444"));
-        QCOMPARE(read.problem, AnimationProblem::None);
-        QVERIFY(read.bytes.size() >= 8 * FramesPlayed);
-        Frames = QByteArray(reinterpret_cast<const char*>(read.bytes.data()),
+        QCOMPARE(read.message(), QString());
+        QVERIFY(read->size() >= 8 * FramesPlayed);
+        Frames = QByteArray(reinterpret_cast<const char*>(read->data()),
                             static_cast<qsizetype>(8 * FramesPlayed));
         Frames[0] = char(Frames[0] | 0x81); // lit: told from the dark refreshes before it
     }

@@ -249,8 +249,8 @@ private slots:
         QFETCH(QString, example);
         const AnimationRead read =
             ReadAnimationFile(QStringLiteral(DOVER_EXAMPLES_DIR "/") + example + ".444");
-        QCOMPARE(read.problem, AnimationProblem::None);
-        const std::vector<std::uint8_t> frames(read.bytes.begin(), read.bytes.end());
+        QCOMPARE(read.message(), QString());
+        const std::vector<std::uint8_t> frames(read->begin(), read->end());
         const std::size_t count = frames.size() / 8;
         std::vector<FrameDuration> durations(count, 105);
         for (std::size_t i = 0; i < count; i += 7) {
