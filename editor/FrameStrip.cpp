@@ -1,5 +1,6 @@
 #include "editor/FrameStrip.h"
 
+#include "editor/FrameKeys.h"
 #include "model/LedAddressing.h"
 
 #include <QApplication>
@@ -49,23 +50,6 @@ std::uint64_t KeyOf(const Frame& frame) {
         key = key << 8 | byte;
     }
     return key;
-}
-
-bool IsNavigationKey(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
-}
-
-// The keys the strip takes for itself while it has the focus, before any
-// shortcut of the window does.
-bool IsStripKey(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const int key = event.key();
-    if (IsNavigationKey(key)) {
-        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
-               (modifiers == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right));
-    }
-    return (key == Qt::Key_A && modifiers == Qt::ControlModifier) ||
-           (key == Qt::Key_Escape && modifiers == Qt::NoModifier);
 }
 
 } // namespace
@@ -310,7 +294,7 @@ void FrameStrip::resizeEvent(QResizeEvent* event) {
 }
 
 bool FrameStrip::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && IsStripKey(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && IsFrameKey(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -406,35 +390,17 @@ void FrameStrip::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void FrameStrip::keyPressEvent(QKeyEvent* event) {
-    if (!IsStripKey(*event)) {
+    if (!IsFrameKey(*event)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::AltModifier) {
-        // The selection one frame earlier or later, while it is one run.
-        if (Selection.Ranges().size() == 1) {
-            const FrameRange run = Selection.Ranges().front();
-            if (key == Qt::Key_Left && run.First > 0) {
-                emit MoveRequested(run.First, run.Count, run.First - 1);
-            } else if (key == Qt::Key_Right && run.End() < Count()) {
-                emit MoveRequested(run.First, run.Count, run.First + 1);
-            }
+    if (IsMoveKey(*event)) {
+        if (const std::optional<FrameMove> move = MoveAsked(Selection, Count(), *event)) {
+            emit MoveRequested(move->first, move->count, move->to);
         }
         return;
     }
-    if (IsNavigationKey(key)) {
-        const FrameKey frameKey = key == Qt::Key_Left    ? FrameKey::Left
-                                  : key == Qt::Key_Right ? FrameKey::Right
-                                  : key == Qt::Key_Home  ? FrameKey::Home
-                                                         : FrameKey::End;
-        Selection.Navigate(frameKey, modifiers == Qt::ShiftModifier);
-    } else if (key == Qt::Key_A) {
-        Selection.SelectAll();
-    } else {
-        Selection.Collapse();
-    }
+    ApplyFrameKey(Selection, *event);
     Changed();
 }
 

@@ -1,6 +1,7 @@
 #include "editor/TimeView.h"
 
 #include "audio/AudioAnalysis.h"
+#include "editor/FrameKeys.h"
 #include "model/LedAddressing.h"
 
 #include <QContextMenuEvent>
@@ -60,23 +61,6 @@ QColor ColourOf(Rgb rgb) {
 
 int ToInt(double x) {
     return static_cast<int>(std::clamp(std::floor(x), double{INT_MIN / 4}, double{INT_MAX / 4}));
-}
-
-bool IsNavigationKey(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
-}
-
-// The keys the view takes for itself while it has the focus, before any
-// shortcut of the window does (Delete only while there is a mark to delete).
-bool IsViewKey(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const int key = event.key();
-    if (IsNavigationKey(key)) {
-        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
-               (modifiers == Qt::AltModifier && (key == Qt::Key_Left || key == Qt::Key_Right));
-    }
-    return (key == Qt::Key_A && modifiers == Qt::ControlModifier) ||
-           (key == Qt::Key_Escape && modifiers == Qt::NoModifier);
 }
 
 bool IsDeleteKey(const QKeyEvent& event) {
@@ -606,7 +590,7 @@ void TimeView::resizeEvent(QResizeEvent* event) {
 bool TimeView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto& key = *static_cast<QKeyEvent*>(event);
-        if (IsViewKey(key) || (IsDeleteKey(key) && MarkToDelete())) {
+        if (IsFrameKey(key) || (IsDeleteKey(key) && MarkToDelete())) {
             event->accept();
             return true;
         }
@@ -722,35 +706,17 @@ void TimeView::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (!IsViewKey(*event)) {
+    if (!IsFrameKey(*event)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::AltModifier) {
-        // The selection one frame earlier or later, while it is one run.
-        if (Selection.Ranges().size() == 1) {
-            const FrameRange run = Selection.Ranges().front();
-            if (key == Qt::Key_Left && run.First > 0) {
-                emit MoveRequested(run.First, run.Count, run.First - 1);
-            } else if (key == Qt::Key_Right && run.End() < Count()) {
-                emit MoveRequested(run.First, run.Count, run.First + 1);
-            }
+    if (IsMoveKey(*event)) {
+        if (const std::optional<FrameMove> move = MoveAsked(Selection, Count(), *event)) {
+            emit MoveRequested(move->first, move->count, move->to);
         }
         return;
     }
-    if (IsNavigationKey(key)) {
-        const FrameKey frameKey = key == Qt::Key_Left    ? FrameKey::Left
-                                  : key == Qt::Key_Right ? FrameKey::Right
-                                  : key == Qt::Key_Home  ? FrameKey::Home
-                                                         : FrameKey::End;
-        Selection.Navigate(frameKey, modifiers == Qt::ShiftModifier);
-    } else if (key == Qt::Key_A) {
-        Selection.SelectAll();
-    } else {
-        Selection.Collapse();
-    }
+    ApplyFrameKey(Selection, *event);
     // The keys act on frames: Delete then deletes frames, not the mark.
     ChosenMark.reset();
     Changed();
