@@ -1,12 +1,11 @@
 #include "audio/AudioAnalysis.h"
 
 #include "audio/SongReader.h"
+#include "modules/ModuleLoader.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
 namespace dover {
 
@@ -35,14 +34,6 @@ QString FileProblem(const QString& path) {
     return {};
 }
 
-// The folder of the running program.
-QString ProgramFolder() {
-    if (QCoreApplication::instance() != nullptr) {
-        return QCoreApplication::applicationDirPath();
-    }
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-}
-
 // The module, loaded once, by the first song read or probed.
 const SongReaderModule& LoadedReader() {
     static const SongReaderModule loaded = LoadSongReader(SongReaderPlaces());
@@ -52,28 +43,24 @@ const SongReaderModule& LoadedReader() {
 } // namespace
 
 QStringList SongReaderPlaces() {
-    return {QDir(ProgramFolder()).filePath(QStringLiteral(DOVER_SONG_READER_INSTALLED)),
-            QStringLiteral(DOVER_SONG_READER_BUILT)};
+    return ModulePlaces(DOVER_SONG_READER_INSTALLED, DOVER_SONG_READER_BUILT);
 }
 
 SongReaderModule LoadSongReader(const QStringList& places) {
     SongReaderModule module;
-    for (const QString& place : places) {
-        if (!QFileInfo::exists(place)) {
-            continue;
-        }
-        QLibrary library(place);
-        module.probe = reinterpret_cast<ProbeSongEntry>(library.resolve(ProbeSongEntryName));
-        module.read = reinterpret_cast<ReadSongEntry>(library.resolve(ReadSongEntryName));
-        if (module.probe == nullptr || module.read == nullptr) {
-            module = {};
-            module.problem =
-                Texts::tr("модуль чтения звука не загружается: %1").arg(library.errorString());
-        }
-        return module;
+    QFunctionPointer probe = nullptr;
+    QFunctionPointer read = nullptr;
+    const ModuleLoad load =
+        LoadModule(places, {{ProbeSongEntryName, &probe}, {ReadSongEntryName, &read}});
+    if (!load.found) {
+        module.problem =
+            Texts::tr("модуль чтения звука не установлен: нет файла %1").arg(load.place);
+    } else if (!load.Loaded()) {
+        module.problem = Texts::tr("модуль чтения звука не загружается: %1").arg(load.error);
+    } else {
+        module.probe = reinterpret_cast<ProbeSongEntry>(probe);
+        module.read = reinterpret_cast<ReadSongEntry>(read);
     }
-    module.problem = Texts::tr("модуль чтения звука не установлен: нет файла %1")
-                         .arg(places.isEmpty() ? QString() : places.front());
     return module;
 }
 

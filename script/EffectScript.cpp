@@ -1,11 +1,9 @@
 #include "script/EffectScript.h"
 
+#include "modules/ModuleLoader.h"
 #include "script/ScriptEngine.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QMetaObject>
 
 namespace dover {
@@ -16,17 +14,7 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::Script)
 };
 
-// The folder of the running program.
-QString ProgramFolder() {
-    if (QCoreApplication::instance() != nullptr) {
-        return QCoreApplication::applicationDirPath();
-    }
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-}
-
-// The script engine's module, loaded once, by the first run: installed beside
-// the program (DOVER_SCRIPT_ENGINE_INSTALLED, relative to the program's
-// folder), or where the build made it.
+// The script engine's module, loaded once, by the first run.
 struct EngineModule {
     ScriptEngineEntry entry = nullptr;
     QString problem; // why there is no entry
@@ -35,23 +23,12 @@ struct EngineModule {
 const EngineModule& LoadedEngine() {
     static const EngineModule loaded = [] {
         EngineModule module;
-        const QStringList places = {
-            QDir(ProgramFolder()).filePath(QStringLiteral(DOVER_SCRIPT_ENGINE_INSTALLED)),
-            QStringLiteral(DOVER_SCRIPT_ENGINE_BUILT)};
-        for (const QString& place : places) {
-            if (!QFileInfo::exists(place)) {
-                continue;
-            }
-            QLibrary library(place);
-            module.entry = reinterpret_cast<ScriptEngineEntry>(
-                library.resolve(ScriptEngineEntryName)); // stays loaded
-            if (module.entry != nullptr) {
-                return module;
-            }
-            module.problem = library.errorString();
-            return module;
-        }
-        module.problem = places.front();
+        QFunctionPointer entry = nullptr;
+        const ModuleLoad load =
+            LoadModule(ModulePlaces(DOVER_SCRIPT_ENGINE_INSTALLED, DOVER_SCRIPT_ENGINE_BUILT),
+                       {{ScriptEngineEntryName, &entry}});
+        module.entry = reinterpret_cast<ScriptEngineEntry>(entry);
+        module.problem = load.error.isEmpty() ? load.place : load.error;
         return module;
     }();
     return loaded;

@@ -1,9 +1,8 @@
 #include "sound/Soundtrack.h"
 
+#include "modules/ModuleLoader.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 
 namespace dover {
 
@@ -13,16 +12,7 @@ class Texts {
     Q_DECLARE_TR_FUNCTIONS(dover::Soundtrack)
 };
 
-QString ProgramFolder() {
-    if (QCoreApplication::instance() != nullptr) {
-        return QCoreApplication::applicationDirPath();
-    }
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-}
-
-// The sound module, loaded once: installed beside the program
-// (DOVER_SOUND_PLAYER_INSTALLED, relative to the program's folder), or where
-// the build made it.
+// The sound module, loaded once, by the first song played.
 struct SoundModule {
     const SoundModuleEntry* entry = nullptr;
     QString problem; // why there is no entry
@@ -34,24 +24,14 @@ const SoundModule& LoadedModule() {
     static const SoundModule loaded = [] {
         Loaded = true;
         SoundModule module;
-        const QStringList places = {
-            QDir(ProgramFolder()).filePath(QStringLiteral(DOVER_SOUND_PLAYER_INSTALLED)),
-            QStringLiteral(DOVER_SOUND_PLAYER_BUILT)};
-        for (const QString& place : places) {
-            if (!QFileInfo::exists(place)) {
-                continue;
-            }
-            QLibrary library(place);
-            const auto entry = reinterpret_cast<SoundModuleEntryFunction>(
-                library.resolve(SoundModuleEntryName)); // stays loaded
-            if (entry != nullptr) {
-                module.entry = entry();
-                return module;
-            }
-            module.problem = library.errorString();
-            return module;
+        QFunctionPointer entry = nullptr;
+        const ModuleLoad load =
+            LoadModule(ModulePlaces(DOVER_SOUND_PLAYER_INSTALLED, DOVER_SOUND_PLAYER_BUILT),
+                       {{SoundModuleEntryName, &entry}});
+        if (entry != nullptr) {
+            module.entry = reinterpret_cast<SoundModuleEntryFunction>(entry)();
         }
-        module.problem = places.front();
+        module.problem = load.error.isEmpty() ? load.place : load.error;
         return module;
     }();
     return loaded;
