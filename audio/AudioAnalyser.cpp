@@ -20,12 +20,35 @@ void AudioAnalyser::Stop() {
     }
 }
 
-void AudioAnalyser::Start(const QString& path, const AnalysisOptions& options) {
+void AudioAnalyser::Start(const QString& path, const AnalysisOptions& asked) {
     Stop();
+    First.reset();
     Cancelled = std::make_shared<std::atomic<bool>>(false);
     auto result = std::make_shared<AudioAnalysis>();
     QPointer<AudioAnalyser> self(this);
     const std::shared_ptr<std::atomic<bool>> cancel = Cancelled;
+    AnalysisOptions options = asked;
+    if (options.waveform && options.firstPartMs > 0) {
+        options.firstPart = [self, cancel, also = asked.firstPart](const AudioAnalysis& part) {
+            if (also) {
+                also(part);
+            }
+            if (!self) {
+                return;
+            }
+            auto copy = std::make_shared<const AudioAnalysis>(part);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, cancel, copy] {
+                    // Told only while this reading is the one under way.
+                    if (self && self->Cancelled == cancel && !cancel->load()) {
+                        self->First = copy;
+                        emit self->firstPart();
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+    }
     Thread = QThread::create([self, path, options, cancel, result] {
         *result = AnalyseAudio(
             path, options,
@@ -53,6 +76,7 @@ void AudioAnalyser::Start(const QString& path, const AnalysisOptions& options) {
         Thread = nullptr;
         Last = result;
         LastPath = path;
+        First.reset();
         emit finished();
     });
     Thread->start(QThread::LowPriority);

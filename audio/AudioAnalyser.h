@@ -3,7 +3,9 @@
 // A song read in the background: AnalyseAudio on a thread of its own, its
 // progress and its end told by queued signals on the thread that started it
 // (the GUI's), so a long song never holds the window up. One reading at a
-// time; starting another cancels the one under way.
+// time; starting another cancels the one under way. A song longer than its
+// first screen (AnalysisOptions::firstPartMs) is handed over twice: its
+// first part as soon as that is decoded (`firstPart`), then all of it.
 
 #include "audio/AudioAnalysis.h"
 
@@ -37,9 +39,14 @@ public:
     const AudioAnalysis& Result() const { return *Last; }
     std::shared_ptr<const AudioAnalysis> TakeResult() { return std::move(Last); }
     const QString& Path() const { return LastPath; }
+    // The first part of the reading under way (`partial` set); null before
+    // `firstPart` and once the reading has ended.
+    std::shared_ptr<const AudioAnalysis> FirstPart() const { return First; }
 
 signals:
     void progress(int permille);
+    // The reading under way has decoded its first part: FirstPart().
+    void firstPart();
     void finished();
 
 private:
@@ -49,6 +56,7 @@ private:
     std::shared_ptr<std::atomic<bool>> Cancelled;
     std::shared_ptr<AudioAnalysis> Last = std::make_shared<AudioAnalysis>();
     QString LastPath;
+    std::shared_ptr<const AudioAnalysis> First;
 };
 
 } // namespace dover

@@ -25,10 +25,25 @@
 
 namespace dover {
 
+struct AudioAnalysis;
+
+// What was read of a song's first part: its waveform summary and the samples
+// read, no beats, no onsets (`partial` set). Called on the reading's thread.
+using FirstPartReady = std::function<void(const AudioAnalysis& firstPart)>;
+
+// The song time a view shows first: the time view's first screen at its
+// starting zoom (0.1 px a millisecond) on a wide window.
+inline constexpr SongTime FirstScreenMs = 20000;
+
 struct AnalysisOptions {
     bool beats = true;  // aubio's tempo tracker: the beats and the tempo
     bool onsets = true; // aubio's onset detection
     bool waveform = true;
+    // When set, and the song is longer than `firstPartMs` by its header:
+    // called once, as soon as that much is decoded, so that the first screen
+    // of the waveform can be drawn long before the whole song is read.
+    FirstPartReady firstPart{};
+    SongTime firstPartMs = FirstScreenMs;
 };
 
 struct AudioAnalysis {
@@ -43,6 +58,9 @@ struct AudioAnalysis {
     std::vector<SongTime> beats;  // ms
     std::vector<SongTime> onsets; // ms
     double tempo = 0;             // beats a minute; 0: none found
+    // Only the song's first part, handed over while the rest is read
+    // (AnalysisOptions::firstPart): the waveform so far, no marks.
+    bool partial = false;
 
     SongTime Length() const { return sampleRate > 0 ? samples * 1000 / sampleRate : 0; }
 };

@@ -92,6 +92,26 @@ AudioAnalysis ReadSong(const QString& path, const AnalysisOptions& options,
     std::vector<float> block(static_cast<std::size_t>(BlockFrames) * channels);
     std::vector<float> mono(static_cast<std::size_t>(BlockFrames));
     int reported = -1;
+    // The samples after which the first part is handed over; 0: never (a
+    // song no longer than that part is soon read whole).
+    const std::int64_t firstPartSamples =
+        options.firstPart && options.waveform ? options.firstPartMs * info.samplerate / 1000 : 0;
+    const bool handsFirstPart = firstPartSamples > 0 && declared > firstPartSamples;
+    bool firstPartHanded = false;
+    // Until the first part is handed over, its samples wait here for the
+    // beat tracker (aubio costs ten times the decode): the first screen then
+    // costs only its decode and summary.
+    std::vector<float> held;
+    const bool holds = handsFirstPart && tracker != nullptr;
+    if (holds) {
+        held.reserve(static_cast<std::size_t>(firstPartSamples) + mono.size());
+    }
+    const auto feedHeld = [&held, &tracker] {
+        if (tracker && !held.empty()) {
+            tracker->Feed(held.data(), held.size());
+        }
+        held = {};
+    };
     for (;;) {
         if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             result.cancelled = true;
@@ -117,10 +137,24 @@ AudioAnalysis ReadSong(const QString& path, const AnalysisOptions& options,
         if (options.waveform) {
             result.waveform.Append(mono.data(), frames);
         }
-        if (tracker) {
+        if (holds && !firstPartHanded) {
+            held.insert(held.end(), mono.data(), mono.data() + frames);
+        } else if (tracker) {
             tracker->Feed(mono.data(), frames);
         }
         result.samples += got;
+        if (handsFirstPart && !firstPartHanded && result.samples >= firstPartSamples) {
+            firstPartHanded = true;
+            AudioAnalysis first;
+            first.partial = true;
+            first.sampleRate = result.sampleRate;
+            first.channels = result.channels;
+            first.samples = result.samples;
+            first.waveform = result.waveform;
+            first.waveform.Finish();
+            options.firstPart(first);
+            feedHeld();
+        }
         if (progress && declared > 0) {
             const int permille =
                 static_cast<int>(std::min<std::int64_t>(1000, result.samples * 1000 / declared));
@@ -139,6 +173,7 @@ AudioAnalysis ReadSong(const QString& path, const AnalysisOptions& options,
     }
     result.waveform.Finish();
     if (tracker) {
+        feedHeld(); // a song shorter than its header said
         tracker->Finish();
         result.tempo = tracker->Tempo();
         result.beats = std::move(tracker->Beats);

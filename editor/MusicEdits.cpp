@@ -206,7 +206,7 @@ bool MusicEdits::FitSelection(FitMarks kind) {
     std::vector<SongTime> marks;
     if (kind == FitMarks::Onsets) {
         const std::shared_ptr<const AudioAnalysis> song = Session.Song();
-        if (!song) {
+        if (!song || song->partial) {
             Tell(Session.Reading()
                      ? tr("Музыка ещё читается: начала звуков будут известны, когда она "
                           "прочитается.")
@@ -268,9 +268,9 @@ void MusicEdits::AskInsertOnBeats() {
     const std::vector<SongTime>& marks = Doc.Audio().marks;
     const SongTime from = std::max<SongTime>(0, SongTimeOfFrame(Doc, Doc.CurrentFrame() + 1));
     const std::shared_ptr<const AudioAnalysis> song = Session.Song();
-    const SongTime to = song && song->Length() > from ? song->Length()
-                        : marks.empty()               ? from
-                                                      : std::max(from, marks.back() + 1);
+    const SongTime to = song && !song->partial && song->Length() > from ? song->Length()
+                        : marks.empty()                                 ? from
+                                        : std::max(from, marks.back() + 1);
     const std::optional<QList<int>> values = Questions.AskNumbers(
         Ui.Window(), tr("Вставить кадры по долям"),
         tr("Пустой кадр на каждую долю музыки от «С» до «По»; кадры встанут после текущего."),

@@ -27,6 +27,7 @@ SongSession::SongSession(Animation& animation, Widgets& widgets, Dialogs& dialog
             Bar->setValue(permille);
         }
     });
+    connect(&Analyser, &AudioAnalyser::firstPart, this, [this] { FirstPartRead(); });
     connect(&Analyser, &AudioAnalyser::finished, this, [this] { ReadingDone(); });
 }
 
@@ -168,6 +169,17 @@ void SongSession::FollowTrack() {
     Ui.ShowMessage(tr("Чтение музыки: %1").arg(FilePart(path)));
 }
 
+void SongSession::FirstPartRead() {
+    // The reading under way is always the track's: a new path cancels it,
+    // and a cancelled reading tells no first part.
+    if (Stopped || !Analyser.Busy() || Wanted.isEmpty()) {
+        return;
+    }
+    if (std::shared_ptr<const AudioAnalysis> first = Analyser.FirstPart()) {
+        SetSong(std::move(first), Wanted);
+    }
+}
+
 void SongSession::ReadingDone() {
     std::shared_ptr<const AudioAnalysis> result = Analyser.TakeResult();
     const QString path = Analyser.Path();
@@ -177,6 +189,12 @@ void SongSession::ReadingDone() {
     ShowProgress(false);
     if (!result || path != Wanted) {
         return; // read for a track the document no longer has
+    }
+    if (Read && Read->partial) {
+        // The first part stood in for the song: what follows takes its place.
+        if (result->cancelled || result->samples == 0) {
+            SetSong(nullptr, {});
+        }
     }
     if (result->cancelled) {
         Ui.ShowMessage(tr("Чтение музыки прервано: %1").arg(FilePart(path)));

@@ -39,7 +39,9 @@ public:
 
     // The song as read: null while there is none, while it is being read,
     // and when nothing of it could be read. A song read only in part (a
-    // damaged file) is what was read before the fault.
+    // damaged file) is what was read before the fault. While a long song is
+    // read, its first part (`partial` set: the waveform of its first screen,
+    // no beats, no onsets) stands in for it until the whole is read.
     std::shared_ptr<const AudioAnalysis> Song() const { return Read; }
     // The file Song() was read from.
     const QString& SongPath() const { return ReadPath; }
@@ -77,12 +79,14 @@ public:
     static QString UnreadableText(const QString& path, const QString& problem);
 
 signals:
-    // Song() changed: a song read, or none any more.
+    // Song() changed: a song read (or the first part of one), or none any
+    // more.
     void songChanged();
 
 private:
     // The document's track changed: a new path is read, the same one is not.
     void FollowTrack();
+    void FirstPartRead();
     void ReadingDone();
     void SetSong(std::shared_ptr<const AudioAnalysis> song, const QString& path);
     // Tells `text` about `path` unless it was told already for this file of

@@ -4,14 +4,19 @@
 //   decode_waveform: AnalyseAudio with the waveform summary, no beats, against
 //     a bare libsndfile decode of the same file (sf_readf_float to the end);
 //   beats: AnalyseAudio with the beats, no waveform, against `aubio tempo` on
-//     the same file (aubio-tools; skipped when it is not installed).
+//     the same file (aubio-tools; skipped when it is not installed);
+//   first_screen: the editor's reading (AudioAnalyser: waveform, beats and
+//     onsets), from its start to its first part (the time view's first
+//     screen) reaching the calling thread, against the 100 ms goal.
 //
 // Prints `name: value (ratio vs baseline)`.
+#include "audio/AudioAnalyser.h"
 #include "audio/AudioAnalysis.h"
 #include "bench/MedianTime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -78,6 +83,26 @@ double BareDecodeMs(const QString& path) {
     });
 }
 
+// From the start of the editor's reading of `path` to its first part being
+// on this thread (the reading is then stopped).
+double TimeToFirstScreenMs(const QString& path) {
+    AudioAnalyser analyser;
+    QEventLoop loop;
+    QElapsedTimer timer;
+    double ms = -1;
+    QObject::connect(&analyser, &AudioAnalyser::firstPart, &loop, [&] {
+        ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        loop.quit();
+    });
+    QObject::connect(&analyser, &AudioAnalyser::finished, &loop, [&loop] { loop.quit(); });
+    timer.start();
+    analyser.Start(path);
+    loop.exec();
+    analyser.Cancel();
+    analyser.Wait();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -112,6 +137,19 @@ int main(int argc, char* argv[]) {
         AnalyseAudio(path, {.beats = false, .onsets = false, .waveform = false});
     });
     std::printf("decode_to_mono_no_summary: %.1f ms (%.2f vs baseline)\n", mixed, mixed / bare);
+
+    std::vector<double> firstScreens;
+    for (int round = 0; round < RoundsOf(7); ++round) {
+        firstScreens.push_back(TimeToFirstScreenMs(path));
+    }
+    const double firstScreen = Median(firstScreens);
+    if (firstScreen < 0) {
+        std::printf("first_screen: no first part handed over\n");
+    } else {
+        std::printf("first_screen: %.1f ms, %lld s of waveform (%.2f vs the 100 ms goal, goal <= "
+                    "1)\n",
+                    firstScreen, static_cast<long long>(FirstScreenMs / 1000), firstScreen / 100.0);
+    }
 
     double beatsMs = 0;
     std::size_t beats = 0;

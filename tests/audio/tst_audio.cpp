@@ -299,6 +299,62 @@ private slots:
         QVERIFY2(built.probe != nullptr && built.read != nullptr, qPrintable(built.problem));
     }
 
+    // The first part of a song longer than it comes once, as soon as it is
+    // decoded: its waveform the same as the whole song's over that part, no
+    // marks; the beats of the whole are those of a reading without it. A song
+    // no longer than the part, or a reading that asks for none, hands none.
+    void firstPart_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("partMs");
+        QTest::addColumn<bool>("handed");
+        QTest::newRow("long song") << 40.0 << qint64{FirstScreenMs} << true;
+        QTest::newRow("short song") << 8.0 << qint64{FirstScreenMs} << false;
+        QTest::newRow("no part asked") << 40.0 << qint64{0} << false;
+    }
+    void firstPart() {
+        QFETCH(double, seconds);
+        QFETCH(qint64, partMs);
+        QFETCH(bool, handed);
+        const QString path = Dir.filePath(QStringLiteral("part-%1.wav").arg(seconds));
+        if (!QFile::exists(path)) {
+            QVERIFY(WriteSound(path, ClickTrack(120, 0.5, seconds),
+                               SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2));
+        }
+        std::vector<AudioAnalysis> parts;
+        int progressAtPart = -1;
+        int lastProgress = -1;
+        AnalysisOptions options;
+        options.firstPart = [&](const AudioAnalysis& part) {
+            parts.push_back(part);
+            progressAtPart = lastProgress;
+        };
+        options.firstPartMs = partMs;
+        const AudioAnalysis whole =
+            AnalyseAudio(path, options, [&lastProgress](int permille) { lastProgress = permille; });
+        QVERIFY2(whole.problem.isEmpty(), qPrintable(whole.problem));
+        QVERIFY(!whole.partial);
+        QCOMPARE(parts.size(), handed ? 1u : 0u);
+        if (handed) {
+            const AudioAnalysis& part = parts.front();
+            QVERIFY(part.partial);
+            QCOMPARE(part.sampleRate, Rate);
+            QCOMPARE_GE(part.Length(), partMs);
+            QCOMPARE_LT(part.Length(), partMs + 1000);
+            QCOMPARE_LT(progressAtPart, 1000); // before the reading ended
+            QCOMPARE(part.waveform.SampleCount(), part.samples);
+            QVERIFY(part.beats.empty() && part.onsets.empty());
+            QCOMPARE(part.tempo, 0.0);
+            const double perColumn = static_cast<double>(part.samples) / 400;
+            QCOMPARE(part.waveform.Columns(0, perColumn, 400),
+                     whole.waveform.Columns(0, perColumn, 400));
+        }
+        // The beats do not depend on the part handed over first.
+        const AudioAnalysis plain = AnalyseAudio(path);
+        QCOMPARE(whole.beats, plain.beats);
+        QCOMPARE(whole.onsets, plain.onsets);
+        QVERIFY(!whole.beats.empty());
+    }
+
     // In the background: progress and the end come on the caller's thread, and
     // a reading can be cancelled.
     void inTheBackground() {
@@ -316,13 +372,32 @@ private slots:
         QVERIFY(analyser.Result().problem.isEmpty());
         QVERIFY(!analyser.Result().beats.empty());
 
+        // A longer song: its first part on the caller's thread before the end.
+        const QString partPath = Dir.filePath(QStringLiteral("part-bg.wav"));
+        QVERIFY(WriteSound(partPath, ClickTrack(120, 0, 30), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        QSignalSpy first(&analyser, &AudioAnalyser::firstPart);
+        bool partWhileBusy = false;
+        connect(&analyser, &AudioAnalyser::firstPart, this, [&] {
+            partWhileBusy = analyser.Busy() && analyser.FirstPart() &&
+                            analyser.FirstPart()->partial &&
+                            analyser.FirstPart()->Length() >= FirstScreenMs;
+        });
+        analyser.Start(partPath);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(first.size(), 1);
+        QVERIFY(partWhileBusy);
+        QVERIFY(!analyser.FirstPart());
+        QVERIFY(!analyser.Result().partial);
+        QCOMPARE(analyser.Result().Length(), 30000);
+
         const QString longPath = Dir.filePath(QStringLiteral("long-bg.wav"));
         QVERIFY(WriteSparseWav(longPath, qint64{3600} * 22050, 22050));
         analyser.Start(longPath);
         analyser.Cancel();
         QVERIFY(finished.wait(20000));
         QVERIFY(analyser.Result().cancelled);
-        analyser.Start(longPath); // left running: the destructor stops it
+        QCOMPARE(first.size(), 1); // a cancelled reading tells no first part
+        analyser.Start(longPath);  // left running: the destructor stops it
     }
 
 private:

@@ -187,6 +187,61 @@ private slots:
         QVERIFY(!Doc().Audio().marks.empty());
     }
 
+    // A long song: the first screen of its waveform stands in for it while
+    // the rest is read (no beats, no marks from it), and the whole song
+    // takes its place; the marks come from the whole song only.
+    void firstScreenWhileReading() {
+        const QString song = QFileInfo(QStringLiteral("long.wav")).absoluteFilePath();
+        QVERIFY(WriteClicks(song, 100, 0.5, 90.0));
+        In().Space.ShowTimeView(true);
+        struct Seen {
+            bool reading = false;
+            bool partial = false;
+            SongTime length = 0;
+            std::size_t beats = 0;
+            bool marks = false;
+            bool drawn = false; // what the time view draws
+        };
+        QList<Seen> seen;
+        const QMetaObject::Connection watch =
+            connect(&Songs(), &SongSession::songChanged, this, [this, &seen] {
+                const std::shared_ptr<const AudioAnalysis> read = Songs().Song();
+                if (!read) {
+                    seen.append(Seen{});
+                    return;
+                }
+                seen.append({Songs().Reading(), read->partial, read->Length(), read->beats.size(),
+                             !Doc().Audio().marks.empty(),
+                             In().Space.Timeline()->Song() == read.get()});
+            });
+        QVERIFY(Inside(Ed->App).Music.AttachSong(song));
+        Songs().Finish();
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen[0].reading);
+        QVERIFY(seen[0].partial);
+        QVERIFY(seen[0].length >= FirstScreenMs && seen[0].length < 90500);
+        QCOMPARE(seen[0].beats, 0u);
+        QVERIFY(!seen[0].marks);
+        QVERIFY(seen[0].drawn);
+        QVERIFY(!seen[1].reading);
+        QVERIFY(!seen[1].partial);
+        QCOMPARE(seen[1].length, 90500);
+        QVERIFY(seen[1].beats > 100);
+        QVERIFY(seen[1].drawn);
+        QCOMPARE(Doc().Audio().marks, Songs().Song()->beats);
+        QVERIFY(!Songs().Song()->partial);
+        disconnect(watch);
+
+        // Stopped once its first part is shown: never left standing in.
+        const QString other = QFileInfo(QStringLiteral("long2.wav")).absoluteFilePath();
+        QVERIFY(WriteClicks(other, 120, 0.5, 90.0));
+        QVERIFY(Inside(Ed->App).Music.AttachSong(other));
+        QTRY_VERIFY_WITH_TIMEOUT(Songs().Song() || !Songs().Reading(), 20000);
+        Songs().Cancel();
+        Songs().Finish();
+        QVERIFY(!Songs().Song() || !Songs().Song()->partial);
+    }
+
     // A file that is no song: attaching it is refused with a message and
     // changes nothing; a project that names it (opened, restored) keeps its
     // track, told once however often the track changes after, and stays
