@@ -1,7 +1,7 @@
 #include "editor/FrameStrip.h"
 
 #include "editor/FrameKeys.h"
-#include "model/LedAddressing.h"
+#include "editor/FrameThumbnail.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -21,28 +21,19 @@ namespace dover {
 
 namespace {
 
-// A thumbnail: the four layers A to D left to right, each 4×4 dots seen from
-// above, the back row at the top.
-constexpr int DotSize = 2;
-constexpr int DotPitch = 3;
-constexpr int LayerSide = 3 * DotPitch + DotSize;
-constexpr int LayerGap = 2;
-constexpr int ThumbWidth = LayerCount * LayerSide + (LayerCount - 1) * LayerGap;
-constexpr int Padding = 4; // around the thumbnail and the texts, in a cell
+using thumbnail::Background;
+using thumbnail::CellHeight;
+using thumbnail::CurrentFrame;
+using thumbnail::Padding;
+using thumbnail::PaintLayers;
+using thumbnail::PlayedMark;
+using thumbnail::SelectedFill;
+using thumbnail::TextColour;
+
 // A cube thumbnail, square: big enough to tell the LEDs apart.
 constexpr int CubeSide = 48;
 
-const QColor Background(0, 0, 0);
-const QColor SelectedFill(38, 64, 122);
-const QColor DarkDot(52, 52, 52);
-const QColor TextColour(200, 200, 200);
-const QColor CurrentFrame(255, 255, 255);
-const QColor PlayedMark(80, 220, 80);
 const QColor DropMark(255, 200, 40);
-
-QColor ColourOf(Rgb rgb) {
-    return {rgb.r, rgb.g, rgb.b};
-}
 
 std::uint64_t KeyOf(const Frame& frame) {
     std::uint64_t key = 0;
@@ -102,7 +93,7 @@ bool FrameStrip::DrawsCubes() const {
 }
 
 QSize FrameStrip::ThumbnailSize() const {
-    return DrawsCubes() ? QSize(CubeSide, CubeSide) : QSize(ThumbWidth, LayerSide);
+    return DrawsCubes() ? QSize(CubeSide, CubeSide) : QSize(thumbnail::Width, thumbnail::Height);
 }
 
 QSize FrameStrip::CellSize() const {
@@ -110,7 +101,7 @@ QSize FrameStrip::CellSize() const {
     const int textWidth = metrics.horizontalAdvance(QStringLiteral("0000000"));
     const QSize thumbnail = ThumbnailSize();
     return {std::max(thumbnail.width(), textWidth) + 2 * Padding,
-            Padding + thumbnail.height() + Padding + 2 * metrics.height() + Padding};
+            CellHeight(thumbnail.height(), metrics.height())};
 }
 
 QSize FrameStrip::sizeHint() const {
@@ -206,20 +197,6 @@ void FrameStrip::Changed() {
     ScrollToFrame(Selection.Current());
     viewport()->update();
     emit SelectionChanged();
-}
-
-void FrameStrip::PaintLayers(QPainter& painter, const Frame& bytes, QPoint topLeft) const {
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        const QColor lit = ColourOf(LayerColour[static_cast<std::size_t>(layer)]);
-        const int layerLeft = topLeft.x() + layer * (LayerSide + LayerGap);
-        for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 4; ++column) {
-                const bool on = LedLit(bytes, LedNumber(layer, row, column));
-                painter.fillRect(layerLeft + column * DotPitch, topLeft.y() + row * DotPitch,
-                                 DotSize, DotSize, on ? lit : DarkDot);
-            }
-        }
-    }
 }
 
 void FrameStrip::PaintCubeThumbnail(QPainter& painter, const Frame& bytes, QPoint topLeft) {

@@ -115,7 +115,6 @@ private:
     std::size_t GapAt(int x) const;
     bool DrawsCubes() const;
     void PaintCell(QPainter& painter, std::size_t frame, const QRect& cell);
-    void PaintLayers(QPainter& painter, const Frame& bytes, QPoint topLeft) const;
     void PaintCubeThumbnail(QPainter& painter, const Frame& bytes, QPoint topLeft);
 
     const FrameSource& Source;

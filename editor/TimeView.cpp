@@ -2,7 +2,7 @@
 
 #include "audio/AudioAnalysis.h"
 #include "editor/FrameKeys.h"
-#include "model/LedAddressing.h"
+#include "editor/FrameThumbnail.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -21,14 +21,15 @@ namespace dover {
 
 namespace {
 
-// A thumbnail, as the frame strip's: the four layers A to D left to right,
-// each 4×4 dots seen from above, the back row at the top.
-constexpr int DotSize = 2;
-constexpr int DotPitch = 3;
-constexpr int LayerSide = 3 * DotPitch + DotSize;
-constexpr int LayerGap = 2;
-constexpr int ThumbWidth = LayerCount * LayerSide + (LayerCount - 1) * LayerGap;
-constexpr int Padding = 4;
+// The frames' cells are the frame strip's, but as wide as their durations.
+using thumbnail::Background;
+using thumbnail::CurrentFrame;
+using thumbnail::Padding;
+using thumbnail::PlayedMark;
+using thumbnail::SelectedFill;
+using thumbnail::TextColour;
+constexpr int ThumbWidth = thumbnail::Width;
+
 constexpr int MarksBand = 14; // at least; the ruler's labels fit in it
 // The least gap between two labelled ticks of the ruler, in pixels.
 constexpr double RulerGap = 90;
@@ -40,24 +41,14 @@ constexpr double ThinFrame = 3;
 // The scale a view opens at: a frame of 100 ms shows its thumbnail.
 constexpr double OpeningScale = 0.6;
 
-const QColor Background(0, 0, 0);
-const QColor SelectedFill(38, 64, 122);
 const QColor ThinFill(48, 48, 48);
 const QColor Border(70, 70, 70);
-const QColor DarkDot(52, 52, 52);
-const QColor TextColour(200, 200, 200);
-const QColor CurrentFrame(255, 255, 255);
-const QColor PlayedMark(80, 220, 80);
 const QColor WaveBackground(14, 18, 26);
 const QColor WaveColour(90, 150, 210);
 const QColor MarkColour(230, 170, 40);
 const QColor MarkLine(110, 82, 20);
 const QColor ChosenMarkColour(255, 240, 120);
 const QColor RulerColour(120, 120, 120);
-
-QColor ColourOf(Rgb rgb) {
-    return {rgb.r, rgb.g, rgb.b};
-}
 
 int ToInt(double x) {
     return static_cast<int>(std::clamp(std::floor(x), double{INT_MIN / 4}, double{INT_MAX / 4}));
@@ -375,7 +366,7 @@ int TimeView::MarksBandHeight() const {
 }
 
 int TimeView::FramesBandHeight() const {
-    return Padding + LayerSide + Padding + 2 * fontMetrics().height() + Padding;
+    return thumbnail::CellHeight(thumbnail::Height, fontMetrics().height());
 }
 
 int TimeView::WaveBandHeight() const {
@@ -411,19 +402,7 @@ void TimeView::PaintCell(QPainter& painter, std::size_t frame, const QRect& cell
     const int left =
         std::clamp(shown.left() + Padding, cell.left() + Padding, cell.right() - ThumbWidth);
     if (inner >= ThumbWidth) {
-        const Frame bytes = Source.FrameAt(frame);
-        const int top = cell.top() + Padding;
-        for (int layer = 0; layer < LayerCount; ++layer) {
-            const QColor lit = ColourOf(LayerColour[static_cast<std::size_t>(layer)]);
-            const int layerLeft = left + layer * (LayerSide + LayerGap);
-            for (int row = 0; row < 4; ++row) {
-                for (int column = 0; column < 4; ++column) {
-                    const bool on = LedLit(bytes, LedNumber(layer, row, column));
-                    painter.fillRect(layerLeft + column * DotPitch, top + row * DotPitch, DotSize,
-                                     DotSize, on ? lit : DarkDot);
-                }
-            }
-        }
+        thumbnail::PaintLayers(painter, Source.FrameAt(frame), {left, cell.top() + Padding});
     }
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineHeight = metrics.height();
@@ -433,7 +412,7 @@ void TimeView::PaintCell(QPainter& painter, std::size_t frame, const QRect& cell
         painter.setPen(selected ? Qt::white : TextColour);
         const int textLeft = std::clamp(shown.left() + Padding, cell.left() + Padding,
                                         std::max(cell.left() + Padding, cell.right() - inner));
-        QRect text(textLeft, cell.top() + 2 * Padding + LayerSide, inner, lineHeight);
+        QRect text(textLeft, cell.top() + 2 * Padding + thumbnail::Height, inner, lineHeight);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, number);
         const QString duration = tr("%1 мс").arg(Source.EffectiveDuration(frame));
         if (metrics.horizontalAdvance(duration) <= inner) {
