@@ -6,8 +6,8 @@
 // selected frames (one undo step, FrameOperations::MoveSelectionTo); the right
 // button opens a menu of the frame operations; the played frame is marked.
 
-#include "editor/EditorDisplay.h"
 #include "editor/FrameStrip.h"
+#include "editor/FrameViewBinding.h"
 #include "model/FrameSelection.h"
 
 #include <QList>
@@ -24,7 +24,7 @@ namespace dover {
 class Animation;
 class FrameOperations;
 
-class FrameStripBinding : public QObject, private FrameSource {
+class FrameStripBinding : public QObject {
     Q_OBJECT
 
 public:
@@ -33,7 +33,7 @@ public:
 
     // What a strip to be bound is made with: FrameStrip(Source(),
     // StripSelection(), parent), then Attach.
-    const FrameSource& Source() const { return *this; }
+    const FrameSource& Source() const { return Frames; }
     FrameSelection& StripSelection() { return Shown; }
     // Binds `strip` (made as above; it must outlive the binding or be
     // detached first) and shows the document in it.
@@ -50,17 +50,13 @@ public:
     QMenu* ContextMenu() const { return Menu.get(); }
 
 private:
-    std::size_t FrameCount() const override;
-    Frame FrameAt(std::size_t index) const override;
-    FrameDuration EffectiveDuration(std::size_t index) const override;
-
     void FromDocument();
     void ToDocument();
-    void Move(std::size_t first, std::size_t count, std::size_t to);
     void ShowContextMenu(QPoint globalPosition);
 
     Animation& Doc;
     FrameOperations& Edits;
+    DocumentFrames Frames;
     FrameSelection Shown; // the strip's copy of the document's selection
     QPointer<FrameStrip> Bound;
     std::unique_ptr<QMenu> Menu;

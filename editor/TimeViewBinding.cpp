@@ -12,7 +12,7 @@
 namespace dover {
 
 TimeViewBinding::TimeViewBinding(Animation& animation, FrameOperations& edits)
-    : Doc(animation), Edits(edits), Shown(animation.Selection()) {
+    : Doc(animation), Edits(edits), Frames(animation), Shown(animation.Selection()) {
     connect(&Doc, &Animation::framesChanged, this, [this](std::size_t first, std::size_t count) {
         if (Telling) {
             return;
@@ -34,9 +34,10 @@ void TimeViewBinding::Attach(TimeView& view) {
     Detach();
     Bound = &view;
     connect(&view, &TimeView::SelectionChanged, this, [this] { ToDocument(); });
-    connect(
-        &view, &TimeView::MoveRequested, this,
-        [this](std::size_t first, std::size_t count, std::size_t to) { Move(first, count, to); });
+    connect(&view, &TimeView::MoveRequested, this,
+            [this](std::size_t first, std::size_t count, std::size_t to) {
+                MoveFramesAsked(Doc, Edits, first, count, to);
+            });
     connect(&view, &TimeView::MarkMoveRequested, this,
             [this](std::size_t mark, SongTime time) { MoveMark(mark, time); });
     connect(&view, &TimeView::MarkDeleteRequested, this,
@@ -54,19 +55,6 @@ void TimeViewBinding::Detach() {
         disconnect(Bound, nullptr, this, nullptr);
     }
     Bound = nullptr;
-}
-
-std::size_t TimeViewBinding::FrameCount() const {
-    return Doc.Frames().FrameCount();
-}
-
-Frame TimeViewBinding::FrameAt(std::size_t index) const {
-    return Doc.Frames().FrameAt(index);
-}
-
-FrameDuration TimeViewBinding::EffectiveDuration(std::size_t index) const {
-    const FrameDuration own = Doc.Frames().DurationAt(index);
-    return own != FollowsFrameTime ? own : Doc.PeriodAsDuration();
 }
 
 void TimeViewBinding::FromDocument(bool frames) {
@@ -108,21 +96,6 @@ bool TimeViewBinding::DeleteMark(std::size_t mark) {
     return DeleteAudioMark(Doc, mark, tr("Удаление доли"));
 }
 
-void TimeViewBinding::Move(std::size_t first, std::size_t count, std::size_t to) {
-    // The view asks for its run of frames to go to `to`; that is the gap
-    // before which they end up, counted before the move.
-    const std::size_t gap = to < first ? to : to + count;
-    const FrameSelection& selection = Doc.Selection();
-    bool selected = true;
-    for (std::size_t frame = first; frame < first + count && selected; ++frame) {
-        selected = selection.Contains(frame);
-    }
-    if (!selected) {
-        Doc.SelectFrames(first, count);
-    }
-    Edits.MoveSelectionTo(gap);
-}
-
 void TimeViewBinding::ShowContextMenu(QPoint globalPosition, std::optional<std::size_t> mark) {
     Menu = std::make_unique<QMenu>();
     DeleteAction = nullptr;
@@ -137,14 +110,8 @@ void TimeViewBinding::ShowContextMenu(QPoint globalPosition, std::optional<std::
                 DeleteMark(static_cast<std::size_t>(found - marks.begin()));
             }
         });
-    } else if (ContextActions) {
-        for (QAction* action : ContextActions()) {
-            if (action == nullptr) {
-                Menu->addSeparator();
-            } else {
-                Menu->addAction(action);
-            }
-        }
+    } else {
+        AddContextActions(*Menu, ContextActions);
     }
     if (!Menu->isEmpty()) {
         Menu->popup(globalPosition);
@@ -152,13 +119,8 @@ void TimeViewBinding::ShowContextMenu(QPoint globalPosition, std::optional<std::
 }
 
 void TimeViewBinding::FollowShownFrame(const ShownFrame& shown) {
-    if (!Bound) {
-        return;
-    }
-    if (shown.State == EditorState::Playing) {
-        Bound->SetPlayedFrame(shown.Index);
-    } else if (Bound->PlayedFrame()) {
-        Bound->SetPlayedFrame(std::nullopt);
+    if (Bound) {
+        FollowPlayedFrame(*Bound, shown);
     }
 }
 

@@ -8,7 +8,7 @@
 // (each one undo step, document/AudioCommands.h); the right button elsewhere
 // opens the menu of the frame operations; the played frame is marked.
 
-#include "editor/EditorDisplay.h"
+#include "editor/FrameViewBinding.h"
 #include "editor/TimeView.h"
 #include "model/FrameSelection.h"
 
@@ -27,7 +27,7 @@ namespace dover {
 class Animation;
 class FrameOperations;
 
-class TimeViewBinding : public QObject, private FrameSource {
+class TimeViewBinding : public QObject {
     Q_OBJECT
 
 public:
@@ -36,7 +36,7 @@ public:
 
     // What a view to be bound is made with: TimeView(Source(),
     // ViewSelection(), parent), then Attach.
-    const FrameSource& Source() const { return *this; }
+    const FrameSource& Source() const { return Frames; }
     FrameSelection& ViewSelection() { return Shown; }
     // Binds `view` (made as above; it must outlive the binding or be detached
     // first) and shows the document in it.
@@ -61,18 +61,14 @@ public:
     QAction* DeleteMarkAction() const { return DeleteAction; }
 
 private:
-    std::size_t FrameCount() const override;
-    Frame FrameAt(std::size_t index) const override;
-    FrameDuration EffectiveDuration(std::size_t index) const override;
-
     void FromDocument(bool frames);
     void ToDocument();
     void TrackToView();
-    void Move(std::size_t first, std::size_t count, std::size_t to);
     void ShowContextMenu(QPoint globalPosition, std::optional<std::size_t> mark);
 
     Animation& Doc;
     FrameOperations& Edits;
+    DocumentFrames Frames;
     FrameSelection Shown; // the view's copy of the document's selection
     QPointer<TimeView> Bound;
     std::unique_ptr<QMenu> Menu;
