@@ -9,75 +9,24 @@
 // for CI.
 //
 // Prints `name: value (ratio vs baseline)`.
-#include "bench/MedianTime.h"
+#include "bench/FrameViewBench.h"
 #include "editor/FrameStrip.h"
 #include "preview/CubeView.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTest>
 
 #include <cstdio>
-#include <cstring>
-#include <functional>
 #include <memory>
 
 using namespace dover;
-using dover::bench::MedianMs;
-
-namespace {
-
-constexpr int Width = 1600;
-constexpr std::size_t Million = 1'000'000;
-
-// Frames made up from their index, about half the LEDs lit, each different.
-class MadeUpFrames : public FrameSource {
-public:
-    std::size_t FrameCount() const override { return Million; }
-    Frame FrameAt(std::size_t index) const override {
-        std::uint64_t bits = (index + 1) * 0x9E3779B97F4A7C15ULL;
-        bits ^= bits >> 31;
-        bits *= 0xBF58476D1CE4E5B9ULL;
-        bits ^= bits >> 29;
-        Frame frame{};
-        for (std::size_t byte = 0; byte < FrameBytes; ++byte) {
-            frame[byte] = static_cast<std::uint8_t>(bits >> (8 * byte));
-        }
-        return frame;
-    }
-    FrameDuration EffectiveDuration(std::size_t index) const override {
-        return static_cast<FrameDuration>(50 + index % 200);
-    }
-};
-
-class BackgroundOnly : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-    }
-};
-
-double RepaintMs(QWidget& widget, QWidget& painted, int calls,
-                 const std::function<void(int)>& change) {
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget)) {
-        std::fprintf(stderr, "the window was not shown\n");
-    }
-    int call = 0;
-    return MedianMs(calls, [&] {
-        change(call++);
-        painted.repaint();
-    });
-}
-
-} // namespace
+using namespace dover::bench;
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
-    const bool brief = argc > 1 && std::strcmp(argv[1], "--short") == 0;
-    const int calls = brief ? 30 : 300;
+    ReadShortMode(argc, argv);
+    const int calls = RoundsOf(300, 30);
 
     MadeUpFrames frames;
     FrameSelection selection(Million);
@@ -97,25 +46,13 @@ int main(int argc, char* argv[]) {
             painter.restore();
         });
         strip.SetThumbnailStyle(style);
-        strip.resize(Width, strip.sizeHint().height());
-        strip.show();
-        if (!QTest::qWaitForWindowExposed(&strip)) {
-            std::fprintf(stderr, "the window was not shown\n");
-        }
+        strip.resize(ViewWidth, strip.sizeHint().height());
+        ShowExposed(strip);
         strip.hide();
-
-        BackgroundOnly empty;
-        empty.resize(strip.viewport()->size());
-        const double baseline = RepaintMs(empty, empty, calls, [](int) {});
-        empty.hide();
-        std::printf("empty_paint_%dx%d_baseline: %.3f ms (1.00 vs baseline)\n", empty.width(),
-                    empty.height(), baseline);
+        const double baseline = EmptyPaintBaseline(strip.viewport()->size(), calls);
 
         QScrollBar* bar = strip.horizontalScrollBar();
-        const struct {
-            const char* name;
-            std::function<void(int)> change;
-        } cases[] = {
+        const RepaintCase cases[] = {
             {"start", [&](int) { bar->setValue(0); }},
             {"middle", [&](int) { bar->setValue(bar->maximum() / 2); }},
             {"end", [&](int) { bar->setValue(bar->maximum()); }},

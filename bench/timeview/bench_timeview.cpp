@@ -10,49 +10,24 @@
 //
 // Prints `name: value (ratio vs baseline)`.
 #include "audio/AudioAnalysis.h"
-#include "bench/MedianTime.h"
+#include "bench/FrameViewBench.h"
 #include "editor/TimeView.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QTest>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 using namespace dover;
-using dover::bench::MedianMs;
+using namespace dover::bench;
 
 namespace {
 
-constexpr int Width = 1600;
-constexpr std::size_t Million = 1'000'000;
 constexpr int SampleRate = 44'100;
 constexpr SongTime SongLength = 5 * 60 * 1000;
-
-// Frames made up from their index, each different.
-class MadeUpFrames : public FrameSource {
-public:
-    std::size_t FrameCount() const override { return Million; }
-    Frame FrameAt(std::size_t index) const override {
-        std::uint64_t bits = (index + 1) * 0x9E3779B97F4A7C15ULL;
-        bits ^= bits >> 31;
-        bits *= 0xBF58476D1CE4E5B9ULL;
-        Frame frame{};
-        for (std::size_t byte = 0; byte < FrameBytes; ++byte) {
-            frame[byte] = static_cast<std::uint8_t>(bits >> (8 * byte));
-        }
-        return frame;
-    }
-    FrameDuration EffectiveDuration(std::size_t index) const override {
-        return static_cast<FrameDuration>(50 + index % 200);
-    }
-};
 
 // Five minutes of a tone under a beat: a decaying click every 500 ms over a
 // quieter sine, summarised a block at a time as a decoder would hand it on.
@@ -85,33 +60,12 @@ std::shared_ptr<AudioAnalysis> MadeUpSong() {
     return song;
 }
 
-class BackgroundOnly : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-    }
-};
-
-double RepaintMs(QWidget& widget, QWidget& painted, int calls,
-                 const std::function<void(int)>& change) {
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget)) {
-        std::fprintf(stderr, "the window was not shown\n");
-    }
-    int call = 0;
-    return MedianMs(calls, [&] {
-        change(call++);
-        painted.repaint();
-    });
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
-    const bool brief = argc > 1 && std::strcmp(argv[1], "--short") == 0;
-    const int calls = brief ? 20 : 300;
+    ReadShortMode(argc, argv);
+    const int calls = RoundsOf(300, 20);
 
     MadeUpFrames frames;
     FrameSelection selection(Million);
@@ -121,34 +75,22 @@ int main(int argc, char* argv[]) {
     TimeView view(frames, selection);
     view.SetSong(music);
     view.SetMarks(music->beats);
-    view.resize(Width, view.sizeHint().height());
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view)) {
-        std::fprintf(stderr, "the window was not shown\n");
-    }
+    view.resize(ViewWidth, view.sizeHint().height());
+    ShowExposed(view);
     view.hide();
-
-    BackgroundOnly empty;
-    empty.resize(view.viewport()->size());
-    const double baseline = RepaintMs(empty, empty, calls, [](int) {});
-    empty.hide();
-    std::printf("empty_paint_%dx%d_baseline: %.3f ms (1.00 vs baseline)\n", empty.width(),
-                empty.height(), baseline);
+    const double baseline = EmptyPaintBaseline(view.viewport()->size(), calls);
 
     // The view at `scale` px/ms with song time `time` at its middle.
     const auto at = [&](double scale, double time) {
         view.SetPixelsPerMs(scale);
-        view.SetViewStart(time - Width / 2.0 / scale);
+        view.SetViewStart(time - ViewWidth / 2.0 / scale);
     };
     const double song = static_cast<double>(SongLength);
-    const struct {
-        const char* name;
-        std::function<void(int)> change;
-    } cases[] = {
+    const RepaintCase cases[] = {
         {"whole_animation", [&](int) { view.SetPixelsPerMs(0); }},
         {"whole_song",
          [&](int) {
-             view.SetPixelsPerMs(Width / song);
+             view.SetPixelsPerMs(ViewWidth / song);
              view.SetViewStart(0);
          }},
         {"1px_per_ms_start", [&](int) { at(1, 0); }},
