@@ -2,6 +2,7 @@
 // the keys, dragging to reorder, a million frames of which only those in view
 // are read, and the cube thumbnails.
 #include "editor/FrameStrip.h"
+#include "tests/editor/FrameViewFixture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,27 +13,9 @@
 #include <vector>
 
 using namespace dover;
+using namespace dover::test;
 
 namespace {
-
-// Frames made up from their index; counts the frames it is asked for.
-class CountingSource : public FrameSource {
-public:
-    explicit CountingSource(std::size_t count) : Frames(count) {}
-    std::size_t FrameCount() const override { return Frames; }
-    Frame FrameAt(std::size_t index) const override {
-        ++Reads;
-        Frame frame{};
-        frame[0] = static_cast<std::uint8_t>(index);
-        return frame;
-    }
-    FrameDuration EffectiveDuration(std::size_t index) const override {
-        return static_cast<FrameDuration>(100 + index % 7);
-    }
-
-    std::size_t Frames;
-    mutable std::size_t Reads = 0;
-};
 
 // The colour the test's cube painter gives frame `frame`.
 QColor CubeColour(const Frame& frame) {
@@ -47,15 +30,6 @@ bool ColumnShows(const QImage& picture, int x, const QColor& colour) {
         }
     }
     return false;
-}
-
-QString Runs(const FrameSelection& selection) {
-    QStringList runs;
-    for (const FrameRange& range : selection.Ranges()) {
-        runs << (range.Count == 1 ? QString::number(range.First)
-                                  : QStringLiteral("%1-%2").arg(range.First).arg(range.Last()));
-    }
-    return runs.join(u',') + QStringLiteral(" @%1").arg(selection.Current());
 }
 
 struct Strip {

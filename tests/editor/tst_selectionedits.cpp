@@ -9,6 +9,7 @@
 #include "editor/FrameStripBinding.h"
 #include "editor/Widgets.h"
 #include "files/FrameClipboard.h"
+#include "tests/editor/FrameViewFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -103,16 +104,6 @@ void Load(Animation& animation, const QString& written) {
         durations.clear();
     }
     QVERIFY(animation.ReplaceFrames(std::move(bytes), std::move(durations)));
-}
-
-// A selection as runs and the current frame: "1-2,4 @2".
-QString Runs(const FrameSelection& selection) {
-    QStringList runs;
-    for (const FrameRange& range : selection.Ranges()) {
-        runs << (range.Count == 1 ? QString::number(range.First)
-                                  : QStringLiteral("%1-%2").arg(range.First).arg(range.Last()));
-    }
-    return runs.join(u',') + QStringLiteral(" @%1").arg(selection.Current());
 }
 
 // The selection written as Runs writes it, made by the user's clicks: a

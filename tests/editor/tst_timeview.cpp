@@ -9,6 +9,7 @@
 #include "editor/TimeView.h"
 #include "editor/TimeViewBinding.h"
 #include "editor/Widgets.h"
+#include "tests/editor/FrameViewFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -30,41 +31,12 @@ namespace {
 
 constexpr int ViewWidth = 800;
 
-// Frames made up from their index, lasting 100 to 106 ms; counts the frames
-// it is asked for.
-class CountingSource : public FrameSource {
-public:
-    explicit CountingSource(std::size_t count) : Frames(count) {}
-    std::size_t FrameCount() const override { return Frames; }
-    Frame FrameAt(std::size_t index) const override {
-        ++Reads;
-        Frame frame{};
-        frame[0] = static_cast<std::uint8_t>(index);
-        return frame;
-    }
-    FrameDuration EffectiveDuration(std::size_t index) const override {
-        return static_cast<FrameDuration>(100 + index % 7);
-    }
-
-    std::size_t Frames;
-    mutable std::size_t Reads = 0;
-};
-
 SongTime StartOf(std::size_t frame, SongTime offset) {
     SongTime start = offset;
     for (std::size_t i = 0; i < frame; ++i) {
         start += static_cast<SongTime>(100 + i % 7);
     }
     return start;
-}
-
-QString Runs(const FrameSelection& selection) {
-    QStringList runs;
-    for (const FrameRange& range : selection.Ranges()) {
-        runs << (range.Count == 1 ? QString::number(range.First)
-                                  : QStringLiteral("%1-%2").arg(range.First).arg(range.Last()));
-    }
-    return runs.join(u',') + QStringLiteral(" @%1").arg(selection.Current());
 }
 
 void Show(TimeView& view) {
