@@ -10,8 +10,8 @@
 // changed.
 #include "device/ArduinoSketch.h"
 #include "files/AnimationFormat.h"
+#include "tests/firmware/PlaysInOrder.h"
 #include "tests/firmware/SimulatedCube.h"
-#include "tests/support/FrameHex.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -150,41 +150,11 @@ private slots:
 
         SimulatedCube cube(hex, TestProfile(profile));
         QVERIFY2(cube.LoadError().isEmpty(), qPrintable(cube.LoadError()));
-        std::uint64_t loop = 0;
-        for (FrameDuration duration : durations) {
-            loop += duration;
-        }
-        cube.RunFor(double(2 * loop + 10)); // twice round
-
-        auto frameAt = [&](std::size_t i) {
-            Frame frame;
-            std::copy_n(bytes.begin() + std::ptrdiff_t(8 * (i % FramesPlayed)), 8, frame.begin());
-            return frame;
-        };
-        const auto refreshes = cube.Refreshes();
-        QVERIFY(refreshes.size() > 2 * loop);
-        const auto first = std::find_if(refreshes.begin(), refreshes.end(),
-                                        [&](const Refresh& r) { return r.frame == frameAt(0); });
-        QVERIFY(first != refreshes.end() && first - refreshes.begin() <= 2);
         std::uint64_t slowest = 0;
-        for (auto at = first; at != refreshes.end(); ++at) {
-            std::uint64_t ms = (at->start - first->start + CyclesPerMs / 2) / CyclesPerMs % loop;
-            std::size_t due = 0;
-            while (ms >= durations[due]) {
-                ms -= durations[due];
-                ++due;
-            }
-            QVERIFY2(at->frame == frameAt(due),
-                     qPrintable(QStringLiteral("%1 ms: %2, frame %3 is %4")
-                                    .arg(Ms(at->start))
-                                    .arg(FrameHex(at->frame))
-                                    .arg(due)
-                                    .arg(FrameHex(frameAt(due)))));
-            if (at != refreshes.begin()) {
-                slowest = std::max(slowest, at->start - (at - 1)->start);
-            }
+        CheckPlaysInOrder(cube, bytes, durations, 10, slowest);
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QVERIFY2(slowest <= 10 * CyclesPerMs, qPrintable(QString::number(Ms(slowest))));
         qInfo("%s: built in %lld ms, %s bytes of flash, %.0f refreshes a second at the slowest",
               qPrintable(profile), building, flash.constData(), 1000 / Ms(slowest));
         QVERIFY2(cube.Faults().isEmpty(), qPrintable(cube.Faults().join('\n')));
