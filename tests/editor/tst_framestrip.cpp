@@ -90,34 +90,12 @@ private slots:
         QFETCH(QString, selected);
         Strip strip(20);
         QSignalSpy changed(&strip.View, &FrameStrip::SelectionChanged);
-        const QMap<QString, Qt::Key> keys = {{"Left", Qt::Key_Left},
-                                             {"Right", Qt::Key_Right},
-                                             {"Home", Qt::Key_Home},
-                                             {"End", Qt::Key_End},
-                                             {"Escape", Qt::Key_Escape}};
-        int steps = 0;
-        for (QString action : actions.split(u' ')) {
-            const QChar kind = action.at(0);
-            const auto frame = static_cast<std::size_t>(action.mid(1).toUInt());
-            if (action == u"CtrlA") {
-                QTest::keyClick(&strip.View, Qt::Key_A, Qt::ControlModifier);
-            } else if (keys.contains(action)) {
-                QTest::keyClick(&strip.View, keys[action]);
-            } else if (kind == u'S' && keys.contains(action.mid(1))) {
-                QTest::keyClick(&strip.View, keys[action.mid(1)], Qt::ShiftModifier);
-            } else if (kind == u'c') {
-                strip.Click(frame);
-            } else if (kind == u's') {
-                strip.Click(frame, Qt::ShiftModifier);
-            } else if (kind == u't') {
-                strip.Click(frame, Qt::ControlModifier);
-            } else {
-                QFAIL(qPrintable(action));
-            }
-            ++steps;
+        PlayActions(strip.View, actions);
+        if (QTest::currentTestFailed()) {
+            return;
         }
         QCOMPARE(Runs(strip.Selection), selected);
-        QCOMPARE(changed.count(), steps);
+        QCOMPARE(changed.count(), actions.split(u' ').size());
         // The current frame is in view.
         const FrameRange visible = strip.View.VisibleFrames();
         QVERIFY(strip.Selection.Current() >= visible.First);

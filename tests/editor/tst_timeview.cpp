@@ -287,26 +287,9 @@ private slots:
         View view(20);
         view.Shown.SetPixelsPerMs(1);
         QSignalSpy changed(&view.Shown, &TimeView::SelectionChanged);
-        const QMap<QString, Qt::Key> keys = {{"Left", Qt::Key_Left},
-                                             {"Right", Qt::Key_Right},
-                                             {"End", Qt::Key_End},
-                                             {"Escape", Qt::Key_Escape}};
-        for (const QString& action : actions.split(u' ')) {
-            const QChar kind = action.front();
-            if (action == u"CtrlA") {
-                QTest::keyClick(&view.Shown, Qt::Key_A, Qt::ControlModifier);
-            } else if (kind == u'c' || kind == u's' || kind == u't') {
-                const Qt::KeyboardModifiers modifiers = kind == u's'   ? Qt::ShiftModifier
-                                                        : kind == u't' ? Qt::ControlModifier
-                                                                       : Qt::NoModifier;
-                const std::size_t frame = action.mid(1).toUInt();
-                QTest::mouseClick(view.Shown.viewport(), Qt::LeftButton, modifiers,
-                                  view.Shown.FrameRect(frame).center());
-            } else if (kind == u'S') {
-                QTest::keyClick(&view.Shown, keys.value(action.mid(1)), Qt::ShiftModifier);
-            } else {
-                QTest::keyClick(&view.Shown, keys.value(action));
-            }
+        PlayActions(view.Shown, actions);
+        if (QTest::currentTestFailed()) {
+            return;
         }
         QCOMPARE(Runs(view.Selection), selected);
         QCOMPARE(changed.count(), actions.split(u' ').size());
