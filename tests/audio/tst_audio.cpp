@@ -4,6 +4,7 @@
 #include "audio/AudioAnalyser.h"
 #include "audio/AudioAnalysis.h"
 #include "audio/SongReader.h"
+#include "tests/support/SoundFile.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <sndfile.h>
 
 using namespace dover;
 
@@ -46,24 +46,7 @@ void AddClick(std::vector<float>& signal, double atSeconds, float loud = 0.8f) {
 
 bool WriteSound(const QString& path, const std::vector<float>& signal, int format,
                 int channels = 1) {
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    std::vector<float> frames;
-    for (float sample : signal) {
-        for (int c = 0; c < channels; ++c) {
-            frames.push_back(sample);
-        }
-    }
-    const sf_count_t count = static_cast<sf_count_t>(signal.size());
-    const bool written = sf_writef_float(file, frames.data(), count) == count;
-    sf_close(file);
-    return written;
+    return test::WriteSoundFile(path, signal, Rate, format, channels);
 }
 
 std::vector<float> ClickTrack(double bpm, double leadIn, double seconds) {

@@ -3,6 +3,7 @@
 // and wrong calls, and `info` naming a project's song, its length and marks.
 #include "files/ProjectFormat.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/SoundFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <sndfile.h>
 
 using namespace dover;
 
@@ -31,18 +31,7 @@ bool WriteClicks(const QString& path, int seconds) {
                                                    std::sin(2 * std::numbers::pi * 1500 * t));
         }
     }
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    const auto count = static_cast<sf_count_t>(signal.size());
-    const bool written = sf_writef_float(file, signal.data(), count) == count;
-    sf_close(file);
-    return written;
+    return test::WriteSoundFile(path, signal, Rate);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "editor/SongSession.h"
 #include "editor/TimeView.h"
 #include "tests/support/ApplicationProbe.h"
+#include "tests/support/SoundFile.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,7 +24,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <sndfile.h>
 
 using namespace dover;
 using namespace dover::test;
@@ -45,18 +45,7 @@ bool WriteClicks(const QString& path, double bpm, double leadIn, double seconds)
                 static_cast<float>(std::exp(-t * 300) * std::sin(2 * std::numbers::pi * 1500 * t));
         }
     }
-    SF_INFO info{};
-    info.samplerate = Rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    const auto count = static_cast<sf_count_t>(signal.size());
-    const bool written = sf_writef_float(file, signal.data(), count) == count;
-    sf_close(file);
-    return written;
+    return WriteSoundFile(path, signal, Rate);
 }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
