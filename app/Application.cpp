@@ -108,6 +108,11 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
             Engine.Table(), Questions, buffer, delay,
             [this](std::size_t frame) { Display.ShowPlayedFrame(frame); }, durations);
     };
+    Player.RunSongPreview = [this](std::span<const std::uint8_t> buffer, PlaybackClock& clock,
+                                   const FrameSchedule& schedule, SongTime offset) {
+        RunPreview(Engine.Table(), Questions, buffer, PreviewSong{clock, schedule, offset},
+                   [this](std::size_t frame) { Display.ShowPlayedFrame(frame); });
+    };
 }
 
 Application::~Application() = default;

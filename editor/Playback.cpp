@@ -71,9 +71,7 @@ void Playback::TogglePlay() {
         StopPlayback();
     } else if (Ui.IsChecked(PreviewCheckBox)) {
         Display.SetState(EditorState::Previewing);
-        if (RunPreview) {
-            RunPreview(Frames.AllBytes(), Frames.AllDurations(), Doc.Period());
-        }
+        Preview();
         // The window is as it was, but the frame viewers showed the preview's
         // frames: the display tells them the frame being edited is shown again.
         Display.SetState(EditorState::Editing);
@@ -81,6 +79,37 @@ void Playback::TogglePlay() {
         StartPlayback();
     }
     Ui.SetChecked(PlayButton, IsPlaying());
+}
+
+void Playback::Preview() {
+    if (Track == nullptr || Doc.Audio().path.isEmpty() || !RunSongPreview) {
+        if (RunPreview) {
+            RunPreview(Frames.AllBytes(), Frames.AllDurations(), Doc.Period());
+        }
+        return;
+    }
+    const SongReady ready = Track->Ready(Doc.Audio().path);
+    if (ready.silence != SaidSilence) {
+        SaidSilence = ready.silence;
+        if (!SaidSilence.isEmpty()) {
+            Ui.ShowMessage(SaidSilence);
+        }
+    }
+    // The frames' places as in-window playback puts them on the song.
+    std::vector<FrameDuration> durations(Frames.FrameCount(), Doc.PeriodAsDuration());
+    for (std::size_t i = 0; i < durations.size(); ++i) {
+        if (const FrameDuration own = Frames.DurationAt(i); own != FollowsFrameTime) {
+            durations[i] = own;
+        }
+    }
+    const FrameSchedule schedule(durations);
+    RunSongPreview(Frames.AllBytes(), *ready.clock, schedule, Doc.Audio().offset);
+    // However the preview ended, the song is quiet now.
+    ready.clock->Pause();
+    if (const QString problem = Track->Problem(); !problem.isEmpty() && problem != SaidSilence) {
+        SaidSilence = problem;
+        Ui.ShowMessage(SaidSilence);
+    }
 }
 
 void Playback::StartPlayback() {

@@ -46,10 +46,11 @@ public:
     void StepForward();
     // Play (the button, Кадр → Воспроизвести, F5): while playing, stops and
     // shows the frame being edited again; otherwise, with the 3D box set, runs
-    // RunPreview, else starts in-window playback from the frame being edited
-    // (the display locks the editing controls): of the selected frames in a
-    // loop when more than one is selected, else of the whole animation. The
-    // button is then set to show whether playback runs.
+    // RunPreview (RunSongPreview with a song), else starts in-window playback
+    // from the frame being edited (the display locks the editing controls): of
+    // the selected frames in a loop when more than one is selected, else of
+    // the whole animation. The button is then set to show whether playback
+    // runs.
     void TogglePlay();
     // Window timer 0: shows the next frame of the playback on the playback
     // canvas, with the label and hex fields following; wraps to frame 0 (to
@@ -92,10 +93,21 @@ public:
     std::function<void(std::span<const std::uint8_t> buffer,
                        std::span<const FrameDuration> durations, int delay)>
         RunPreview;
+    // The same for an animation timed to a song: the preview seeks and starts
+    // `clock` (the song's, from the soundtrack, or a silent one) with its first
+    // frame, shows the frame `schedule` puts at the clock's time with the
+    // pictures `offset` ms behind the sound, and pauses the clock when it ends.
+    // Without this hook a song's animation is previewed by RunPreview, on the
+    // frames' own timing.
+    std::function<void(std::span<const std::uint8_t> buffer, PlaybackClock& clock,
+                       const FrameSchedule& schedule, SongTime offset)>
+        RunSongPreview;
 
 private:
     void StartPlayback();
     void StopPlayback();
+    // The 3D branch of TogglePlay: the preview, with the song when there is one.
+    void Preview();
     // The clock branch of StartPlayback and PlaybackTick.
     void StartWithSong();
     void ClockTick();

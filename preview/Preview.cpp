@@ -56,7 +56,6 @@ struct ViewState {
     int Yaw = 0;
     float Zoom = 0.0f;
     std::int32_t LastWheel = 0;
-    std::size_t FrameOffset = 0;
     bool Quit = false;
 };
 
@@ -241,9 +240,91 @@ std::size_t NextFrameOffset(std::size_t offset, std::size_t bufferSize) {
     return next + FrameBytes > bufferSize ? 0 : next;
 }
 
-int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
-               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown,
-               std::span<const FrameDuration> durations) {
+namespace {
+
+// The preview's own pace: the frames in order from frame 0, each followed by
+// its own duration or else the delay.
+class TimedPace {
+public:
+    TimedPace(std::span<const std::uint8_t> buffer, std::int32_t delay,
+              std::span<const FrameDuration> durations,
+              const std::function<void(std::size_t frame)>& frameShown)
+        : BufferSize(buffer.size()), Pause(PreviewDelay(delay)), Durations(durations),
+          FrameShown(frameShown) {}
+
+    void Begin() {}
+    std::size_t Frame() const { return Offset / FrameBytes; }
+    void Shown(std::size_t frame) {
+        if (FrameShown) {
+            FrameShown(frame);
+        }
+        const FrameDuration own = frame < Durations.size() ? Durations[frame] : FollowsFrameTime;
+        Wait = own != FollowsFrameTime ? PreviewDelay(own) : Pause;
+        Offset = NextFrameOffset(Offset, BufferSize);
+    }
+    void Sleep() const { std::this_thread::sleep_for(Wait); }
+    void End() {}
+
+private:
+    std::size_t BufferSize;
+    std::chrono::milliseconds Pause;
+    std::span<const FrameDuration> Durations;
+    const std::function<void(std::size_t frame)>& FrameShown;
+    // The byte offset of the frame to show next, and the pause after the one shown.
+    std::size_t Offset = 0;
+    std::chrono::milliseconds Wait{0};
+};
+
+// A song's pace: the frame the schedule puts at the clock's time.
+class SongPace {
+public:
+    SongPace(std::span<const std::uint8_t> buffer, const PreviewSong& song,
+             const std::function<void(std::size_t frame)>& frameShown)
+        : FrameCount(buffer.size() / FrameBytes), Song(song), FrameShown(frameShown) {}
+
+    void Begin() {
+        Song.clock.Seek(Song.schedule.ClockOf(0, Song.offset));
+        Song.clock.Start();
+    }
+    std::size_t Frame() {
+        FrameSchedule::Shown shown = Song.schedule.At(Song.clock.Now(), Song.offset, false);
+        if (!shown.playing && Song.schedule.FrameCount() > 0) {
+            // Past the last frame: the song from frame 0 again, with the frames.
+            Song.clock.Seek(Song.schedule.ClockOf(0, Song.offset));
+            shown = Song.schedule.At(Song.clock.Now(), Song.offset, false);
+        }
+        Boundary = shown.nextBoundary;
+        // A schedule longer than the buffer shows frame 0 for the frames it lacks.
+        return shown.frame < FrameCount ? shown.frame : 0;
+    }
+    void Shown(std::size_t frame) {
+        if (FrameShown && (!AnyShown || frame != Last)) {
+            FrameShown(frame);
+        }
+        AnyShown = true;
+        Last = frame;
+    }
+    // Until the next frame begins, by the clock as it reads after the flip.
+    void Sleep() const {
+        const SongTime left = Boundary - Song.clock.Now();
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::clamp<SongTime>(left, 1, LongestSongPass.count())));
+    }
+    void End() { Song.clock.Pause(); }
+
+private:
+    std::size_t FrameCount;
+    const PreviewSong& Song;
+    const std::function<void(std::size_t frame)>& FrameShown;
+    SongTime Boundary = 0;
+    std::size_t Last = 0;
+    bool AnyShown = false;
+};
+
+// Set-up, the frame loop at `pace`, and the end.
+template <typename Pace>
+int RunScene(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
+             Pace& pace) {
     if (const QStringList missing = MissingEntries(engine); !missing.isEmpty()) {
         TellMissingEntries(dialogs, missing);
         return 0;
@@ -251,12 +332,12 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
     if (buffer.size() < FrameBytes) {
         return 0;
     }
-    const std::chrono::milliseconds pause = PreviewDelay(delay);
     const PreviewScene scene = BuildScene(engine);
     std::unique_ptr<QLabel> hint = ShowExitHint();
     const auto hintUntil = std::chrono::steady_clock::now() + ExitHintTime;
     ViewState view;
     BeginFineSleep();
+    pace.Begin();
 
     // The pass that sees the quit request still shows its frame; the loop ends
     // after it. Nothing in here allocates (but putting the hint away once).
@@ -265,26 +346,38 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
         if (hint->isVisible() && std::chrono::steady_clock::now() >= hintUntil) {
             hint->hide();
         }
-        ShowPreviewFrame(engine, scene, buffer.subspan(view.FrameOffset).first<FrameBytes>());
-        const std::size_t frame = view.FrameOffset / FrameBytes;
-        if (frameShown) {
-            frameShown(frame);
-        }
-        const FrameDuration own = frame < durations.size() ? durations[frame] : FollowsFrameTime;
-        view.FrameOffset = NextFrameOffset(view.FrameOffset, buffer.size());
+        const std::size_t frame = pace.Frame();
+        ShowPreviewFrame(engine, scene, buffer.subspan(frame * FrameBytes).first<FrameBytes>());
+        pace.Shown(frame);
         Turn(engine, view);
         Zoom(engine, scene, view);
         engine.bbRotateEntity(scene.Pivot, static_cast<float>(view.Pitch),
                               static_cast<float>(view.Yaw), 0.0f, 0);
         engine.bbRenderWorld(1.0f);
         engine.bbFlip(1);
-        std::this_thread::sleep_for(own != FollowsFrameTime ? PreviewDelay(own) : pause);
+        pace.Sleep();
     }
 
+    pace.End();
     EndFineSleep();
     engine.bbEndGraphics();
     engine.bbEndBlitz3D();
     return 0;
+}
+
+} // namespace
+
+int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
+               std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown,
+               std::span<const FrameDuration> durations) {
+    TimedPace pace(buffer, delay, durations, frameShown);
+    return RunScene(engine, dialogs, buffer, pace);
+}
+
+int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
+               const PreviewSong& song, const std::function<void(std::size_t frame)>& frameShown) {
+    SongPace pace(buffer, song, frameShown);
+    return RunScene(engine, dialogs, buffer, pace);
 }
 
 } // namespace dover

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BeatTiming.h"
 #include "model/FrameTiming.h"
 #include "preview/EngineTable.h"
 
@@ -18,6 +19,22 @@ inline constexpr char PreviewTitle[] = " 4V4I4 Preview 3D";
 inline constexpr std::chrono::seconds ExitHintTime{4};
 // The longest pause after a frame that the preview keeps to.
 inline constexpr std::chrono::milliseconds LongestPreviewDelay{60000};
+// Playing to a song, the longest pause between two passes: the clock is read,
+// the mouse and the keys asked at least this often, however long a frame is.
+inline constexpr std::chrono::milliseconds LongestSongPass{100};
+
+// An animation timed to a song: the song's clock, not pauses of the preview's
+// own, decides which frame each pass shows.
+struct PreviewSong {
+    // Ready to play (the song's, or a silent one): the preview seeks it to
+    // where frame 0 begins and starts it just before its first pass, and
+    // pauses it after its last.
+    PlaybackClock& clock;
+    // Where the frames lie on the clock: one entry a whole frame of the buffer.
+    const FrameSchedule& schedule;
+    // How far the pictures run behind the sound, in ms (negative: ahead of it).
+    SongTime offset = 0;
+};
 
 // Plays the whole animation on the 3D model of the cube until the user ends it
 // with the right mouse button or Escape, which a one-line hint in the top left
@@ -32,6 +49,16 @@ inline constexpr std::chrono::milliseconds LongestPreviewDelay{60000};
 int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
                std::int32_t delay, const std::function<void(std::size_t frame)>& frameShown = {},
                std::span<const FrameDuration> durations = {});
+
+// The same preview of an animation timed to `song`: each pass shows the frame
+// the schedule puts at the clock's time (with the offset), and pauses until the
+// next frame begins (at most LongestSongPass); `frameShown` learns each frame
+// as it comes on. Past the last frame the clock is sought back to frame 0, so
+// the song loops with the frames. Set-up, keys, mouse and end are as above;
+// when the preview does not start, the clock is left as it was.
+int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
+               const PreviewSong& song,
+               const std::function<void(std::size_t frame)>& frameShown = {});
 
 // The pause after each frame for a requested delay: below 0 counts as 0, above
 // LongestPreviewDelay as that.

@@ -1,8 +1,9 @@
 // The 3D preview's frame loop: heap allocations per pass (none are wanted after
 // set-up) and the loop's own cost per pass next to the bare engine calls it
-// makes. The engine is a do-nothing table whose right button is hit after a
-// set number of passes; with "--engine", the built engine library is bound and
-// draws for real (input still scripted), which needs a display.
+// makes; timed to a song on a silent clock, its allocations and how late a
+// frame comes on after its start by the clock, next to a bare sleeping loop. The engine is a
+// do-nothing table whose right button is hit after a set number of passes; with "--engine", the
+// built engine library is bound and draws for real (input still scripted), which needs a display.
 //
 // Prints `name: value (ratio vs baseline)`.
 #include "bench/MedianTime.h"
@@ -12,11 +13,14 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -245,6 +249,54 @@ PassFigures MeasureReference(const dover::EngineTable& e, long long passes) {
             PerPass(elapsed.count(), passes)};
 }
 
+// Playing to a song on a silent clock, frames of `frameMs`: allocations per
+// pass and the latest any frame came on after its start by the clock, in ms.
+struct SongFigures {
+    double AllocationsPerPass = 0;
+    dover::SongTime WorstLate = 0;
+    long long FramesShown = 0;
+};
+
+SongFigures MeasureSongPreview(const dover::EngineTable& engine, dover::Dialogs& dialogs,
+                               long long passes, dover::FrameDuration frameMs) {
+    Script.Passes = passes;
+    Script.WarmUp = 1;
+    Script.Pass = 0;
+    const std::vector<std::uint8_t> animation(8 * 50, 0x5A);
+    const std::vector<dover::FrameDuration> durations(animation.size() / 8, frameMs);
+    const dover::FrameSchedule schedule(durations);
+    dover::SilentClock clock;
+    SongFigures figures;
+    const std::function<void(std::size_t)> shown = [&](std::size_t frame) {
+        if (!Counting.load(std::memory_order_relaxed)) {
+            return;
+        }
+        // The frame's start in the round the clock is in.
+        const dover::SongTime now = clock.Now();
+        const dover::SongTime round = now / schedule.Length() * schedule.Length();
+        figures.WorstLate = std::max(figures.WorstLate, now - round - schedule.StartOf(frame));
+        ++figures.FramesShown;
+    };
+    dover::RunPreview(engine, dialogs, animation, dover::PreviewSong{clock, schedule, 0}, shown);
+    figures.AllocationsPerPass = PerPass(static_cast<double>(Allocations.load()), passes);
+    return figures;
+}
+
+// The baseline of the lateness: a bare loop that sleeps until each frame's
+// start by the same kind of clock and reads it again.
+dover::SongTime BareSleepWorstLate(long long frames, dover::FrameDuration frameMs) {
+    dover::SilentClock clock;
+    clock.Start();
+    dover::SongTime worst = 0;
+    for (long long f = 1; f <= frames; ++f) {
+        const dover::SongTime start = static_cast<dover::SongTime>(f) * frameMs;
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::max<dover::SongTime>(start - clock.Now(), 1)));
+        worst = std::max(worst, clock.Now() - start);
+    }
+    return worst;
+}
+
 void Print(const char* name, double value, double baseline) {
     const double ratio = baseline > 0 ? value / baseline : 0.0;
     std::printf("%s: %.2f (%.2fx vs baseline)\n", name, value, ratio);
@@ -268,6 +320,18 @@ int main(int argc, char* argv[]) {
                 reference.AllocationsPerPass, reference.NanosecondsPerPass);
     Print("preview_pass_allocations", preview.AllocationsPerPass, reference.AllocationsPerPass);
     Print("preview_pass_ns", preview.NanosecondsPerPass, reference.NanosecondsPerPass);
+
+    // Timed to a song: frames of 20 ms, for 2 s (0.4 s short).
+    constexpr dover::FrameDuration songFrame = 20;
+    const long long songPasses = dover::bench::RoundsOf(100LL, 20LL);
+    const SongFigures song = MeasureSongPreview(fake, dialogs, songPasses, songFrame);
+    const dover::SongTime bareLate = BareSleepWorstLate(song.FramesShown, songFrame);
+    std::printf("# to a song: %lld frames of %d ms shown in %lld passes; baseline: a bare loop "
+                "sleeping to each frame's start on the same clock, worst %lld ms late\n",
+                song.FramesShown, songFrame, songPasses, static_cast<long long>(bareLate));
+    Print("preview_song_pass_allocations", song.AllocationsPerPass, reference.AllocationsPerPass);
+    Print("preview_song_worst_late_ms", static_cast<double>(song.WorstLate),
+          static_cast<double>(std::max<dover::SongTime>(bareLate, 1)));
 
     if (app.arguments().contains(QStringLiteral("--engine"))) {
         dover::EngineBinding binding;

@@ -1,6 +1,7 @@
 // The 3D preview against a recording engine: the scene it builds, the frames it
 // shows, how the mouse turns and zooms the model, how it ends, and what it does
-// with an engine that lacks entry points.
+// with an engine that lacks entry points; and the preview of an animation timed
+// to a song, whose frames follow a scripted clock.
 #include "preview/Preview.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -219,6 +220,14 @@ struct PreviewRun {
             RecordingEngine(), Dialogs, frames, delay,
             [this](std::size_t frame) { Reported.append(static_cast<int>(frame)); }, durations);
     }
+    // The preview to a song on `clock`, its frames lasting `durations`.
+    void RunToSong(const std::vector<std::uint8_t>& frames, PlaybackClock& clock,
+                   const std::vector<FrameDuration>& durations, SongTime offset = 0) {
+        Engine = &Log;
+        const FrameSchedule schedule(durations);
+        RunPreview(RecordingEngine(), Dialogs, frames, PreviewSong{clock, schedule, offset},
+                   [this](std::size_t frame) { Reported.append(static_cast<int>(frame)); });
+    }
 
     // The calls before the first pass.
     QStringList SetUp() const {
@@ -275,6 +284,56 @@ std::vector<std::uint8_t> FrameOfLed(int led) {
     frame[static_cast<std::size_t>(led / 8)] = static_cast<std::uint8_t>(1 << (led % 8));
     return frame;
 }
+
+// `count` frames, frame i lighting LED i alone.
+std::vector<std::uint8_t> FramesOfLeds(int count) {
+    std::vector<std::uint8_t> buffer;
+    for (int led = 0; led < count; ++led) {
+        const auto frame = FrameOfLed(led);
+        buffer.insert(buffer.end(), frame.begin(), frame.end());
+    }
+    return buffer;
+}
+
+// A song's clock that reads, all through pass p of the preview, the time the
+// test gave for that pass (the last one given, past the list), or where it was
+// sought since. It notes when, among the engine's calls, it was started and
+// paused.
+class ScriptedClock : public PlaybackClock {
+public:
+    std::vector<SongTime> PassTimes;
+    std::vector<SongTime> Seeks;
+    qsizetype StartedAt = -1; // the number of engine calls before Start; -1: never
+    qsizetype PausedAt = -1;
+
+    SongTime Now() const override {
+        if (Engine->Pass != Pass) {
+            Pass = Engine->Pass;
+            if (Pass >= 1 && !PassTimes.empty()) {
+                Time = PassTimes[std::min(static_cast<std::size_t>(Pass), PassTimes.size()) - 1];
+            }
+        }
+        return Time;
+    }
+    void Start() override {
+        IsRunning = true;
+        StartedAt = Engine->Calls.size();
+    }
+    void Pause() override {
+        IsRunning = false;
+        PausedAt = Engine->Calls.size();
+    }
+    void Seek(SongTime time) override {
+        Time = time;
+        Seeks.push_back(time);
+    }
+    bool Running() const override { return IsRunning; }
+
+private:
+    mutable int Pass = 0;
+    mutable SongTime Time = 0;
+    bool IsRunning = false;
+};
 
 } // namespace
 
@@ -623,6 +682,99 @@ private slots:
         QFETCH(int, delay);
         QFETCH(int, pause);
         QCOMPARE(PreviewDelay(delay), std::chrono::milliseconds(pause));
+    }
+
+    // Timed to a song, each pass shows the frame the clock's time falls in,
+    // the pictures `offset` ms behind the sound, whichever way the clock
+    // moves; past the last frame the song is sought back to frame 0's start.
+    // Each frame is reported once as it comes on.
+    void songClockPicksTheFrame_data() {
+        QTest::addColumn<std::vector<FrameDuration>>("durations");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<std::vector<SongTime>>("times");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<QList<int>>("reported");
+        QTest::addColumn<std::vector<SongTime>>("seeks");
+        const std::vector<FrameDuration> even = {100, 100, 100};
+        QTest::addRow("in step") << even << 0 << std::vector<SongTime>{0, 100, 250, 299}
+                                 << QList<int>{0, 1, 2, 2} << QList<int>{0, 1, 2}
+                                 << std::vector<SongTime>{0};
+        QTest::addRow("pictures 50 ms behind")
+            << even << 50 << std::vector<SongTime>{50, 149, 150, 260} << QList<int>{0, 0, 1, 2}
+            << QList<int>{0, 1, 2} << std::vector<SongTime>{50};
+        QTest::addRow("pictures 30 ms ahead")
+            << even << -30 << std::vector<SongTime>{0, 69, 70, 171} << QList<int>{0, 0, 1, 2}
+            << QList<int>{0, 1, 2} << std::vector<SongTime>{-30};
+        QTest::addRow("own durations, the clock jumps")
+            << std::vector<FrameDuration>{40, 200, 60, 100} << 0
+            << std::vector<SongTime>{0, 250, 45, 300, 399} << QList<int>{0, 2, 1, 3, 3}
+            << QList<int>{0, 2, 1, 3} << std::vector<SongTime>{0};
+        QTest::addRow("past the end, again from the start")
+            << std::vector<FrameDuration>{100, 100} << 20
+            << std::vector<SongTime>{20, 219, 221, 130} << QList<int>{0, 1, 0, 1}
+            << QList<int>{0, 1, 0, 1} << std::vector<SongTime>{20, 20};
+    }
+    void songClockPicksTheFrame() {
+        QFETCH(std::vector<FrameDuration>, durations);
+        QFETCH(int, offset);
+        QFETCH(std::vector<SongTime>, times);
+        QFETCH(QList<int>, shown);
+        QFETCH(QList<int>, reported);
+        QFETCH(std::vector<SongTime>, seeks);
+        ScriptedClock clock;
+        clock.PassTimes = times;
+        PreviewRun run(static_cast<int>(shown.size()));
+        run.RunToSong(FramesOfLeds(static_cast<int>(durations.size())), clock, durations, offset);
+
+        QCOMPARE(run.PassCount(), shown.size());
+        for (int pass = 1; pass <= run.PassCount(); ++pass) {
+            QCOMPARE(ShownFrame(run.PassCalls(pass)), FrameOfLed(shown[pass - 1]));
+        }
+        QCOMPARE(run.Reported, reported);
+        QCOMPARE(clock.Seeks, seeks);
+    }
+
+    // The song starts with the first pass, after the scene is built, and stops
+    // when the last one ends, before the display closes; a preview that does
+    // not start leaves it alone.
+    void songRunsWhileThePreviewRuns() {
+        {
+            ScriptedClock clock;
+            PreviewRun run(3);
+            run.RunToSong(FramesOfLeds(2), clock, {50, 50}, 40);
+            QCOMPARE(clock.Seeks, std::vector<SongTime>{40});
+            QCOMPARE(clock.StartedAt, run.Log.Calls.indexOf("bbMouseHit(2)"));
+            QCOMPARE(clock.PausedAt, run.Log.Calls.indexOf("bbEndGraphics()"));
+            QVERIFY(!clock.Running());
+        }
+        {
+            ScriptedClock clock;
+            EngineTable engine = RecordingEngine();
+            engine.bbFlip = nullptr;
+            PreviewRun run;
+            Engine = &run.Log;
+            const FrameSchedule schedule(std::vector<FrameDuration>{50});
+            RunPreview(engine, run.Dialogs, FramesOfLeds(1), PreviewSong{clock, schedule, 0});
+            QCOMPARE(run.Dialogs.Told.size(), 1);
+            QCOMPARE(clock.StartedAt, -1);
+            QCOMPARE(clock.Seeks, std::vector<SongTime>{});
+        }
+    }
+
+    // A pass waits for the next frame by the clock, but however long a frame
+    // lasts the clock, the mouse and the keys are looked at again after at
+    // most LongestSongPass.
+    void songPassesWaitForTheNextFrame() {
+        ScriptedClock clock;
+        clock.PassTimes = {0, 0, 5000};
+        PreviewRun run(3);
+        run.RunToSong(FramesOfLeds(2), clock, {30, 60000});
+        const std::vector<Clock::time_point>& flips = run.Log.Flips;
+        QCOMPARE(flips.size(), std::size_t{3});
+        QCOMPARE(run.Reported, QList<int>({0, 1}));
+        QVERIFY(flips[1] - flips[0] >= std::chrono::milliseconds(30));
+        QVERIFY(run.Log.End - flips[2] >= LongestSongPass);
+        QVERIFY(run.Log.End - flips[2] < std::chrono::seconds(5));
     }
 };
 
