@@ -3,8 +3,11 @@
 // first paint of the main window, then closes the window the way the user
 // would, so the editor ends through its own close path.
 //
-//   dover444_probe              prints "painted" once the window is on screen
-//   dover444_probe --grab FILE  also saves what the screen shows of the window
+//   dover444_probe [ARGUMENTS]              prints "painted" once the window is
+//                                           on screen
+//   dover444_probe [ARGUMENTS] --grab FILE  also saves what the screen shows of
+//                                           the window (the program's parser
+//                                           never sees --grab)
 #include "FirstPaint.h"
 #include "app/EffectDialog.h"
 #include "app/Program.h"
@@ -16,14 +19,18 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
     dover::NameProgram();
+    // --grab FILE is the probe's own: the program's parser does not see it.
+    QString grabPath;
+    if (argc >= 3 && std::strcmp(argv[argc - 2], "--grab") == 0) {
+        grabPath = QString::fromLocal8Bit(argv[argc - 1]);
+        argc -= 2;
+        argv[argc] = nullptr;
+    }
     QApplication qt(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype grab = arguments.indexOf(QStringLiteral("--grab"));
-    const QString grabPath =
-        grab > 0 && grab + 1 < arguments.size() ? arguments[grab + 1] : QString();
     int status = 0;
     FirstPaint probe([&grabPath, &status](QWidget* window) {
         if (!grabPath.isEmpty()) {
