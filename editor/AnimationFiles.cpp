@@ -245,11 +245,11 @@ void AnimationFiles::TakeHardware(const QByteArray& kept) {
         return;
     }
     const ProfileRead read = ReadHardwareProfile(kept);
-    if (read.profile) {
-        Doc.SetHardware(*read.profile);
+    if (read) {
+        Doc.SetHardware(*read);
     } else {
         Ui.ShowMessage(
-            tr("Профиль куба в файле не принят, остаётся прежний: %1").arg(read.Message()));
+            tr("Профиль куба в файле не принят, остаётся прежний: %1").arg(read.message()));
     }
 }
 
