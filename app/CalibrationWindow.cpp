@@ -522,8 +522,8 @@ void CalibrationWindow::TableEdited() {
     }
     if (problem.isEmpty()) {
         const ProfileRead check = CheckHardwareProfile(profile);
-        if (!check.profile) {
-            problem = check.Message();
+        if (!check) {
+            problem = check.message();
         }
     }
     if (!problem.isEmpty()) {
@@ -602,10 +602,10 @@ void CalibrationWindow::WriteReceiver() {
         return;
     }
     const ProfileRead serial = CheckForReceiver(*profile);
-    if (!serial.profile) {
+    if (!serial) {
         Questions.Tell(this, tr("Настройка куба"),
                        AdviseSerialLine(*profile).blocked ? AdviseSerialLine(*profile).text
-                                                          : serial.Message(),
+                                                          : serial.message(),
                        QMessageBox::Warning);
         return;
     }

@@ -281,16 +281,19 @@ int RunImport(const Arguments& arguments, const CommandLineHooks&) {
         profileId = read->exportProfile;
         profileOptions = read->exportOptions;
     } else {
-        ImportResult read = ImportTableFile(arguments.input, request);
-        if (!read.problem.isEmpty()) {
-            return FailAt(arguments.input,
-                          read.candidates.empty()
-                              ? read.problem
-                              : read.problem + u'\n' + CandidatesText(read.candidates));
+        Expected<ImportedTable> read = ImportTableFile(arguments.input, request);
+        if (!read) {
+            return FailAt(arguments.input, read.message());
         }
-        animation = std::move(read.animation);
-        profileId = QString::fromLatin1(read.profile->id);
-        profileOptions = read.options;
+        if (!read->animation) {
+            return FailAt(arguments.input, read->candidates.empty()
+                                               ? read->animation.message()
+                                               : read->animation.message() + u'\n' +
+                                                     CandidatesText(read->candidates));
+        }
+        animation = std::move(*read->animation);
+        profileId = QString::fromLatin1(read->profile->id);
+        profileOptions = read->options;
     }
     if (!MayReplace(out, arguments.force, IsProjectFileAt)) {
         return Failed;

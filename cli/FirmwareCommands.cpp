@@ -42,11 +42,11 @@ std::optional<HardwareProfile> LoadHardwareProfile(const QString& path) {
         return std::nullopt;
     }
     const ProfileRead read = ReadHardwareProfile(*file);
-    if (!read.profile) {
-        FailAt(path, read.Message());
+    if (!read) {
+        FailAt(path, read.message());
         return std::nullopt;
     }
-    return read.profile;
+    return *read;
 }
 
 namespace {
@@ -156,8 +156,8 @@ int RunHardwareCommand(const QString& input) {
     }
     QStringList lines = PinTableLines(*profile);
     const ProfileRead receiver = CheckForReceiver(*profile);
-    lines << (receiver.profile ? Texts::tr("Годится для приёмника и проигрывателя.")
-                               : Texts::tr("Только для проигрывателя: %1").arg(receiver.Message()));
+    lines << (receiver ? Texts::tr("Годится для приёмника и проигрывателя.")
+                       : Texts::tr("Только для проигрывателя: %1").arg(receiver.message()));
     Print(stdout, lines.join(u'\n') + u'\n');
     return Done;
 }
@@ -185,8 +185,8 @@ int RunSketchCommand(const QString& input, const QMap<QString, QStringList>& giv
     if (!force && SketchExists(sketch, *output)) {
         return FailAt(folder, Texts::tr("папка уже есть; --force запишет скетч в неё"));
     }
-    if (const QString problem = SaveArduinoSketch(sketch, *output, force); !problem.isEmpty()) {
-        return FailAt(folder, problem);
+    if (const DeviceExpected<void> saved = SaveArduinoSketch(sketch, *output, force); !saved) {
+        return FailAt(folder, saved.message());
     }
     Print(stdout, QDir(*output).filePath(sketch.files.front().path) + u'\n');
     return Done;

@@ -397,8 +397,8 @@ QString SketchName(QStringView text) {
 ArduinoSketch MakeArduinoSketch(const SketchInput& input) {
     ArduinoSketch sketch;
     sketch.name = SketchName(input.name);
-    if (const ProfileRead check = CheckHardwareProfile(input.profile); !check.problem.isEmpty()) {
-        sketch.problem = check.Message();
+    if (const ProfileRead check = CheckHardwareProfile(input.profile); !check) {
+        sketch.problem = check.message();
         return sketch;
     }
     const std::size_t count = std::min(input.frames.size() / 8, input.durations.size());
@@ -428,51 +428,60 @@ bool SketchExists(const ArduinoSketch& sketch, const QString& folder) {
 
 namespace {
 
-QString WriteWhole(const QString& path, const QByteArray& text) {
+DeviceExpected<void> WriteWhole(const QString& path, const QByteArray& text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return DeviceFailure::Because(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     return {};
 }
 
 } // namespace
 
-QString SaveArduinoSketch(const ArduinoSketch& sketch, const QString& folder, bool replace) {
-    if (!sketch.Ok() || sketch.files.empty()) {
-        return sketch.problem;
+DeviceExpected<void> SaveArduinoSketch(const ArduinoSketch& sketch, const QString& folder,
+                                       bool replace) {
+    if (!sketch.Ok()) {
+        return DeviceFailure::Because(sketch.problem);
+    }
+    if (sketch.files.empty()) {
+        return {};
     }
     const QDir out(folder);
     const QString target = out.filePath(sketch.name);
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {
         if (!replace) {
-            return Texts::tr("папка %1 уже есть").arg(QDir::toNativeSeparators(target));
+            return DeviceFailure::Because(
+                Texts::tr("папка %1 уже есть").arg(QDir::toNativeSeparators(target)));
         }
         if (!existing.isDir()) {
-            return Texts::tr("%1 — файл, а не папка скетча").arg(QDir::toNativeSeparators(target));
+            return DeviceFailure::Because(
+                Texts::tr("%1 — файл, а не папка скетча").arg(QDir::toNativeSeparators(target)));
         }
         for (const SketchFile& file : sketch.files) {
-            if (QString problem = WriteWhole(out.filePath(file.path), file.text);
-                !problem.isEmpty()) {
-                return problem;
+            if (DeviceExpected<void> written = WriteWhole(out.filePath(file.path), file.text);
+                !written) {
+                return written;
             }
         }
         return {};
     }
     if (!out.exists() && !QDir().mkpath(folder)) {
-        return Texts::tr("не удалось создать папку %1").arg(QDir::toNativeSeparators(folder));
+        return DeviceFailure::Because(
+            Texts::tr("не удалось создать папку %1").arg(QDir::toNativeSeparators(folder)));
     }
     QTemporaryDir building(out.filePath(QStringLiteral(".%1-XXXXXX").arg(sketch.name)));
     if (!building.isValid()) {
-        return Texts::tr("не удалось создать папку в %1: %2")
-            .arg(QDir::toNativeSeparators(folder), building.errorString());
+        return DeviceFailure::Because(
+            Texts::tr("не удалось создать папку в %1: %2")
+                .arg(QDir::toNativeSeparators(folder), building.errorString()));
     }
     for (const SketchFile& file : sketch.files) {
         const QString inside = file.path.section(u'/', 1);
-        if (QString problem = WriteWhole(building.filePath(inside), file.text);
-            !problem.isEmpty()) {
-            return problem;
+        if (DeviceExpected<void> written = WriteWhole(building.filePath(inside), file.text);
+            !written) {
+            return written;
         }
     }
     // A temporary folder is the owner's alone; a sketch folder is like any other.
@@ -480,8 +489,8 @@ QString SaveArduinoSketch(const ArduinoSketch& sketch, const QString& folder, bo
                                                QFile::ReadGroup | QFile::ExeGroup |
                                                QFile::ReadOther | QFile::ExeOther);
     if (!QDir().rename(building.path(), target)) {
-        return Texts::tr("не удалось переименовать папку в %1")
-            .arg(QDir::toNativeSeparators(target));
+        return DeviceFailure::Because(
+            Texts::tr("не удалось переименовать папку в %1").arg(QDir::toNativeSeparators(target)));
     }
     building.setAutoRemove(false);
     return {};

@@ -72,7 +72,8 @@ bool SketchExists(const ArduinoSketch& sketch, const QString& folder);
 // `folder`/NAME/...: a new NAME folder is written whole beside its place and
 // then renamed into it, so a failure leaves nothing; into an existing one
 // (only when `replace`) each file replaces its old copy whole, other files
-// stay. Returns the problem, empty when written.
-QString SaveArduinoSketch(const ArduinoSketch& sketch, const QString& folder, bool replace);
+// stay. The failure says why nothing, or not all, was written.
+DeviceExpected<void> SaveArduinoSketch(const ArduinoSketch& sketch, const QString& folder,
+                                       bool replace);
 
 } // namespace dover

@@ -219,8 +219,8 @@ FirmwareBytes MakeFirmwareBytes(FirmwareKind kind, const HardwareProfile& profil
     }
     const ProfileRead checked =
         kind == FirmwareKind::Receiver ? CheckForReceiver(profile) : CheckHardwareProfile(profile);
-    if (!checked.profile) {
-        made.problem = Texts::tr("профиль подключения: %1").arg(checked.Message());
+    if (!checked) {
+        made.problem = Texts::tr("профиль подключения: %1").arg(checked.message());
         return made;
     }
     const std::size_t count = frames.size() / 8;

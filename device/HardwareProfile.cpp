@@ -21,10 +21,7 @@ constexpr auto FormatName = "dover444-hardware";
 constexpr int FormatVersion = 1;
 
 ProfileRead Wrong(const QString& field, const QString& problem) {
-    ProfileRead read;
-    read.field = field;
-    read.problem = problem;
-    return read;
+    return DeviceFailure::At(field, problem);
 }
 
 QString LevelId(ActiveLevel level) {
@@ -119,10 +116,6 @@ HardwareProfile DefaultHardwareProfile() {
     return HardwareProfile{};
 }
 
-QString ProfileRead::Message() const {
-    return field.isEmpty() ? problem : field + QStringLiteral(": ") + problem;
-}
-
 ProfileRead CheckHardwareProfile(const HardwareProfile& profile) {
     // Who holds each pin: the first user's field.
     std::array<QString, ArduinoPinCount> holder;
@@ -195,14 +188,12 @@ ProfileRead CheckHardwareProfile(const HardwareProfile& profile) {
             return *wrong;
         }
     }
-    ProfileRead good;
-    good.profile = profile;
-    return good;
+    return profile;
 }
 
 ProfileRead CheckForReceiver(const HardwareProfile& profile) {
     ProfileRead read = CheckHardwareProfile(profile);
-    if (!read.profile) {
+    if (!read) {
         return read;
     }
     auto serial = [](int pin) { return pin == 0 || pin == 1; };

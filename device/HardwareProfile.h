@@ -14,6 +14,8 @@
 //     "columnActive": "high"
 //   }
 
+#include "device/DeviceFailure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -72,23 +74,18 @@ struct HardwareProfile {
 // active high. The default-constructed profile is this one.
 HardwareProfile DefaultHardwareProfile();
 
-// What reading a profile found: the profile, or the field at fault
-// ("columns[3]", "shift.latch", "version") and what is wrong with it.
-struct ProfileRead {
-    std::optional<HardwareProfile> profile;
-    QString field;
-    QString problem;
-    // "columns[3]: ..." in one line, for a message.
-    QString Message() const;
-};
+// What reading a profile found: the profile, or the failure naming the field
+// at fault ("columns[3]", "shift.latch", "version") and what is wrong with it,
+// its message "columns[3]: ..." in one line.
+using ProfileRead = DeviceExpected<HardwareProfile>;
 
 // Reads and checks a profile file's bytes (any size; never throws).
 ProfileRead ReadHardwareProfile(const QByteArray& json);
 // The same checks on a profile already in memory (pins twice, chain outputs
-// beyond the chain...). Empty field and problem when it is good.
+// beyond the chain...). The profile itself when it is good.
 ProfileRead CheckHardwareProfile(const HardwareProfile& profile);
 // Whether the receiver (which needs D0/D1 for the serial line) can run with
-// it: an empty problem, or the column/layer on D0 or D1.
+// it: the profile, or the failure of the column/layer on D0 or D1.
 ProfileRead CheckForReceiver(const HardwareProfile& profile);
 
 // The profile as a file, readable by ReadHardwareProfile.

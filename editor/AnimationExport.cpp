@@ -175,10 +175,11 @@ void AnimationExport::ExportArduinoSketch(const HardwareProfile& profile) {
                       QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    if (const QString problem = SaveArduinoSketch(sketch, folder, there); !problem.isEmpty()) {
-        Questions.Tell(Ui.Window(), title,
-                       tr("Скетч %1 не записан: %2").arg(QDir::toNativeSeparators(target), problem),
-                       QMessageBox::Warning);
+    if (const DeviceExpected<void> saved = SaveArduinoSketch(sketch, folder, there); !saved) {
+        Questions.Tell(
+            Ui.Window(), title,
+            tr("Скетч %1 не записан: %2").arg(QDir::toNativeSeparators(target), saved.message()),
+            QMessageBox::Warning);
         return;
     }
     Ui.ShowMessage(tr("Экспортировано: %1").arg(sketch.files.front().path));

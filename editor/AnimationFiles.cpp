@@ -245,11 +245,11 @@ void AnimationFiles::TakeHardware(const QByteArray& kept) {
         return;
     }
     const ProfileRead read = ReadHardwareProfile(kept);
-    if (read.profile) {
-        Doc.SetHardware(*read.profile);
+    if (read) {
+        Doc.SetHardware(*read);
     } else {
         Ui.ShowMessage(
-            tr("Профиль куба в файле не принят, остаётся прежний: %1").arg(read.Message()));
+            tr("Профиль куба в файле не принят, остаётся прежний: %1").arg(read.message()));
     }
 }
 
@@ -312,10 +312,10 @@ void AnimationFiles::ImportAnimation() {
 
 bool AnimationFiles::ImportTableAt(const QString& path) {
     ImportRequest request;
-    ImportResult read = ImportTableFile(path, request);
-    if (!read.candidates.empty()) {
+    Expected<ImportedTable> read = ImportTableFile(path, request);
+    if (read && !read->candidates.empty()) {
         QStringList items;
-        for (const ImportCandidate& candidate : read.candidates) {
+        for (const ImportCandidate& candidate : read->candidates) {
             items << tr("%1 (строка %2): %3")
                          .arg(candidate.name)
                          .arg(candidate.line)
@@ -325,42 +325,43 @@ bool AnimationFiles::ImportTableAt(const QString& path) {
             Ui.Window(), tr("Импорт"),
             tr("В файле %1 несколько массивов. Какой из них читать?").arg(FilePart(path)), items,
             0);
-        if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(read.candidates.size())) {
+        if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(read->candidates.size())) {
             return false;
         }
-        request.table = read.candidates[static_cast<std::size_t>(*chosen)].name;
+        request.table = read->candidates[static_cast<std::size_t>(*chosen)].name;
         read = ImportTableFile(path, request);
     }
     // A table that does not say how it was laid out is read as the user says
     // it was exported (a .444 holds frames as the editor lays them out). Read
     // as it was not, it may not even be whole frames (raw bytes with their
     // durations), so the question comes before any failure is told.
-    if (read.profile != nullptr && !read.optionsNamed && read.candidates.empty() &&
+    if (read && read->profile != nullptr && !read->optionsNamed && read->candidates.empty() &&
         ExtensionPart(path).toLower() != QLatin1String("444")) {
-        const QList<ExportDialogOption> offered = OfferedOptions(read.profile->offers);
+        const QList<ExportDialogOption> offered = OfferedOptions(read->profile->offers);
         if (!offered.isEmpty()) {
             const std::optional<unsigned> options = Questions.AskImportOptions(
-                Ui.Window(), FilePart(path), offered, read.options.toInt());
+                Ui.Window(), FilePart(path), offered, read->options.toInt());
             if (!options) {
                 return false;
             }
-            if (*options != read.options.toInt()) {
+            if (*options != read->options.toInt()) {
                 request.options = ExportOptions::fromInt(*options);
                 read = ImportTableFile(path, request);
             }
         }
     }
-    if (!read.problem.isEmpty() ||
-        !Doc.ReplaceFrames(std::move(read.animation.frames), std::move(read.animation.durations))) {
+    const QString problem = read ? read->animation.message() : read.message();
+    if (!problem.isEmpty() || !Doc.ReplaceFrames(std::move(read->animation->frames),
+                                                 std::move(read->animation->durations))) {
         TellFailure(tr("Не удалось импортировать файл\n%1\n\n%2\nАнимация осталась прежней.")
-                        .arg(path, Sentence(read.problem)));
+                        .arg(path, Sentence(problem)));
         return false;
     }
     Doc.SetFile(QString(), SaveFormat::Frames);
     ShowTitle();
     QString name = FilePart(path);
     name.truncate(name.lastIndexOf(u'.') > 0 ? name.lastIndexOf(u'.') : name.size());
-    TakeNewAnimation({name, QString::fromLatin1(read.profile->id), read.options});
+    TakeNewAnimation({name, QString::fromLatin1(read->profile->id), read->options});
     // Nothing of it is saved yet: the question before it would be lost.
     Doc.MarkUnsaved();
     Ui.ShowMessage(tr("Импортировано: %1").arg(FilePart(path)));

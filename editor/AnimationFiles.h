@@ -110,6 +110,8 @@ public:
     // The effect scripts a project save keeps.
     const std::vector<ProjectScript>& Scripts() const { return Doc.Scripts(); }
     const AudioTrack& Audio() const { return Doc.Audio(); }
+    // The document whose file this is, for those that follow its signals.
+    const Animation& Document() const { return Doc; }
     // The playback period of the frame time now, as a duration: what frames
     // without their own duration last in tables and pictures.
     std::uint16_t PeriodNow() const { return Doc.PeriodAsDuration(); }

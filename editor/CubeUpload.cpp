@@ -65,8 +65,8 @@ CubeUpload::CubeUpload(Animation& document, LiveCube& cube, EditorDisplay& displ
     QFile file(path);
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
         const ProfileRead read = ReadHardwareProfile(file.read(MostProfileBytes));
-        if (read.profile) {
-            Document.SetHardware(*read.profile);
+        if (read) {
+            Document.SetHardware(*read);
             ProfileFile = path;
         }
     }
@@ -95,16 +95,16 @@ bool CubeUpload::LoadProfile(const QString& path) {
     }
     const QByteArray bytes = file.read(MostProfileBytes + 1);
     const ProfileRead read = bytes.size() > MostProfileBytes
-                                 ? ProfileRead{{}, {}, tr("файл слишком велик для профиля")}
+                                 ? DeviceFailure::Because(tr("файл слишком велик для профиля"))
                                  : ReadHardwareProfile(bytes);
-    if (!read.profile) {
+    if (!read) {
         Questions.Tell(
             Ui.Window(), tr("Профиль куба"),
-            tr("Профиль куба %1 не принят, куб остаётся прежним.\n%2").arg(name, read.Message()),
+            tr("Профиль куба %1 не принят, куб остаётся прежним.\n%2").arg(name, read.message()),
             QMessageBox::Warning);
         return false;
     }
-    UseProfile(*read.profile);
+    UseProfile(*read);
     ProfileFile = path;
     if (Settings != nullptr) {
         Settings->setValue(ProfileKey, path);

@@ -1,6 +1,7 @@
 #include "editor/RecoveryKeeper.h"
 
 #include "dialogs/Dialogs.h"
+#include "document/Animation.h"
 #include "editor/AnimationFiles.h"
 #include "editor/Widgets.h"
 #include "files/AnimationFormat.h"
@@ -128,6 +129,10 @@ RecoveryKeeper::RecoveryKeeper(FrameStore& frames, AnimationFiles& files, Widget
     QObject::connect(&Timer, &QTimer::timeout, &Context, [this] { WriteNow(); });
     QObject::connect(&History, &QUndoStack::indexChanged, &Context, [this] { HistoryChanged(); });
     QObject::connect(&History, &QUndoStack::cleanChanged, &Context, [this] { HistoryChanged(); });
+    // The music changes without a step of its own when the beats found join
+    // the attach step; its undo and redo move the stack as any step does.
+    QObject::connect(&Files.Document(), &Animation::audioChanged, &Context,
+                     [this] { StepChanged(); });
 }
 
 RecoveryKeeper::~RecoveryKeeper() {
@@ -186,6 +191,13 @@ void RecoveryKeeper::HistoryChanged() {
         Pending = true;
     } else if (!Timer.isActive()) {
         Timer.start(WriteDelay);
+    }
+}
+
+void RecoveryKeeper::StepChanged() {
+    // Clean, there is nothing to keep: the stack's own signals see to that.
+    if (!History.isClean()) {
+        HistoryChanged();
     }
 }
 

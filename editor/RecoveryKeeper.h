@@ -13,7 +13,9 @@
 // (a plain copy of its bytes, a few milliseconds for a million frames) and
 // written on a thread of the keeper's own, through a new file renamed over the
 // old one once it is whole, so the previous recovery file survives a kill in
-// the middle of a write. Getting back to the clean state (a save, undoing to
+// the middle of a write. A change is a step pushed, undone or redone, or the
+// music changed within the step on top (the beats found joining the step that
+// attached the song). Getting back to the clean state (a save, undoing to
 // what was saved, an open, a new animation after the unsaved question) and a
 // clean end remove it.
 //
@@ -88,6 +90,9 @@ private:
 
     // The undo stack moved: the file is written soon, or removed when clean.
     void HistoryChanged();
+    // The document changed within the step on top of the stack (the beats of
+    // a song joining its attach step): written soon, as after a new step.
+    void StepChanged();
     // Copies the animation and hands it to the writer.
     void WriteNow();
     // On the GUI thread once the writer is through with a write, with what

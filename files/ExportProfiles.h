@@ -53,12 +53,11 @@ struct ImportCandidate {
     QString summary; // "12 кадров", or why it cannot be read
 };
 
-// A reader's answer: the animation, or why there is none.
+// A reader's answer: the animation, or the Failure saying why there is none.
 struct TableRead {
-    ImportedAnimation animation;
-    QString problem; // empty on success; else a sentence for the user
+    Expected<ImportedAnimation> animation = ImportedAnimation{};
     // The file holds several tables and none was named: the ones to pick from
-    // (`problem` says so too).
+    // (the failure says so too).
     std::vector<ImportCandidate> candidates;
 };
 

@@ -9,12 +9,12 @@
 // without a full stop, as the command line prints it after the file's name;
 // the editor's message boxes make a sentence of it (Sentence).
 
+#include "model/Expected.h"
+
 #include <QCoreApplication>
 #include <QString>
 
-#include <optional>
 #include <utility>
-#include <variant>
 
 namespace dover {
 
@@ -29,7 +29,7 @@ enum class FileProblem {
     Unreadable,     // cannot be opened or read (the reason says why)
     NoMemory,       // no memory for the whole file
     NotFrames,      // a text, a C or assembler source or one of our tables
-    Damaged,        // a damaged project (the reason says what)
+    Damaged,        // a damaged project or table (the reason says what)
     Unwritable,     // could not be written (the reason says why)
 };
 
@@ -64,36 +64,6 @@ struct Failure {
 };
 
 // The value of a file operation, or its Failure.
-template <typename T> class [[nodiscard]] Expected {
-public:
-    Expected(T value) : State(std::move(value)) {}
-    Expected(Failure failure) : State(std::move(failure)) {}
-
-    explicit operator bool() const { return std::holds_alternative<T>(State); }
-    T& operator*() { return std::get<T>(State); }
-    const T& operator*() const { return std::get<T>(State); }
-    T* operator->() { return &std::get<T>(State); }
-    const T* operator->() const { return &std::get<T>(State); }
-    const Failure& failure() const { return std::get<Failure>(State); }
-    // The message; empty on success.
-    QString message() const { return *this ? QString() : failure().message; }
-
-private:
-    std::variant<T, Failure> State;
-};
-
-// An operation that gives nothing but success or its Failure.
-template <> class [[nodiscard]] Expected<void> {
-public:
-    Expected() = default;
-    Expected(Failure failure) : Failed(std::move(failure)) {}
-
-    explicit operator bool() const { return !Failed; }
-    const Failure& failure() const { return *Failed; }
-    QString message() const { return Failed ? Failed->message : QString(); }
-
-private:
-    std::optional<Failure> Failed;
-};
+template <typename T> using Expected = BasicExpected<T, Failure>;
 
 } // namespace dover

@@ -42,23 +42,25 @@ const ExportProfile& ImportProfileFor(QByteArrayView head, const QString& fileNa
     return ProfileById("c");
 }
 
-ImportResult ImportTables(QByteArrayView content, const QString& fileName,
-                          const ImportRequest& request) {
-    ImportResult result;
+ImportedTable ImportTables(QByteArrayView content, const QString& fileName,
+                           const ImportRequest& request) {
+    ImportedTable result;
     result.profile =
         request.profile != nullptr ? request.profile : &ImportProfileFor(content, fileName);
     if (result.profile->read == nullptr) {
-        result.problem =
-            Texts::tr("файлы профиля %1 не читаются").arg(QLatin1StringView(result.profile->id));
+        result.animation = Failure::Because(
+            FileProblem::Unreadable,
+            Texts::tr("файлы профиля %1 не читаются").arg(QLatin1StringView(result.profile->id)));
         return result;
     }
     const std::optional<ExportOptions> named =
         SignedOptions(content, QByteArrayView(result.profile->id));
     if (named && request.options &&
         (*named & LayoutOptions) != (*request.options & LayoutOptions)) {
-        result.problem = Texts::tr("файл записан с параметрами «%1», а указаны «%2»")
-                             .arg(ExportOptionIds(*named & LayoutOptions),
-                                  ExportOptionIds(*request.options & LayoutOptions));
+        result.animation = Failure::Because(
+            FileProblem::Damaged, Texts::tr("файл записан с параметрами «%1», а указаны «%2»")
+                                      .arg(ExportOptionIds(*named & LayoutOptions),
+                                           ExportOptionIds(*request.options & LayoutOptions)));
         return result;
     }
     result.optionsNamed = named.has_value();
@@ -68,12 +70,10 @@ ImportResult ImportTables(QByteArrayView content, const QString& fileName,
     return result;
 }
 
-ImportResult ImportTableFile(const QString& path, const ImportRequest& request) {
+Expected<ImportedTable> ImportTableFile(const QString& path, const ImportRequest& request) {
     const Expected<QByteArray> whole = ReadWholeFile(path, MaxImportFileSize);
     if (!whole) {
-        ImportResult result;
-        result.problem = whole.message();
-        return result;
+        return whole.failure();
     }
     return ImportTables(*whole, path, request);
 }

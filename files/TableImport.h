@@ -3,9 +3,9 @@
 // Reading an animation back from a firmware table: any export profile that
 // holds the frames (its own files are recognised by their first bytes, the
 // others by their extension), or the arrays of bytes of any C source, 8 bytes
-// a frame. Nothing is changed here: the caller gets the animation, or the
-// reason there is none, or, when a C source holds several arrays, the list to
-// pick one from.
+// a frame. Nothing is changed here: the caller gets how the file is read and
+// the animation, or the Failure saying why there is none and, when a C source
+// holds several arrays, the list to pick one from.
 
 #include "files/ExportProfiles.h"
 
@@ -28,7 +28,9 @@ struct ImportRequest {
     QString table; // the array to read, when a C source holds several
 };
 
-struct ImportResult : TableRead {
+// How a table file is read, and what reading it gave (TableRead): the
+// animation or its Failure, with the arrays to pick from.
+struct ImportedTable : TableRead {
     const ExportProfile* profile = nullptr; // what it was read as
     ExportOptions options;                  // the layout options undone
     bool optionsNamed = false;              // the file says them (h, words, db)
@@ -40,9 +42,10 @@ struct ImportResult : TableRead {
 const ExportProfile& ImportProfileFor(QByteArrayView head, const QString& fileName);
 
 // Reads the file content `content` (its name gives the extension).
-ImportResult ImportTables(QByteArrayView content, const QString& fileName,
-                          const ImportRequest& request = {});
-// The same for the file at `path`, read whole after the usual checks.
-ImportResult ImportTableFile(const QString& path, const ImportRequest& request = {});
+ImportedTable ImportTables(QByteArrayView content, const QString& fileName,
+                           const ImportRequest& request = {});
+// The same for the file at `path`, read whole after the usual checks: the
+// Failure of a file that cannot be read at all, else as above.
+Expected<ImportedTable> ImportTableFile(const QString& path, const ImportRequest& request = {});
 
 } // namespace dover

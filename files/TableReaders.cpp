@@ -19,7 +19,7 @@ class Texts {
 
 TableRead Refused(const QString& problem) {
     TableRead read;
-    read.problem = problem;
+    read.animation = Failure::Because(FileProblem::Damaged, problem);
     return read;
 }
 
@@ -175,7 +175,7 @@ TableRead ReadArrays(QByteArrayView content, ExportOptions options, QStringView 
                       options.testFlag(ExportOption::MsbFirst));
     }
     TableRead read;
-    read.animation.frames = Unarranged(std::move(bytes), options);
+    read.animation->frames = Unarranged(std::move(bytes), options);
     const QString durationsName = chosen->name + QLatin1String("_ms");
     for (const CArray& array : scan.arrays) {
         if (array.name != durationsName) {
@@ -188,7 +188,7 @@ TableRead ReadArrays(QByteArrayView content, ExportOptions options, QStringView 
         if (!problem.isEmpty()) {
             return Refused(Texts::tr("таблица длительностей %1: %2").arg(array.name, problem));
         }
-        read.animation.durations = Durations(array.values);
+        read.animation->durations = Durations(array.values);
     }
     return read;
 }
@@ -270,13 +270,13 @@ TableRead ReadDataLines(QByteArrayView content, ExportOptions options,
     std::transform(bytes.begin(), bytes.end(), frames.begin(),
                    [](std::uint64_t value) { return static_cast<std::uint8_t>(value); });
     TableRead read;
-    read.animation.frames = Unarranged(std::move(frames), options);
+    read.animation->frames = Unarranged(std::move(frames), options);
     if (!durations.empty()) {
         if (const QString problem = DurationProblem(durations, bytes.size() / FrameBytes);
             !problem.isEmpty()) {
             return Refused(problem);
         }
-        read.animation.durations = Durations(durations);
+        read.animation->durations = Durations(durations);
     }
     return read;
 }
@@ -312,7 +312,7 @@ TableRead ReadRawFrames(QByteArrayView content, ExportOptions options, QStringVi
     const std::size_t frames = size / perFrame;
     const auto* data = reinterpret_cast<const std::uint8_t*>(content.data());
     TableRead read;
-    read.animation.frames =
+    read.animation->frames =
         Unarranged(std::vector<std::uint8_t>(data, data + frames * FrameBytes), options);
     if (durations) {
         std::vector<std::uint64_t> values(frames);
@@ -323,7 +323,7 @@ TableRead ReadRawFrames(QByteArrayView content, ExportOptions options, QStringVi
         if (const QString problem = DurationProblem(values, frames); !problem.isEmpty()) {
             return Refused(problem);
         }
-        read.animation.durations = Durations(values);
+        read.animation->durations = Durations(values);
     }
     return read;
 }

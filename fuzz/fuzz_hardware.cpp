@@ -13,13 +13,13 @@ using dover::fuzz::Require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const ProfileRead read = ReadHardwareProfile(bytes);
-    if (!read.profile) {
-        Require(!read.problem.isEmpty(), "a refused profile says what is wrong");
+    if (!read) {
+        Require(!read.failure().reason.isEmpty(), "a refused profile says what is wrong");
         return 0;
     }
-    Require(read.problem.isEmpty() && read.field.isEmpty(), "a profile read has no problem");
-    const HardwareProfile& profile = *read.profile;
-    Require(CheckHardwareProfile(profile).profile.has_value(), "the checks agree with the reader");
+    Require(read.message().isEmpty(), "a profile read has no problem");
+    const HardwareProfile& profile = *read;
+    Require(static_cast<bool>(CheckHardwareProfile(profile)), "the checks agree with the reader");
     unsigned used = 0;
     auto use = [&](int pin) {
         Require(pin >= 0 && pin < ArduinoPinCount, "every pin is a known one");
@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const ProfileRead again = ReadHardwareProfile(WriteHardwareProfile(profile));
-    Require(again.profile.has_value() && *again.profile == profile,
-            "a profile written reads back the same");
+    Require(again && *again == profile, "a profile written reads back the same");
     return 0;
 }

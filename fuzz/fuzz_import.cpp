@@ -39,13 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             request.table = scan.arrays.front().name;
         }
     }
-    const ImportResult read = ImportTables(content, fileName, request);
-    const ImportedAnimation& animation = read.animation;
-    if (!read.problem.isEmpty()) {
-        Require(animation.frames.empty() && animation.durations.empty(),
-                "a refused file gives no frames");
-        return 0;
+    const ImportedTable read = ImportTables(content, fileName, request);
+    if (!read.animation) {
+        Require(!read.animation.message().isEmpty(), "a refused file says why");
+        return 0; // and gives no frames: a Failure holds none
     }
+    const ImportedAnimation& animation = *read.animation;
     Require(read.candidates.empty(), "candidates come only with a refusal");
     Require(read.profile != nullptr && read.profile->read != nullptr, "read as a readable profile");
     Require(!animation.frames.empty() && animation.frames.size() % 8 == 0,
@@ -66,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImportRequest again;
     again.profile = read.profile;
     again.options = read.options;
-    const ImportResult back = ImportTables(written, fileName, again);
-    Require(back.problem.isEmpty(), "an export reads back");
-    Require(back.animation.frames == animation.frames, "the same frames");
+    const ImportedTable back = ImportTables(written, fileName, again);
+    Require(static_cast<bool>(back.animation), "an export reads back");
+    Require(back.animation->frames == animation.frames, "the same frames");
     return 0;
 }

@@ -140,8 +140,8 @@ private slots:
         Button(wizard, "Save")->click();
         const QByteArray written = test::ReadFile(path + QStringLiteral(".cube.json"));
         const ProfileRead read = ReadHardwareProfile(written);
-        QVERIFY2(read.profile, qPrintable(read.Message()));
-        QVERIFY(*read.profile == wired);
+        QVERIFY2(read, qPrintable(read.message()));
+        QVERIFY(*read == wired);
 
         // The test pattern: every LED on, through the profile found.
         cube.Forget();

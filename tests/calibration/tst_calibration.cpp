@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(advice.moved.has_value(), moved);
         if (advice.moved) {
             const ProfileRead check = CheckForReceiver(*advice.moved);
-            QVERIFY2(check.profile, qPrintable(check.Message()));
+            QVERIFY2(check, qPrintable(check.message()));
         }
     }
 };

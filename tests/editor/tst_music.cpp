@@ -10,7 +10,7 @@
 #include "editor/SongSession.h"
 #include "editor/TimeView.h"
 #include "tests/support/ApplicationProbe.h"
-#include "tests/support/SoundFile.h"
+#include "tests/support/ClickTrack.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,31 +22,10 @@
 #include <QUndoStack>
 #include <QUrl>
 
-#include <cmath>
-#include <numbers>
-
 using namespace dover;
 using namespace dover::test;
 
 namespace {
-
-constexpr int Rate = 22050;
-
-// A click track: a short decaying tone every 60/`bpm` s after `leadIn` s of
-// silence, as a 16-bit WAV.
-bool WriteClicks(const QString& path, double bpm, double leadIn, double seconds) {
-    std::vector<float> signal(static_cast<std::size_t>((leadIn + seconds) * Rate));
-    for (double at = leadIn; at < leadIn + seconds; at += 60.0 / bpm) {
-        const auto start = static_cast<std::size_t>(at * Rate);
-        for (std::size_t i = 0; i < Rate / 50 && start + i < signal.size(); ++i) {
-            const double t = static_cast<double>(i) / Rate;
-            signal[start + i] +=
-                0.8f *
-                static_cast<float>(std::exp(-t * 300) * std::sin(2 * std::numbers::pi * 1500 * t));
-        }
-    }
-    return WriteSoundFile(path, signal, Rate);
-}
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -3,9 +3,12 @@
 // fresh program with its recovery folder in a temporary folder.
 #include "app/Application.h"
 #include "document/EditCommands.h"
+#include "editor/MusicEdits.h"
+#include "editor/SongSession.h"
 #include "files/ProjectFormat.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/ApplicationProbe.h"
+#include "tests/support/ClickTrack.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFiles.h"
 
@@ -34,6 +37,11 @@ namespace dover {
 struct RecoveryKeeperProbe {
     static void PauseHalfway(RecoveryKeeper& keeper, std::function<void()> halfway) {
         keeper.WriteHalfDone = std::move(halfway);
+    }
+    // The write that was due, started at once.
+    static void WriteNow(RecoveryKeeper& keeper) {
+        keeper.Timer.stop();
+        keeper.WriteNow();
     }
 };
 
@@ -139,6 +147,7 @@ private slots:
     void setsDamagedFilesAside();
     void unwritableFolderKeepsNothing();
     void writesAnEditMadeDuringAWrite();
+    void keepsTheBeatsOfASong();
 };
 
 void RecoveryTest::keepsUnsavedWork() {
@@ -449,6 +458,42 @@ void RecoveryTest::writesAnEditMadeDuringAWrite() {
     const auto all = Inside(editor.App).Frames.AllBytes();
     QCOMPARE(std::vector<std::uint8_t>(kept->frames.begin(), kept->frames.end()),
              std::vector<std::uint8_t>(all.begin(), all.end()));
+}
+
+// The beats of a song attached join its attach step once the song is read:
+// they reach the recovery file without another edit, and so do the undo and
+// redo of the music's steps.
+void RecoveryTest::keepsTheBeatsOfASong() {
+    KeptEditor editor;
+    const QString song = editor.InData("clicks.wav");
+    QVERIFY(test::WriteClicks(song, 120, 1.0, 10.0));
+    Animation& doc = Inside(editor.App).Document;
+    Inside(editor.App).Canvas.ClickLed(5); // unsaved before the song
+    QVERIFY(Inside(editor.App).Music.AttachSong(song));
+    QVERIFY(doc.Audio().marks.empty());
+    // The attach step written before the song is read.
+    RecoveryKeeperProbe::WriteNow(Inside(editor.App).Recovery);
+    Inside(editor.App).Songs.Finish();
+    QVERIFY(!doc.Audio().marks.empty());
+    QCOMPARE(doc.History().count(), 2); // the beats joined the attach step
+
+    std::optional<Project> kept = editor.Written();
+    QVERIFY(kept && kept->audio);
+    QCOMPARE(kept->audio->path, song);
+    QCOMPARE(kept->audio->marks, doc.Audio().marks);
+
+    doc.History().undo();
+    kept = editor.Written();
+    QVERIFY(kept);
+    QVERIFY(!kept->audio);
+    const auto all = Inside(editor.App).Frames.AllBytes(); // the LED clicked before stays
+    QCOMPARE(std::vector<std::uint8_t>(kept->frames.begin(), kept->frames.end()),
+             std::vector<std::uint8_t>(all.begin(), all.end()));
+
+    doc.History().redo();
+    kept = editor.Written();
+    QVERIFY(kept && kept->audio);
+    QCOMPARE(kept->audio->marks, doc.Audio().marks);
 }
 
 QTEST_MAIN(RecoveryTest)

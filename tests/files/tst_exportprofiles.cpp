@@ -328,16 +328,16 @@ private slots:
         if (p.isOwn == nullptr || p.id == QByteArrayView("c") || p.id == QByteArrayView("asm")) {
             request.options = options;
         }
-        const ImportResult read =
+        const ImportedTable read =
             ImportTables(written, QStringLiteral("round.") + p.extension, request);
-        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.animation.message(), QString());
         QCOMPARE(read.profile, &p);
         QCOMPARE(read.options, options & p.offers);
-        QVERIFY(read.animation.frames == bytes);
+        QVERIFY(read.animation->frames == bytes);
         const bool withDurations = (options & p.offers).testFlag(ExportOption::Durations);
-        QCOMPARE(read.animation.durations.size(), withDurations ? durations.size() : 0);
+        QCOMPARE(read.animation->durations.size(), withDurations ? durations.size() : 0);
         if (withDurations) {
-            QVERIFY(read.animation.durations == durations);
+            QVERIFY(read.animation->durations == durations);
         }
     }
 

@@ -142,12 +142,12 @@ private slots:
         QFETCH(int, durations);
         ImportRequest request;
         request.table = table;
-        const ImportResult read = ImportTables(source, QStringLiteral("x.c"), request);
-        QCOMPARE(read.problem, QString());
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.animation.frames.data()),
-                            qsizetype(read.animation.frames.size())),
+        const ImportedTable read = ImportTables(source, QStringLiteral("x.c"), request);
+        QCOMPARE(read.animation.message(), QString());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.animation->frames.data()),
+                            qsizetype(read.animation->frames.size())),
                  frames);
-        QCOMPARE(int(read.animation.durations.size()), durations);
+        QCOMPARE(int(read.animation->durations.size()), durations);
     }
 
     // What is refused, and the words that say why.
@@ -213,18 +213,18 @@ private slots:
         if (!options.isEmpty()) {
             request.options = ParseExportOptionIds(options);
         }
-        const ImportResult read = ImportTables(content, fileName, request);
-        QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
-        QVERIFY(read.animation.frames.empty());
+        const ImportedTable read = ImportTables(content, fileName, request);
+        QVERIFY2(read.animation.message().contains(problem), qPrintable(read.animation.message()));
+        QVERIFY(!read.animation); // no frames
     }
 
     // The arrays to pick from, each with its frame count or why it cannot
     // be read; a NAME_ms beside a NAME is no choice of its own.
     void candidates() {
-        const ImportResult read = ImportTables("char a[] = {1,1,1,1,1,1,1,1, 2,2,2,2,2,2,2,2};\n"
-                                               "int a_ms[] = {5, 5};\n"
-                                               "char b[] = {1, 2};\n",
-                                               QStringLiteral("x.c"));
+        const ImportedTable read = ImportTables("char a[] = {1,1,1,1,1,1,1,1, 2,2,2,2,2,2,2,2};\n"
+                                                "int a_ms[] = {5, 5};\n"
+                                                "char b[] = {1, 2};\n",
+                                                QStringLiteral("x.c"));
         QCOMPARE(read.candidates.size(), std::size_t(2));
         QCOMPARE(read.candidates[0].name, QStringLiteral("a"));
         QCOMPARE(read.candidates[0].line, 1);
@@ -251,9 +251,9 @@ private slots:
         QFETCH(QString, problem);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.c")));
-        const ImportResult read =
+        const Expected<ImportedTable> read =
             ImportTableFile(name.startsWith(u'/') ? name : dir.filePath(name));
-        QVERIFY2(read.problem.contains(problem), qPrintable(read.problem));
+        QVERIFY2(read.message().contains(problem), qPrintable(read.message()));
     }
 };
 

@@ -61,10 +61,10 @@ HardwareProfile TestProfile(const QString& name) {
         qFatal("no profile %s", qPrintable(name));
     }
     const ProfileRead read = ReadHardwareProfile(file.readAll());
-    if (!read.profile) {
-        qFatal("%s: %s", qPrintable(name), qPrintable(read.Message()));
+    if (!read) {
+        qFatal("%s: %s", qPrintable(name), qPrintable(read.message()));
     }
-    return *read.profile;
+    return *read;
 }
 
 void SimulatedCube::FreeFirmware::operator()(elf_firmware_t* firmware) const {

@@ -120,8 +120,8 @@ private slots:
             {QStringLiteral("rain"), TestProfile(profile), bytes, durations, {}, {}});
         QVERIFY2(sketch.Ok(), qPrintable(sketch.problem));
         const QString sketches = Work.filePath(QStringLiteral("sketches"));
-        const QString problem = SaveArduinoSketch(sketch, sketches, true);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const DeviceExpected<void> saved = SaveArduinoSketch(sketch, sketches, true);
+        QVERIFY2(saved, qPrintable(saved.message()));
 
         const QString buildPath = Work.filePath(QStringLiteral("build"));
         QVERIFY(QDir().mkpath(buildPath));

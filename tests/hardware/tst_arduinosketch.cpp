@@ -15,10 +15,10 @@ namespace {
 
 HardwareProfile Profile(const char* json) {
     const ProfileRead read = ReadHardwareProfile(QByteArray(json));
-    if (!read.profile) {
-        qFatal("%s", qPrintable(read.Message()));
+    if (!read) {
+        qFatal("%s", qPrintable(read.message()));
     }
-    return *read.profile;
+    return *read;
 }
 
 // Two frames: the first lights LED 0 (layer A, back left) and LED 15 (layer
@@ -203,7 +203,7 @@ private slots:
         const QString out = temporary.filePath(QStringLiteral("made/here"));
         const ArduinoSketch sketch = MakeArduinoSketch(Input(DefaultHardwareProfile()));
         QVERIFY(!SketchExists(sketch, out));
-        QCOMPARE(SaveArduinoSketch(sketch, out, false), QString());
+        QCOMPARE(SaveArduinoSketch(sketch, out, false).message(), QString());
         QVERIFY(SketchExists(sketch, out));
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"wave"});
@@ -220,9 +220,9 @@ private slots:
         QFile changed(ino);
         QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write("changed") == 7);
         changed.close();
-        QVERIFY(SaveArduinoSketch(sketch, out, false).contains(QStringLiteral("wave")));
+        QVERIFY(SaveArduinoSketch(sketch, out, false).message().contains(QStringLiteral("wave")));
         QCOMPARE(ReadAll(ino), QByteArray("changed"));
-        QCOMPARE(SaveArduinoSketch(sketch, out, true), QString());
+        QCOMPARE(SaveArduinoSketch(sketch, out, true).message(), QString());
         QCOMPARE(ReadAll(ino), sketch.files.front().text);
         QCOMPARE(ReadAll(notes.fileName()), QByteArray("mine"));
 
@@ -231,7 +231,7 @@ private slots:
         QFile file(QDir(blocked).filePath(QStringLiteral("wave")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QVERIFY(!SaveArduinoSketch(sketch, blocked, true).isEmpty());
+        QVERIFY(!SaveArduinoSketch(sketch, blocked, true).message().isEmpty());
         QCOMPARE(QFileInfo(file.fileName()).size(), 0);
     }
 };

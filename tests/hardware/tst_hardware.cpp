@@ -88,22 +88,22 @@ private slots:
         QFETCH(QString, firstColumn);
         QFETCH(bool, receiverToo);
         const ProfileRead read = ReadHardwareProfile(json);
-        QVERIFY2(read.profile, qPrintable(read.Message()));
-        const HardwareProfile& profile = *read.profile;
+        QVERIFY2(read, qPrintable(read.message()));
+        const HardwareProfile& profile = *read;
         QCOMPARE(profile.shift ? QString::number(profile.columns[0]) : PinName(profile.columns[0]),
                  firstColumn);
-        QCOMPARE(bool(CheckForReceiver(profile).profile), receiverToo);
+        QCOMPARE(bool(CheckForReceiver(profile)), receiverToo);
         // Written and read again, the same profile.
         const ProfileRead again = ReadHardwareProfile(WriteHardwareProfile(profile));
-        QVERIFY2(again.profile, qPrintable(again.Message()));
-        QVERIFY(*again.profile == profile);
+        QVERIFY2(again, qPrintable(again.message()));
+        QVERIFY(*again == profile);
         QVERIFY(PinTableLines(profile).size() > 20);
     }
 
     void defaultIsTodaysWiring() {
         const ProfileRead read = ReadHardwareProfile(Profile({}));
-        QVERIFY(read.profile);
-        QVERIFY(*read.profile == DefaultHardwareProfile());
+        QVERIFY(read);
+        QVERIFY(*read == DefaultHardwareProfile());
         QCOMPARE(BootloaderBaud(Board::NanoOld), 57600);
         QCOMPARE(BootloaderBaud(Board::Uno), 115200);
     }
@@ -192,23 +192,23 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, says);
         const ProfileRead read = ReadHardwareProfile(json);
-        QVERIFY(!read.profile);
-        QCOMPARE(read.field, field);
-        QVERIFY2(read.problem.contains(says), qPrintable(read.problem));
+        QVERIFY(!read);
+        QCOMPARE(read.failure().field, field);
+        QVERIFY2(read.failure().reason.contains(says), qPrintable(read.failure().reason));
     }
 
     // D0/D1 carry the receiver's serial line: a profile on them plays, but
     // takes no receiver, and the message names the column.
     void receiverNeedsTheSerialPins() {
         const ProfileRead read = ReadHardwareProfile(DirectProfile());
-        QVERIFY(read.profile);
-        const ProfileRead receiver = CheckForReceiver(*read.profile);
-        QVERIFY(!receiver.profile);
-        QCOMPARE(receiver.field, QStringLiteral("columns[14]"));
-        QVERIFY(receiver.problem.contains(QStringLiteral("D0")));
+        QVERIFY(read);
+        const ProfileRead receiver = CheckForReceiver(*read);
+        QVERIFY(!receiver);
+        QCOMPARE(receiver.failure().field, QStringLiteral("columns[14]"));
+        QVERIFY(receiver.failure().reason.contains(QStringLiteral("D0")));
         HardwareProfile chained = DefaultHardwareProfile();
         chained.shift->data = 1;
-        QCOMPARE(CheckForReceiver(chained).field, QStringLiteral("shift.data"));
+        QCOMPARE(CheckForReceiver(chained).failure().field, QStringLiteral("shift.data"));
     }
 
     void intelHex_data() {
@@ -331,11 +331,11 @@ private slots:
         }
         const ProfileRead read = ReadHardwareProfile(
             Profile({{R"("columnActive": "high")", R"("columnActive": "low")"}}));
-        QVERIFY(read.profile);
+        QVERIFY(read);
         const std::vector<std::uint8_t> frames(8 * 3, 0x5A);
         const std::vector<FrameDuration> durations{10, 20, 30};
         const FirmwareBytes made =
-            MakeFirmwareBytes(FirmwareKind::Player, *read.profile, frames, durations);
+            MakeFirmwareBytes(FirmwareKind::Player, *read, frames, durations);
         QVERIFY2(made.problem.isEmpty(), qPrintable(made.problem));
         const qsizetype at = made.flash.indexOf(CUBE_TABLE_MARKER);
         QVERIFY(at > 0);
@@ -351,13 +351,11 @@ private slots:
         QCOMPARE(made.use.bytes, std::size_t(made.flash.size()));
 
         // The HEX holds the same bytes, and the receiver refuses D0/D1.
-        const FirmwareHex hex =
-            MakeFirmwareHex(FirmwareKind::Player, *read.profile, frames, durations);
+        const FirmwareHex hex = MakeFirmwareHex(FirmwareKind::Player, *read, frames, durations);
         QVERIFY(hex.hex.startsWith(':') && hex.hex.endsWith(":00000001FF\n"));
         QCOMPARE(hex.hex.count('\n'), (made.flash.size() + 15) / 16 + 1);
         const ProfileRead direct = ReadHardwareProfile(DirectProfile());
-        const FirmwareHex refused =
-            MakeFirmwareHex(FirmwareKind::Receiver, *direct.profile, {}, {});
+        const FirmwareHex refused = MakeFirmwareHex(FirmwareKind::Receiver, *direct, {}, {});
         QVERIFY(refused.hex.isEmpty());
         QVERIFY2(refused.problem.contains(QStringLiteral("columns[14]")),
                  qPrintable(refused.problem));

@@ -148,9 +148,8 @@ private slots:
         const std::vector<FrameDuration> durations(frames.size() / 8, DefaultFrameDuration);
         const ProfileRead profile =
             ReadHardwareProfile(ReadFile(Dir->filePath("turned.cube.json")));
-        QVERIFY(profile.profile);
-        const FirmwareHex made =
-            MakeFirmwareHex(FirmwareKind::Player, *profile.profile, frames, durations);
+        QVERIFY(profile);
+        const FirmwareHex made = MakeFirmwareHex(FirmwareKind::Player, *profile, frames, durations);
         QCOMPARE(ReadFile(Dir->filePath("out.hex")), made.hex);
         QCOMPARE(run.out.trimmed(), FlashUseText(made.use));
     }
@@ -209,9 +208,9 @@ private slots:
         const std::vector<FrameDuration> durations(frames.size() / 8, DefaultFrameDuration);
         const ProfileRead profile =
             ReadHardwareProfile(ReadFile(Dir->filePath("chain-low.cube.json")));
-        QVERIFY(profile.profile);
+        QVERIFY(profile);
         const ArduinoSketch made = MakeArduinoSketch(
-            {"wave", *profile.profile, frames, durations, "wave.444", "chain-low.cube.json"});
+            {"wave", *profile, frames, durations, "wave.444", "chain-low.cube.json"});
         for (const SketchFile& file : made.files) {
             QCOMPARE(ReadFile(Dir->filePath("out/" + file.path)), file.text);
         }

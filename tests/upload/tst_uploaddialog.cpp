@@ -63,13 +63,13 @@ private slots:
         SimulatedUno uno(QStringLiteral(DOVER_OPTIBOOT_HEX));
         QVERIFY2(uno.Error().isEmpty(), qPrintable(uno.Error()));
         const ProfileRead profile = ReadHardwareProfile(Wiring);
-        QVERIFY(profile.profile);
-        uno.WireCube(*profile.profile);
+        QVERIFY(profile);
+        uno.WireCube(*profile);
         uno.Start();
 
         Ed->Dialogs.OpenPaths = {ProfilePath};
         MenuItem(*Ed, "Про&филь куба…")->trigger();
-        QCOMPARE(Inside(Ed->App).Document.Hardware(), *profile.profile);
+        QCOMPARE(Inside(Ed->App).Document.Hardware(), *profile);
 
         Ed->Dialogs.UploadAnswers = {UploadChoice{UploadTarget::Receiver, uno.PortName()}};
         QElapsedTimer clock;
@@ -95,8 +95,7 @@ private slots:
         QVERIFY(Inside(Ed->App).Uploads.ProgressBox() == nullptr);
         qInfo("receiver written in %.1f s", static_cast<double>(written) / 1000.0);
 
-        const FirmwareBytes image =
-            MakeFirmwareBytes(FirmwareKind::Receiver, *profile.profile, {}, {});
+        const FirmwareBytes image = MakeFirmwareBytes(FirmwareKind::Receiver, *profile, {}, {});
         QCOMPARE(uno.Flash(static_cast<std::size_t>(image.flash.size())), image.flash);
 
         // The link came back by itself, and the receiver answers it.
