@@ -10,13 +10,16 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -42,6 +45,41 @@ QByteArray ClickSamples(int rate) {
     return bytes;
 }
 
+// The metronome's stream: silence, and the click's samples from where a click
+// is asked for. It never ends; the sink reads it as it plays.
+class ClickStream : public QIODevice {
+public:
+    QByteArray Samples;
+
+    void Click() {
+        At = 0;
+        emit readyRead();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        most &= ~qint64(1); // whole samples
+        qint64 from = 0;
+        if (At < Samples.size()) {
+            from = std::min(most, qint64(Samples.size()) - At);
+            std::memcpy(data, Samples.constData() + At, std::size_t(from));
+            At += from;
+        }
+        std::memset(data + from, 0, std::size_t(most - from));
+        return most;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+    // One sample: the sink lowers the server's prebuffering to a stream's
+    // size, so the stream starts with the first data written. (Left at its
+    // default it can exceed what the sink writes before the buffer seems
+    // full, and the stream would never start.)
+    qint64 size() const override { return 2; }
+
+private:
+    qint64 At = std::numeric_limits<qint64>::max(); // in Samples; past its end between clicks
+};
+
 class MediaSongOutput : public SongOutput {
 public:
     MediaSongOutput() {
@@ -60,12 +98,34 @@ public:
                              if (status == QMediaPlayer::InvalidMedia && Failure.isEmpty()) {
                                  Failure = Texts::tr("формат не поддерживается");
                              }
+                             if (status != QMediaPlayer::LoadedMedia) {
+                                 return;
+                             }
+                             if (Player.isSeekable()) {
+                                 Loaded();
+                                 return;
+                             }
+                             // A song that cannot be sought plays as it is.
+                             QTimer::singleShot(SeekableWaitMs, &Player, [this] {
+                                 if (!Player.isSeekable() && !Unseekable) {
+                                     Unseekable = true;
+                                     Loaded();
+                                 }
+                             });
                          });
+        QObject::connect(&Player, &QMediaPlayer::seekableChanged, &Player, [this](bool seekable) {
+            if (seekable) {
+                Loaded();
+            }
+        });
     }
 
     void Open(const QString& path) override {
         Failure.clear();
         Report = {};
+        Pending = 0;
+        PlayWhenLoaded = false;
+        Unseekable = false;
         Player.setSource(QUrl::fromLocalFile(path));
     }
     Status State() const override {
@@ -76,9 +136,30 @@ public:
         return status == QMediaPlayer::LoadingMedia ? Status::Loading : Status::Ready;
     }
     QString Problem() const override { return Failure; }
-    void Play() override { Player.play(); }
-    void Pause() override { Player.pause(); }
-    void Seek(std::int64_t position) override { Player.setPosition(position); }
+    // The player ignores a seek until the song has loaded and can be sought,
+    // and a song played before then sounds from its start: playing and
+    // seeking wait for it.
+    void Play() override {
+        if (Loading()) {
+            PlayWhenLoaded = true;
+        } else {
+            Player.play();
+        }
+    }
+    void Pause() override {
+        PlayWhenLoaded = false;
+        Player.pause();
+        if (Sink) {
+            Sink->stop();
+        }
+    }
+    void Seek(std::int64_t position) override {
+        if (Loading()) {
+            Pending = position;
+        } else {
+            Player.setPosition(position);
+        }
+    }
     PositionReport LastReport() const override { return Report; }
 
     void Click() override {
@@ -92,21 +173,50 @@ public:
                 return;
             }
             Sink = std::make_unique<QAudioSink>(device, format);
-            Samples.setData(ClickSamples(format.sampleRate()));
-            Samples.open(QIODevice::ReadOnly);
+            // A short buffer: the click sounds that much after it is asked for.
+            Sink->setBufferSize(format.bytesForDuration(ClickBufferMicros));
+            Clicks.Samples = ClickSamples(format.sampleRate());
+            Clicks.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         }
-        Sink->stop();
-        Samples.seek(0);
-        Sink->start(&Samples);
+        Clicks.Click();
+        if (Sink->state() != QAudio::ActiveState && Sink->state() != QAudio::IdleState) {
+            Sink->start(&Clicks);
+        }
     }
 
 private:
+    bool Loading() const {
+        const QMediaPlayer::MediaStatus status = Player.mediaStatus();
+        return !Player.isSeekable() && !Unseekable &&
+               (status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::NoMedia ||
+                status == QMediaPlayer::LoadedMedia);
+    }
+    void Loaded() {
+        if (Pending != 0) {
+            Player.setPosition(Pending);
+            Pending = 0;
+        }
+        if (PlayWhenLoaded) {
+            PlayWhenLoaded = false;
+            Player.play();
+        }
+    }
+
     QMediaPlayer Player;
     QAudioOutput Speaker;
     PositionReport Report;
     QString Failure;
+    std::int64_t Pending = 0; // where to seek once it can be sought
+    bool PlayWhenLoaded = false;
+    // How long a loaded song may take to say it can be sought.
+    static constexpr int SeekableWaitMs = 500;
+    bool Unseekable = false; // loaded, and it said it cannot be sought
+    // The clicks' stream runs from the first click until the song pauses: a
+    // stream opened for each click costs its opening each time, and a click
+    // now and then was lost between one stream closing and the next opening.
+    static constexpr qint64 ClickBufferMicros = 40'000;
+    ClickStream Clicks;
     std::unique_ptr<QAudioSink> Sink;
-    QBuffer Samples;
 };
 
 bool HasOutputDevice() {
