@@ -82,82 +82,49 @@ private:
 
 class MediaSongOutput : public SongOutput {
 public:
-    MediaSongOutput() {
-        Player.setAudioOutput(&Speaker);
-        QObject::connect(&Player, &QMediaPlayer::positionChanged, &Player, [this](qint64 at) {
-            if (Player.playbackState() == QMediaPlayer::PlayingState) {
-                Report = {at, SilentClock::SteadyMicroseconds()};
-            }
-        });
-        QObject::connect(&Player, &QMediaPlayer::errorOccurred, &Player,
-                         [this](QMediaPlayer::Error, const QString& text) {
-                             Failure = text.isEmpty() ? Texts::tr("ошибка проигрывателя") : text;
-                         });
-        QObject::connect(&Player, &QMediaPlayer::mediaStatusChanged, &Player,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::InvalidMedia && Failure.isEmpty()) {
-                                 Failure = Texts::tr("формат не поддерживается");
-                             }
-                             if (status != QMediaPlayer::LoadedMedia) {
-                                 return;
-                             }
-                             if (Player.isSeekable()) {
-                                 Loaded();
-                                 return;
-                             }
-                             // A song that cannot be sought plays as it is.
-                             QTimer::singleShot(SeekableWaitMs, &Player, [this] {
-                                 if (!Player.isSeekable() && !Unseekable) {
-                                     Unseekable = true;
-                                     Loaded();
-                                 }
-                             });
-                         });
-        QObject::connect(&Player, &QMediaPlayer::seekableChanged, &Player, [this](bool seekable) {
-            if (seekable) {
-                Loaded();
-            }
-        });
-    }
+    MediaSongOutput() { MakePlayer(); }
 
     void Open(const QString& path) override {
         Failure.clear();
         Report = {};
-        Pending = 0;
-        PlayWhenLoaded = false;
-        Unseekable = false;
-        Player.setSource(QUrl::fromLocalFile(path));
+        Source = QUrl::fromLocalFile(path);
+        Load(0, false);
     }
     Status State() const override {
         if (!Failure.isEmpty()) {
             return Status::Failed;
         }
-        const QMediaPlayer::MediaStatus status = Player.mediaStatus();
+        const QMediaPlayer::MediaStatus status = Player->mediaStatus();
         return status == QMediaPlayer::LoadingMedia ? Status::Loading : Status::Ready;
     }
     QString Problem() const override { return Failure; }
-    // The player ignores a seek until the song has loaded and can be sought,
-    // and a song played before then sounds from its start: playing and
-    // seeking wait for it.
     void Play() override {
-        if (Loading()) {
+        if (Waiting) {
             PlayWhenLoaded = true;
-        } else {
-            Player.play();
+        } else if (Player->playbackState() != QMediaPlayer::PlayingState) {
+            Played = true;
+            Player->play();
         }
     }
     void Pause() override {
         PlayWhenLoaded = false;
-        Player.pause();
+        Player->pause();
         if (Sink) {
             Sink->stop();
         }
     }
+    // GStreamer's player (Qt 6.4, PulseAudio) now and then goes on in silence
+    // after a song that has played is sought, while or after it played, its
+    // position running on as if it sounded; sought while it loads, before it
+    // first plays, it always sounds. So a song that has played is loaded
+    // afresh, in a new player, to be sought: that costs the loading.
     void Seek(std::int64_t position) override {
-        if (Loading()) {
+        if (Waiting) {
             Pending = position;
+        } else if (!Played) {
+            Player->setPosition(position);
         } else {
-            Player.setPosition(position);
+            Load(position, Player->playbackState() == QMediaPlayer::PlayingState);
         }
     }
     PositionReport LastReport() const override { return Report; }
@@ -185,32 +152,89 @@ public:
     }
 
 private:
-    bool Loading() const {
-        const QMediaPlayer::MediaStatus status = Player.mediaStatus();
-        return !Player.isSeekable() && !Unseekable &&
-               (status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::NoMedia ||
-                status == QMediaPlayer::LoadedMedia);
+    // Loads the song; once the player can seek it, it is sought to `position`
+    // and, if `play`, played. The player ignores a seek until then, and a song
+    // played before then sounds from its start.
+    void Load(std::int64_t position, bool play) {
+        Waiting = true;
+        Played = false;
+        Pending = position;
+        PlayWhenLoaded = play;
+        MakePlayer();
+        Player->setSource(Source);
+    }
+    // A player of its own for each loading: the player the song was sought
+    // in is let go.
+    void MakePlayer() {
+        if (Player) {
+            Player->disconnect();
+            Player->stop();
+            Player->setAudioOutput(nullptr);
+            Player.release()->deleteLater();
+            Speaker.release()->deleteLater();
+        }
+        Player = std::make_unique<QMediaPlayer>();
+        Speaker = std::make_unique<QAudioOutput>();
+        QMediaPlayer* player = Player.get();
+        player->setAudioOutput(Speaker.get());
+        QObject::connect(player, &QMediaPlayer::positionChanged, player, [this](qint64 at) {
+            if (Player->playbackState() == QMediaPlayer::PlayingState) {
+                Report = {at, SilentClock::SteadyMicroseconds()};
+            }
+        });
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                         [this](QMediaPlayer::Error, const QString& text) {
+                             Failure = text.isEmpty() ? Texts::tr("ошибка проигрывателя") : text;
+                         });
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                         [this](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::InvalidMedia && Failure.isEmpty()) {
+                                 Failure = Texts::tr("формат не поддерживается");
+                             }
+                             if (status != QMediaPlayer::LoadedMedia || !Waiting) {
+                                 return;
+                             }
+                             if (Player->isSeekable()) {
+                                 Loaded();
+                                 return;
+                             }
+                             // A song that cannot be sought plays as it is.
+                             QTimer::singleShot(SeekableWaitMs, Player.get(), [this] {
+                                 if (Waiting &&
+                                     Player->mediaStatus() == QMediaPlayer::LoadedMedia) {
+                                     Loaded();
+                                 }
+                             });
+                         });
+        QObject::connect(player, &QMediaPlayer::seekableChanged, player, [this](bool seekable) {
+            if (seekable && Waiting && Player->mediaStatus() == QMediaPlayer::LoadedMedia) {
+                Loaded();
+            }
+        });
     }
     void Loaded() {
+        Waiting = false;
         if (Pending != 0) {
-            Player.setPosition(Pending);
-            Pending = 0;
+            Player->setPosition(Pending);
         }
         if (PlayWhenLoaded) {
             PlayWhenLoaded = false;
-            Player.play();
+            Played = true;
+            Player->play();
         }
     }
 
-    QMediaPlayer Player;
-    QAudioOutput Speaker;
+    std::unique_ptr<QAudioOutput> Speaker; // the player's: it goes after it
+    std::unique_ptr<QMediaPlayer> Player;
     PositionReport Report;
     QString Failure;
+    QUrl Source;
+    bool Waiting = false;     // loading, not yet to be sought
+    bool Played = false;      // since it loaded
     std::int64_t Pending = 0; // where to seek once it can be sought
     bool PlayWhenLoaded = false;
     // How long a loaded song may take to say it can be sought.
     static constexpr int SeekableWaitMs = 500;
-    bool Unseekable = false; // loaded, and it said it cannot be sought
     // The clicks' stream runs from the first click until the song pauses: a
     // stream opened for each click costs its opening each time, and a click
     // now and then was lost between one stream closing and the next opening.

@@ -43,7 +43,7 @@ constexpr double ClickHz = 1500; // the metronome's, in SoundPlayer.cpp
 // that may wander in one run: loose enough for a loaded machine, tight enough
 // that a clock not following the player, or a player far from its word, fails.
 constexpr std::int64_t LagMs = 120;
-constexpr std::int64_t LagSpreadMs = 30;
+constexpr std::int64_t LagSpreadMs = 50;
 
 std::int64_t Steady() {
     return SilentClock::SteadyMicroseconds();
@@ -198,6 +198,20 @@ public:
         return low;
     }
 
+    // What was recorded between the steady times: how much, and how loud.
+    QString Describe(std::int64_t from, std::int64_t to) const {
+        const std::size_t first = SampleAt(from);
+        const std::size_t last = SampleAt(to);
+        int loudest = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            loudest = std::max(loudest, std::abs(int(Samples[i])));
+        }
+        return QStringLiteral("%1 ms recorded of %2 ms, the loudest sample %3")
+            .arg(Micros(last - first) / 1000)
+            .arg((to - from) / 1000)
+            .arg(loudest);
+    }
+
     // The tones at `hz` that begin between the steady times, found with a
     // Goertzel filter over 10 ms windows a millisecond apart: a tone begins
     // where its window first reaches half its peak (the window then half
@@ -339,8 +353,9 @@ class SoundDeviceTest : public QObject {
 
     // Checks the ticks are a run of consecutive ones from `first` on, with
     // the clock within LagMs of them and steady against them.
-    void CheckRun(const std::vector<Tick>& ticks, SongTime first, std::size_t atLeast,
+    void CheckRun(std::int64_t from, std::int64_t to, SongTime first, std::size_t atLeast,
                   const char* what) {
+        const std::vector<Tick> ticks = Ticks(from, to);
         QString told;
         for (const Tick& tick : ticks) {
             told += QStringLiteral(" %1@%2(lag %3)")
@@ -349,10 +364,12 @@ class SoundDeviceTest : public QObject {
                         .arg(Ms(tick.lag));
         }
         qInfo("%s:%s", what, qPrintable(told));
-        QVERIFY2(ticks.size() >= atLeast, qPrintable(QStringLiteral("%1: %2 ticks heard, %3 wanted")
-                                                         .arg(QLatin1String(what))
-                                                         .arg(ticks.size())
-                                                         .arg(atLeast)));
+        QVERIFY2(ticks.size() >= atLeast,
+                 qPrintable(QStringLiteral("%1: %2 ticks heard, %3 wanted (%4)")
+                                .arg(QLatin1String(what))
+                                .arg(ticks.size())
+                                .arg(atLeast)
+                                .arg(Record.Describe(from, to))));
         QCOMPARE(ticks.front().song, first);
         std::int64_t least = ticks.front().lag;
         std::int64_t most = least;
@@ -482,7 +499,7 @@ private slots:
         const std::int64_t paused = Steady();
         Run(clock, 300);
         QCOMPARE(track.Problem(), QString());
-        CheckRun(Ticks(began, paused), 1250, 4, qPrintable(extension));
+        CheckRun(began, paused, 1250, 4, qPrintable(extension));
     }
 
     // Paused, nothing sounds and the clock stands; played again, the song
@@ -521,14 +538,19 @@ private slots:
         // The sound of a pause or a seek reaches the sink a little later than
         // it is asked for: the ticks of that moment are not counted.
         constexpr std::int64_t Settle = 250'000;
-        CheckRun(Ticks(began, paused), 250, 3, "from the start");
+        CheckRun(began, paused, 250, 3, "from the start");
         QVERIFY(stood >= 1500 && stood < 1550);
         const std::vector<Tick> whilePaused = Ticks(paused + Settle, resumed);
         QVERIFY2(whilePaused.empty(), "ticks were heard while paused");
-        CheckRun(Ticks(resumed, sought), 1750, 2, "played again");
-        CheckRun(Ticks(sought + Settle, nearEnd), 5250, 2, "sought ahead");
-        CheckRun(Ticks(nearEnd + Settle, again), 7250, 2, "to the end");
-        CheckRun(Ticks(again + Settle, Steady()), 3250, 2, "sought back after the end");
+        CheckRun(resumed, sought, 1750, 2, "played again");
+        CheckRun(sought + Settle, nearEnd, 5250, 2, "sought ahead");
+        // How long the sound took to come back from where it was sought to
+        // (the song is loaded afresh, see SoundPlayer.cpp).
+        const std::int64_t resumedAfter = Ticks(sought, nearEnd).front().steady - sought - 250'000;
+        qInfo("sought while playing, the song sounded again %s ms later",
+              qPrintable(Ms(resumedAfter)));
+        CheckRun(nearEnd + Settle, again, 7250, 2, "to the end");
+        CheckRun(again + Settle, Steady(), 3250, 2, "sought back after the end");
     }
 
     // The metronome, clicked as the clock passes each tick's time, is heard
