@@ -167,11 +167,10 @@ private:
     // in is let go.
     void MakePlayer() {
         if (Player) {
+            // Never from one of its own signals: from Open and Seek only.
             Player->disconnect();
-            Player->stop();
-            Player->setAudioOutput(nullptr);
-            Player.release()->deleteLater();
-            Speaker.release()->deleteLater();
+            Player.reset();
+            Speaker.reset();
         }
         Player = std::make_unique<QMediaPlayer>();
         Speaker = std::make_unique<QAudioOutput>();
