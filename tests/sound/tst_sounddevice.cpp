@@ -157,10 +157,14 @@ public:
             bytes.swap(Incoming);
             times.swap(Times);
         }
+        if (bytes.isEmpty()) {
+            return;
+        }
+        const qsizetype before = Raw.size();
         Raw += bytes;
-        const qsizetype before = Raw.size() - bytes.size();
+        const std::size_t had = Samples.size();
         Samples.resize(std::size_t(Raw.size()) / 2);
-        std::memcpy(Samples.data(), Raw.constData(), Samples.size() * 2);
+        std::memcpy(Samples.data() + had, Raw.constData() + had * 2, (Samples.size() - had) * 2);
         for (const auto& [size, now] : times) {
             const auto samples = std::size_t(before + size) / 2;
             Arrivals.push_back({samples, now - Micros(samples)});
