@@ -160,11 +160,13 @@ private:
         Played = false;
         Pending = position;
         PlayWhenLoaded = play;
-        MakePlayer();
+        if (!Player->source().isEmpty()) {
+            MakePlayer();
+        }
         Player->setSource(Source);
     }
-    // A player of its own for each loading: the player the song was sought
-    // in is let go.
+    // A player of its own for each loading but the first: the player the
+    // song was sought in is let go.
     void MakePlayer() {
         if (Player) {
             // Never from one of its own signals: from Open and Seek only.

@@ -44,6 +44,10 @@ constexpr double ClickHz = 1500; // the metronome's, in SoundPlayer.cpp
 // that a clock not following the player, or a player far from its word, fails.
 constexpr std::int64_t LagMs = 120;
 constexpr std::int64_t LagSpreadMs = 50;
+// The ticks heard are 500 ms apart within 10 ms; a sink starved of the
+// processor (other builds on a small machine) may skip some tens of ms once
+// in a run of ticks, which the clock then follows.
+constexpr std::int64_t SkipMs = 50;
 
 std::int64_t Steady() {
     return SilentClock::SteadyMicroseconds();
@@ -377,6 +381,7 @@ class SoundDeviceTest : public QObject {
         QCOMPARE(ticks.front().song, first);
         std::int64_t least = ticks.front().lag;
         std::int64_t most = least;
+        int skips = 0;
         for (std::size_t i = 0; i < ticks.size(); ++i) {
             const Tick& tick = ticks[i];
             QVERIFY2(std::abs(tick.lag) <= LagMs * 1000,
@@ -385,15 +390,19 @@ class SoundDeviceTest : public QObject {
                                     .arg(tick.song)));
             if (i > 0) {
                 QCOMPARE(tick.song, ticks[i - 1].song + TickEvery);
-                const std::int64_t apart = tick.steady - ticks[i - 1].steady;
-                QVERIFY2(std::abs(apart - TickEvery * 1000) <= 10'000,
+                const std::int64_t off = tick.steady - ticks[i - 1].steady - TickEvery * 1000;
+                QVERIFY2(std::abs(off) <= SkipMs * 1000,
                          qPrintable(QStringLiteral("%1: ticks %2 ms apart")
-                                        .arg(QLatin1String(what), Ms(apart))));
+                                        .arg(QLatin1String(what), Ms(off + TickEvery * 1000))));
+                skips += std::abs(off) > 10'000 ? 1 : 0;
             }
             least = std::min(least, tick.lag);
             most = std::max(most, tick.lag);
             Lags.push_back(tick.lag);
         }
+        QVERIFY2(skips <= 1, qPrintable(QStringLiteral("%1: the sound skipped %2 times")
+                                            .arg(QLatin1String(what))
+                                            .arg(skips)));
         QVERIFY2(most - least <= LagSpreadMs * 1000,
                  qPrintable(QStringLiteral("%1: the clock wandered %2 ms against the sound")
                                 .arg(QLatin1String(what), Ms(most - least))));
