@@ -418,7 +418,9 @@ private slots:
                   "tools/setup.sh --tests installs them)");
         }
         // The daemon and this test share a private runtime folder and socket;
-        // nothing of the machine's own sound is used or disturbed.
+        // nothing of the machine's own sound is used or disturbed. Should the
+        // test die, parec dies with its pipe and the daemon, left with no
+        // client, ends itself 10 s later.
         const QString socket = Folder.filePath(QStringLiteral("native"));
         QDir(Folder.path()).mkpath(QStringLiteral("run"));
         QDir(Folder.path()).mkpath(QStringLiteral("home"));
@@ -429,7 +431,7 @@ private slots:
         Daemon.start(
             pulseaudio,
             {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+             QStringLiteral("--exit-idle-time=10"), QStringLiteral("--use-pid-file=no"),
              QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=yes"),
              QStringLiteral("--log-target=stderr"),
              QStringLiteral("--load=module-null-sink sink_name=test rate=%1").arg(Rate),
