@@ -10,13 +10,16 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -42,43 +45,88 @@ QByteArray ClickSamples(int rate) {
     return bytes;
 }
 
+// The metronome's stream: silence, and the click's samples from where a click
+// is asked for. It never ends; the sink reads it as it plays.
+class ClickStream : public QIODevice {
+public:
+    QByteArray Samples;
+
+    void Click() {
+        At = 0;
+        emit readyRead();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        most &= ~qint64(1); // whole samples
+        qint64 from = 0;
+        if (At < Samples.size()) {
+            from = std::min(most, qint64(Samples.size()) - At);
+            std::memcpy(data, Samples.constData() + At, std::size_t(from));
+            At += from;
+        }
+        std::memset(data + from, 0, std::size_t(most - from));
+        return most;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+    bool isSequential() const override { return true; }
+    // One sample: the sink lowers the server's prebuffering to a stream's
+    // size, so the stream starts with the first data written. (Left at its
+    // default it can exceed what the sink writes before the buffer seems
+    // full, and the stream would never start.)
+    qint64 size() const override { return 2; }
+
+private:
+    qint64 At = std::numeric_limits<qint64>::max(); // in Samples; past its end between clicks
+};
+
 class MediaSongOutput : public SongOutput {
 public:
-    MediaSongOutput() {
-        Player.setAudioOutput(&Speaker);
-        QObject::connect(&Player, &QMediaPlayer::positionChanged, &Player, [this](qint64 at) {
-            if (Player.playbackState() == QMediaPlayer::PlayingState) {
-                Report = {at, SilentClock::SteadyMicroseconds()};
-            }
-        });
-        QObject::connect(&Player, &QMediaPlayer::errorOccurred, &Player,
-                         [this](QMediaPlayer::Error, const QString& text) {
-                             Failure = text.isEmpty() ? Texts::tr("ошибка проигрывателя") : text;
-                         });
-        QObject::connect(&Player, &QMediaPlayer::mediaStatusChanged, &Player,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::InvalidMedia && Failure.isEmpty()) {
-                                 Failure = Texts::tr("формат не поддерживается");
-                             }
-                         });
-    }
+    MediaSongOutput() { MakePlayer(); }
 
     void Open(const QString& path) override {
         Failure.clear();
         Report = {};
-        Player.setSource(QUrl::fromLocalFile(path));
+        Source = QUrl::fromLocalFile(path);
+        Load(0, false);
     }
     Status State() const override {
         if (!Failure.isEmpty()) {
             return Status::Failed;
         }
-        const QMediaPlayer::MediaStatus status = Player.mediaStatus();
+        const QMediaPlayer::MediaStatus status = Player->mediaStatus();
         return status == QMediaPlayer::LoadingMedia ? Status::Loading : Status::Ready;
     }
     QString Problem() const override { return Failure; }
-    void Play() override { Player.play(); }
-    void Pause() override { Player.pause(); }
-    void Seek(std::int64_t position) override { Player.setPosition(position); }
+    void Play() override {
+        if (Waiting) {
+            PlayWhenLoaded = true;
+        } else if (Player->playbackState() != QMediaPlayer::PlayingState) {
+            Played = true;
+            Player->play();
+        }
+    }
+    void Pause() override {
+        PlayWhenLoaded = false;
+        Player->pause();
+        if (Sink) {
+            Sink->stop();
+        }
+    }
+    // GStreamer's player (Qt 6.4, PulseAudio) now and then goes on in silence
+    // after a song that has played is sought, while or after it played, its
+    // position running on as if it sounded; sought while it loads, before it
+    // first plays, it always sounds. So a song that has played is loaded
+    // afresh, in a new player, to be sought: that costs the loading.
+    void Seek(std::int64_t position) override {
+        if (Waiting) {
+            Pending = position;
+        } else if (!Played) {
+            Player->setPosition(position);
+        } else {
+            Load(position, Player->playbackState() == QMediaPlayer::PlayingState);
+        }
+    }
     PositionReport LastReport() const override { return Report; }
 
     void Click() override {
@@ -92,21 +140,108 @@ public:
                 return;
             }
             Sink = std::make_unique<QAudioSink>(device, format);
-            Samples.setData(ClickSamples(format.sampleRate()));
-            Samples.open(QIODevice::ReadOnly);
+            // A short buffer: the click sounds that much after it is asked for.
+            Sink->setBufferSize(format.bytesForDuration(ClickBufferMicros));
+            Clicks.Samples = ClickSamples(format.sampleRate());
+            Clicks.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         }
-        Sink->stop();
-        Samples.seek(0);
-        Sink->start(&Samples);
+        Clicks.Click();
+        if (Sink->state() != QAudio::ActiveState && Sink->state() != QAudio::IdleState) {
+            Sink->start(&Clicks);
+        }
     }
 
 private:
-    QMediaPlayer Player;
-    QAudioOutput Speaker;
+    // Loads the song; once the player can seek it, it is sought to `position`
+    // and, if `play`, played. The player ignores a seek until then, and a song
+    // played before then sounds from its start.
+    void Load(std::int64_t position, bool play) {
+        Waiting = true;
+        Played = false;
+        Pending = position;
+        PlayWhenLoaded = play;
+        if (!Player->source().isEmpty()) {
+            MakePlayer();
+        }
+        Player->setSource(Source);
+    }
+    // A player of its own for each loading but the first: the player the
+    // song was sought in is let go.
+    void MakePlayer() {
+        if (Player) {
+            // Never from one of its own signals: from Open and Seek only.
+            Player->disconnect();
+            Player.reset();
+            Speaker.reset();
+        }
+        Player = std::make_unique<QMediaPlayer>();
+        Speaker = std::make_unique<QAudioOutput>();
+        QMediaPlayer* player = Player.get();
+        player->setAudioOutput(Speaker.get());
+        QObject::connect(player, &QMediaPlayer::positionChanged, player, [this](qint64 at) {
+            if (Player->playbackState() == QMediaPlayer::PlayingState) {
+                Report = {at, SilentClock::SteadyMicroseconds()};
+            }
+        });
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                         [this](QMediaPlayer::Error, const QString& text) {
+                             Failure = text.isEmpty() ? Texts::tr("ошибка проигрывателя") : text;
+                         });
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                         [this](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::InvalidMedia && Failure.isEmpty()) {
+                                 Failure = Texts::tr("формат не поддерживается");
+                             }
+                             if (status != QMediaPlayer::LoadedMedia || !Waiting) {
+                                 return;
+                             }
+                             if (Player->isSeekable()) {
+                                 Loaded();
+                                 return;
+                             }
+                             // A song that cannot be sought plays as it is.
+                             QTimer::singleShot(SeekableWaitMs, Player.get(), [this] {
+                                 if (Waiting &&
+                                     Player->mediaStatus() == QMediaPlayer::LoadedMedia) {
+                                     Loaded();
+                                 }
+                             });
+                         });
+        QObject::connect(player, &QMediaPlayer::seekableChanged, player, [this](bool seekable) {
+            if (seekable && Waiting && Player->mediaStatus() == QMediaPlayer::LoadedMedia) {
+                Loaded();
+            }
+        });
+    }
+    void Loaded() {
+        Waiting = false;
+        if (Pending != 0) {
+            Player->setPosition(Pending);
+        }
+        if (PlayWhenLoaded) {
+            PlayWhenLoaded = false;
+            Played = true;
+            Player->play();
+        }
+    }
+
+    std::unique_ptr<QAudioOutput> Speaker; // the player's: it goes after it
+    std::unique_ptr<QMediaPlayer> Player;
     PositionReport Report;
     QString Failure;
+    QUrl Source;
+    bool Waiting = false;     // loading, not yet to be sought
+    bool Played = false;      // since it loaded
+    std::int64_t Pending = 0; // where to seek once it can be sought
+    bool PlayWhenLoaded = false;
+    // How long a loaded song may take to say it can be sought.
+    static constexpr int SeekableWaitMs = 500;
+    // The clicks' stream runs from the first click until the song pauses: a
+    // stream opened for each click costs its opening each time, and a click
+    // now and then was lost between one stream closing and the next opening.
+    static constexpr qint64 ClickBufferMicros = 40'000;
+    ClickStream Clicks;
     std::unique_ptr<QAudioSink> Sink;
-    QBuffer Samples;
 };
 
 bool HasOutputDevice() {

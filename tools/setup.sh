@@ -15,6 +15,9 @@ packages=(
     # Songs: decoding (libsndfile), beats and onsets (aubio), playing them
     # (Qt Multimedia); aubio's own tool is the beat benchmark's baseline.
     libsndfile1-dev libaubio-dev aubio-tools qt6-multimedia-dev
+    # Qt Multimedia plays songs through GStreamer on Linux: its WAV, FLAC, OGG
+    # and MP3 decoders and its PulseAudio output.
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     libgl1-mesa-dri libgl-dev xvfb xauth
     fonts-liberation2
 )
@@ -32,9 +35,11 @@ case "${1:-}" in
     # the package with Debian's (lintian). Uploads go through the real avrdude
     # to a simulated Uno running optiboot, built from the source
     # arduino-core-avr ships. The exported Arduino sketch is built with
-    # arduino-builder against that core and run in the simulator.
+    # arduino-builder against that core and run in the simulator. Songs are
+    # played on a private PulseAudio daemon's null sink and recorded from it
+    # (parec).
     packages+=(ccache clang libclang-rt-dev gcc-avr avr-libc binutils-avr libsimavr-dev gputils
-        avrdude arduino-core-avr arduino-builder
+        pulseaudio pulseaudio-utils avrdude arduino-core-avr arduino-builder
         "${packaging[@]}" desktop-file-utils appstream shared-mime-info lintian)
     ;;
 esac
