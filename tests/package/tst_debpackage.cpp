@@ -133,6 +133,23 @@ private slots:
                  qPrintable(Fields.value(QStringLiteral("Depends"))));
     }
 
+    // What playing a song needs at run time and nothing links: recommended,
+    // so the editor installs without them and runs on a silent clock.
+    void recommends_data() {
+        QTest::addColumn<QString>("package");
+        QTest::addRow("the songs' decoders") << QStringLiteral("gstreamer1.0-plugins-good");
+        QTest::addRow("the songs' sound output") << QStringLiteral("gstreamer1.0-pulseaudio");
+    }
+    void recommends() {
+        QFETCH(QString, package);
+        const QList<QStringList> recommended =
+            DependsNames(Fields.value(QStringLiteral("Recommends")));
+        QVERIFY2(
+            std::ranges::any_of(recommended,
+                                [&](const QStringList& names) { return names.contains(package); }),
+            qPrintable(Fields.value(QStringLiteral("Recommends"))));
+    }
+
     // The same files as an install below /usr, owned by root, the program
     // executable and nothing else.
     void contentsAreTheInstalledFiles() {
