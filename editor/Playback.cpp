@@ -15,6 +15,15 @@
 
 namespace dover {
 
+namespace {
+
+// The millisecond a time in µs falls in (before the song's start too).
+SongTime MillisecondOf(std::int64_t micros) {
+    return micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+}
+
+} // namespace
+
 int FramePeriod(const QString& frameTimeText) {
     return PeriodOfFrameTime(FrameTimeOfText(frameTimeText));
 }
@@ -158,6 +167,15 @@ void Playback::StartWithSong() {
     Clock->Start();
     Heard = from - 1;
     FrameShown = false;
+    if (!Wake) {
+        // It only fires the timer, whose ticks are the window's: every
+        // wake-up takes the one way in.
+        Wake = std::make_unique<PreciseWake>([this] {
+            if (Clock != nullptr && IsPlaying()) {
+                Timer0.start(0);
+            }
+        });
+    }
     Timer0.setSingleShot(true);
     Timer0.start(0);
 }
@@ -165,6 +183,9 @@ void Playback::StartWithSong() {
 void Playback::StopPlayback() {
     Timer0.stop();
     Timer0.setSingleShot(false);
+    if (Wake) {
+        Wake->Cancel();
+    }
     if (Clock != nullptr) {
         Clock->Pause();
         Clock = nullptr;
@@ -186,7 +207,7 @@ void Playback::ClockTick() {
         SaidSilence = problem;
         Ui.ShowMessage(SaidSilence);
     }
-    SongTime now = Clock->Now();
+    SongTime now = MillisecondOf(Clock->NowMicros());
     const std::vector<SongTime>& marks = Doc.Audio().marks;
     if (MetronomeOn) {
         // One click for the marks passed since the last look, however many.
@@ -203,7 +224,7 @@ void Playback::ClockTick() {
         PlayRun = (PlayRun + 1) % PlayRuns.size();
         const SongTime from = Schedule.ClockOf(PlayRuns[PlayRun].First, Offset);
         Clock->Seek(from);
-        now = Clock->Now();
+        now = MillisecondOf(Clock->NowMicros());
         Heard = from - 1;
         shown = Schedule.At(now, Offset, false);
     }
@@ -220,7 +241,20 @@ void Playback::ClockTick() {
             wake = std::min(wake, *next);
         }
     }
-    Timer0.start(static_cast<int>(std::clamp<SongTime>(wake - now, 1, INT_MAX)));
+    WakeAt(wake);
+}
+
+void Playback::WakeAt(SongTime wake) {
+    // Counted from now, after the frame has been shown, in µs: a wait counted
+    // from the clock's whole millisecond read before showing wakes late by
+    // the part of a millisecond cut off and by the time the showing took.
+    const std::int64_t clock = Clock->NowMicros();
+    const std::int64_t steady = SilentClock::SteadyMicroseconds();
+    AskedWait = std::max<std::int64_t>(wake * 1000 - clock, 0);
+    Timer0.start(static_cast<int>(std::min<std::int64_t>((AskedWait + 999) / 1000, INT_MAX)));
+    if (Wake) {
+        Wake->At(steady + AskedWait);
+    }
 }
 
 void Playback::PlaybackTick() {

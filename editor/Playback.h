@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorDisplay.h"
+#include "editor/PreciseWake.h"
 #include "model/BeatTiming.h"
 #include "model/FrameSelection.h"
 #include "model/FrameTiming.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -62,7 +64,12 @@ public:
     // frame shown is the one the frames' durations put at the clock's time
     // (FrameSchedule, with the song's offset), and the timer, single-shot,
     // only wakes playback at the next frame's start (or the next beat mark for
-    // the metronome), so the pictures never drift from the sound. Past the
+    // the metronome), so the pictures never drift from the sound. The wait is
+    // counted in microseconds of the clock, from when the frame has been
+    // shown; besides the timer, which counts whole milliseconds, a
+    // PreciseWake fires the timer at once when the wait is over. A wake-up
+    // that comes before the start (a clock running slower than the steady
+    // one) waits only for what is left. Past the
     // end of the selection or of the animation the song is sought back with
     // the frames. Each beat mark passed clicks when the metronome is on.
     void PlaybackTick();
@@ -72,6 +79,9 @@ public:
     void SetSoundtrack(Soundtrack* soundtrack) { Track = soundtrack; }
     // The clock the frames follow while playing with a song, else none.
     const PlaybackClock* SongClock() const { return Clock; }
+    // Playing with a song: the wait asked for at the last wake-up, in µs of
+    // the clock (the timer waits for it rounded up to whole ms).
+    std::int64_t NextWaitMicros() const { return AskedWait; }
     // Кадр → Метроном: a click on each beat mark during playback.
     bool Metronome() const { return MetronomeOn; }
     void SetMetronome(bool on) { MetronomeOn = on; }
@@ -111,6 +121,8 @@ private:
     // The clock branch of StartPlayback and PlaybackTick.
     void StartWithSong();
     void ClockTick();
+    // Sets the wake-up for `wake` on the clock.
+    void WakeAt(SongTime wake);
 
     Animation& Doc;
     const FrameStore& Frames;
@@ -130,6 +142,8 @@ private:
     FrameSchedule Schedule;
     SongTime Offset = 0;
     SongTime Heard = 0; // the marks up to this time have clicked
+    std::int64_t AskedWait = 0;
+    std::unique_ptr<PreciseWake> Wake; // made with the first song played
     bool FrameShown = false;
     bool MetronomeOn = false;
     // Why the song last played silent: said once, not at every play.

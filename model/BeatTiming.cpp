@@ -102,8 +102,11 @@ std::int64_t SilentClock::SteadyMicroseconds() {
 }
 
 SongTime SilentClock::Now() const {
-    const std::int64_t micros = IsRunning ? AtMicros + (Micros() - Base) : AtMicros;
-    return micros / 1000;
+    return NowMicros() / 1000;
+}
+
+std::int64_t SilentClock::NowMicros() const {
+    return IsRunning ? AtMicros + (Micros() - Base) : AtMicros;
 }
 
 void SilentClock::Start() {

@@ -84,6 +84,9 @@ public:
     virtual ~PlaybackClock() = default;
     // The clock's time, in milliseconds of the song.
     virtual SongTime Now() const = 0;
+    // The same time in microseconds, for clocks that count finer: a wake-up
+    // set from whole milliseconds lands up to 1 ms off a frame's start.
+    virtual std::int64_t NowMicros() const { return Now() * 1000; }
     virtual void Start() = 0;
     virtual void Pause() = 0;
     virtual void Seek(SongTime time) = 0;
@@ -99,6 +102,7 @@ public:
     explicit SilentClock(Source source = &SteadyMicroseconds);
 
     SongTime Now() const override;
+    std::int64_t NowMicros() const override;
     void Start() override;
     void Pause() override;
     void Seek(SongTime time) override;

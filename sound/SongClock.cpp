@@ -35,21 +35,24 @@ void SongClock::Follow(std::int64_t now) const {
 }
 
 SongTime SongClock::Now() const {
+    return NowMicros() / 1000;
+}
+
+std::int64_t SongClock::NowMicros() const {
     if (!IsRunning) {
-        return AtMicros / 1000;
+        return AtMicros;
     }
     const std::int64_t now = Micros();
     Follow(now);
     if (Waiting) {
         if (now - Since < WaitMicros) {
-            return AtMicros / 1000;
+            return AtMicros;
         }
         Waiting = false; // no word from the player: on the steady clock
         Base = now;
     }
-    const std::int64_t time = AtMicros + (now - Base);
-    Last = std::max(Last, time);
-    return Last / 1000;
+    Last = std::max(Last, AtMicros + (now - Base));
+    return Last;
 }
 
 void SongClock::Start() {

@@ -26,6 +26,7 @@ public:
     SongClock(SongOutput& output, SilentClock::Source steady = &SilentClock::SteadyMicroseconds);
 
     SongTime Now() const override;
+    std::int64_t NowMicros() const override;
     void Start() override;
     void Pause() override;
     void Seek(SongTime time) override;

@@ -1,9 +1,10 @@
 // Playback with a song: how late each frame boundary is shown.
 //
 //   simulated: 5 minutes of playback against a clock the benchmark moves
-//     itself, to each wake-up playback asks for: the worst lateness the
-//     playback's own arithmetic adds (0 when it follows the clock exactly), and
-//     the time a wake-up takes;
+//     itself (in µs, started off a whole millisecond), to each wake-up
+//     playback asks for: the worst lateness the playback's own arithmetic
+//     adds (0 when it follows the clock exactly), and the time a wake-up
+//     takes;
 //   real: playback in the editor's own event loop against a silent clock (the
 //     steady clock, as with no sound device) for 30 s (--seconds N; 3 s with
 //     --short; 5 real minutes are --seconds 300): each frame's lateness from
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 using namespace dover;
@@ -43,7 +45,9 @@ std::int64_t SteadyMicros() {
 class SteadyClock : public PlaybackClock {
 public:
     SongTime Now() const override { return NowMicros() / 1000; }
-    std::int64_t NowMicros() const { return Running() ? At + (SteadyMicros() - Base) : At; }
+    std::int64_t NowMicros() const override {
+        return Running() ? At + (SteadyMicros() - Base) : At;
+    }
     void Start() override {
         Base = SteadyMicros();
         IsRunning = true;
@@ -64,14 +68,15 @@ private:
     bool IsRunning = false;
 };
 
-// A clock moved by hand.
+// A clock moved by hand, in µs.
 class HandClock : public PlaybackClock {
 public:
-    SongTime Time = 0;
-    SongTime Now() const override { return Time; }
+    std::int64_t Micros = 0;
+    SongTime Now() const override { return Micros / 1000; }
+    std::int64_t NowMicros() const override { return Micros; }
     void Start() override {}
     void Pause() override {}
-    void Seek(SongTime time) override { Time = time; }
+    void Seek(SongTime time) override { Micros = time * 1000; }
     bool Running() const override { return true; }
 };
 
@@ -155,27 +160,33 @@ int main(int argc, char* argv[]) {
         BenchSoundtrack track(clock);
         parts.Player.SetSoundtrack(&track);
         parts.Player.TogglePlay();
-        SongTime worst = 0;
+        std::int64_t worst = 0;
         std::size_t wakes = 0;
         QElapsedTimer timer;
         timer.start();
-        while (clock.Time < length) {
+        clock.Micros = 437; // a start off the whole millisecond
+        while (clock.Micros < length * 1000) {
             parts.Player.PlaybackTick();
             ++wakes;
             // A frame whose start has passed but that is not shown yet is
-            // late by the time since its start.
+            // late by the time since its start; one shown is late by the
+            // time its wake-up came after the start.
             const auto due = static_cast<std::size_t>(
-                std::upper_bound(starts.begin(), starts.end(), clock.Time) - starts.begin() - 1);
-            if (parts.Display.ShownIndex() != due) {
-                worst = std::max(worst, clock.Time - starts[due]);
+                std::upper_bound(starts.begin(), starts.end(), clock.Micros / 1000) -
+                starts.begin() - 1);
+            if (wakes > 1) { // the first shows the first frame, at no start
+                worst = std::max(worst, clock.Micros - starts[due] * 1000);
             }
-            clock.Time += parts.Player.WindowTimer().interval();
+            if (parts.Display.ShownIndex() != due) {
+                worst = std::numeric_limits<std::int64_t>::max();
+            }
+            clock.Micros += parts.Player.NextWaitMicros();
         }
         const double perWake =
             static_cast<double>(timer.nsecsElapsed()) / 1e6 / static_cast<double>(wakes);
         parts.Player.TogglePlay();
         std::printf("simulated_5min_wakes: %zu\n", wakes);
-        Print("simulated_5min_worst_late", static_cast<double>(worst), "ms", GoalMs);
+        Print("simulated_5min_worst_late", static_cast<double>(worst) / 1000.0, "ms", GoalMs);
         Print("simulated_wake_cost_mean", perWake, "ms", GoalMs);
     }
 

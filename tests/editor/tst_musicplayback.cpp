@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 #include "document/AudioCommands.h"
 #include "editor/Playback.h"
+#include "editor/PreciseWake.h"
 #include "sound/Soundtrack.h"
 #include "tests/support/ApplicationProbe.h"
 
@@ -19,18 +20,33 @@ using namespace dover::test;
 
 namespace {
 
-// A clock the test moves by hand, keeping what playback asked of it.
+// A clock the test moves by hand, keeping what playback asked of it. Read in
+// µs it is `Fraction` µs past `Time`, and each such read finds it `Busy` µs
+// further on (the time playback's work takes).
 class FakeClock : public PlaybackClock {
 public:
-    SongTime Time = 0;
+    mutable SongTime Time = 0;
+    mutable std::int64_t Fraction = 0;
+    std::int64_t Busy = 0;
     bool IsRunning = false;
     std::vector<SongTime> Seeks;
 
     SongTime Now() const override { return Time; }
+    std::int64_t NowMicros() const override {
+        const std::int64_t now = Micros();
+        SetMicros(now + Busy);
+        return now;
+    }
+    std::int64_t Micros() const { return Time * 1000 + Fraction; }
+    void SetMicros(std::int64_t micros) const {
+        Time = micros / 1000;
+        Fraction = micros % 1000;
+    }
     void Start() override { IsRunning = true; }
     void Pause() override { IsRunning = false; }
     void Seek(SongTime time) override {
         Time = time;
+        Fraction = 0;
         Seeks.push_back(time);
     }
     bool Running() const override { return IsRunning; }
@@ -145,6 +161,80 @@ private slots:
         QVERIFY(song.Track.Clock.Seeks.size() > 1);
         QVERIFY(std::all_of(song.Track.Clock.Seeks.begin(), song.Track.Clock.Seeks.end(),
                             [](SongTime t) { return t == 0; }));
+    }
+
+    // The wake-ups against a clock read in µs: each wait is counted from the
+    // clock's time after the frame has been shown, to the µs, so a clock that
+    // runs with the timer wakes playback exactly at each frame's start, never
+    // a part of a millisecond after it, however long showing takes; a clock
+    // running slow wakes it before the start, and it waits only for what is
+    // left. The frame shown is always the one the clock's time falls in, and
+    // the timer (whole ms) never wakes before the start.
+    void wakeUpsToTheMicrosecond_data() {
+        QTest::addColumn<std::int64_t>("fraction"); // µs past the first ms
+        QTest::addColumn<std::int64_t>("busy");     // µs each clock read takes
+        QTest::addColumn<std::int64_t>("rate");     // clock µs per 1000 waited
+        QTest::addRow("fractional start")
+            << std::int64_t{437} << std::int64_t{0} << std::int64_t{1000};
+        QTest::addRow("showing takes time")
+            << std::int64_t{0} << std::int64_t{700} << std::int64_t{1000};
+        QTest::addRow("both") << std::int64_t{999} << std::int64_t{333} << std::int64_t{1000};
+        QTest::addRow("slow clock") << std::int64_t{437} << std::int64_t{50} << std::int64_t{900};
+        QTest::addRow("fast clock") << std::int64_t{437} << std::int64_t{50} << std::int64_t{1100};
+    }
+    void wakeUpsToTheMicrosecond() {
+        QFETCH(std::int64_t, fraction);
+        QFETCH(std::int64_t, busy);
+        QFETCH(std::int64_t, rate);
+        const std::vector<FrameDuration> durations{40, 17, 333, 61, 1, 2, 25, 0};
+        const std::vector<SongTime> starts = Starts(durations);
+        SongEditor song(durations, 0);
+        FakeClock& clock = song.Track.Clock;
+        song.Player().TogglePlay();
+        clock.Fraction = fraction;
+        clock.Busy = busy;
+        std::size_t wakes = 0;
+        std::int64_t before = clock.Micros();
+        while (before < starts.back() * 1000) {
+            song.Player().PlaybackTick();
+            ++wakes;
+            const auto frame = static_cast<std::size_t>(
+                std::upper_bound(starts.begin(), starts.end(), before / 1000) - starts.begin() - 1);
+            QCOMPARE(song.Shown(), frame);
+            // The last read was the one the wait is counted from.
+            const std::int64_t armed = clock.Micros() - busy;
+            const std::int64_t wait = song.Player().NextWaitMicros();
+            QCOMPARE(wait, std::max<std::int64_t>(starts[frame + 1] * 1000 - armed, 0));
+            QCOMPARE(std::int64_t{song.Wait()}, (wait + 999) / 1000);
+            before = armed + (wait * rate + 999) / 1000;
+            if (rate == 1000 && wait > 0) {
+                QCOMPARE(before, starts[frame + 1] * 1000); // on the start, to the µs
+            }
+            clock.SetMicros(before);
+        }
+        if (rate == 1000 && busy == 0) {
+            QCOMPARE(wakes, durations.size()); // one a frame
+        }
+    }
+
+    // The precise wake-up fires once at its time, a later setting replacing
+    // the one before; cancelled, it stays still.
+    void preciseWake() {
+        int woken = 0;
+        PreciseWake wake([&woken] { ++woken; });
+        if (!wake.Available()) {
+            QSKIP("no precise timer on this system");
+        }
+        const std::int64_t now = SilentClock::SteadyMicroseconds();
+        wake.At(now + 3'600'000'000);
+        wake.At(now + 2000);
+        QTRY_COMPARE(woken, 1);
+        wake.At(now); // passed already: at once
+        QTRY_COMPARE(woken, 2);
+        wake.At(SilentClock::SteadyMicroseconds() + 1000);
+        wake.Cancel();
+        QTest::qWait(20);
+        QCOMPARE(woken, 2);
     }
 
     // The pictures run `offset` behind the sound: playback from frame 2 seeks

@@ -98,6 +98,8 @@ private slots:
         clock.Start();
         SteadyNow = 100'000;
         QCOMPARE(clock.Now(), SongTime{100});
+        SteadyNow = 100'437; // read in µs, not cut to the millisecond
+        QCOMPARE(clock.NowMicros(), std::int64_t{100'437});
         clock.Pause();
         QVERIFY(!output.Playing);
         SteadyNow = 150'000;
