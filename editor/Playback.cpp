@@ -90,13 +90,7 @@ void Playback::TogglePlay() {
     Ui.SetChecked(PlayButton, IsPlaying());
 }
 
-void Playback::Preview() {
-    if (Track == nullptr || Doc.Audio().path.isEmpty() || !RunSongPreview) {
-        if (RunPreview) {
-            RunPreview(Frames.AllBytes(), Frames.AllDurations(), Doc.Period());
-        }
-        return;
-    }
+SongReady Playback::ReadySong() {
     const SongReady ready = Track->Ready(Doc.Audio().path);
     if (ready.silence != SaidSilence) {
         SaidSilence = ready.silence;
@@ -104,15 +98,29 @@ void Playback::Preview() {
             Ui.ShowMessage(SaidSilence);
         }
     }
-    // The frames' places as in-window playback puts them on the song.
+    return ready;
+}
+
+// The frames' places on the song: each its own duration, else the frame time.
+FrameSchedule Playback::SongSchedule() const {
     std::vector<FrameDuration> durations(Frames.FrameCount(), Doc.PeriodAsDuration());
     for (std::size_t i = 0; i < durations.size(); ++i) {
         if (const FrameDuration own = Frames.DurationAt(i); own != FollowsFrameTime) {
             durations[i] = own;
         }
     }
-    const FrameSchedule schedule(durations);
-    RunSongPreview(Frames.AllBytes(), *ready.clock, schedule, Doc.Audio().offset);
+    return FrameSchedule(durations);
+}
+
+void Playback::Preview() {
+    if (Track == nullptr || Doc.Audio().path.isEmpty() || !RunSongPreview) {
+        if (RunPreview) {
+            RunPreview(Frames.AllBytes(), Frames.AllDurations(), Doc.Period());
+        }
+        return;
+    }
+    const SongReady ready = ReadySong();
+    RunSongPreview(Frames.AllBytes(), *ready.clock, SongSchedule(), Doc.Audio().offset);
     // However the preview ended, the song is quiet now.
     ready.clock->Pause();
     if (const QString problem = Track->Problem(); !problem.isEmpty() && problem != SaidSilence) {
@@ -145,22 +153,10 @@ void Playback::StartPlayback() {
 }
 
 void Playback::StartWithSong() {
-    const SongReady ready = Track->Ready(Doc.Audio().path);
-    if (ready.silence != SaidSilence) {
-        SaidSilence = ready.silence;
-        if (!SaidSilence.isEmpty()) {
-            Ui.ShowMessage(SaidSilence);
-        }
-    }
+    const SongReady ready = ReadySong();
     Clock = ready.clock;
     Offset = Doc.Audio().offset;
-    std::vector<FrameDuration> durations(Frames.FrameCount(), Doc.PeriodAsDuration());
-    for (std::size_t i = 0; i < durations.size(); ++i) {
-        if (const FrameDuration own = Frames.DurationAt(i); own != FollowsFrameTime) {
-            durations[i] = own;
-        }
-    }
-    Schedule = FrameSchedule(durations);
+    Schedule = SongSchedule();
     // The song from where the frame played first starts.
     const SongTime from = Schedule.ClockOf(PlayIndex, Offset);
     Clock->Seek(from);

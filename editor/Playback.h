@@ -26,6 +26,7 @@ class FrameStore;
 class EditorDisplay;
 class Widgets;
 class Soundtrack;
+struct SongReady;
 
 // The playback period in milliseconds for the frame-time field's text: the
 // text read as decimal (empty reads 0) plus FramePeriodExtra (5). A sum beyond
@@ -120,6 +121,9 @@ private:
     void Preview();
     // The clock branch of StartPlayback and PlaybackTick.
     void StartWithSong();
+    // The song made ready to play, its silence said once.
+    SongReady ReadySong();
+    FrameSchedule SongSchedule() const;
     void ClockTick();
     // Sets the wake-up for `wake` on the clock.
     void WakeAt(SongTime wake);
