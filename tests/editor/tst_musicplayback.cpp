@@ -1,7 +1,7 @@
 // Playback with a song: the frames follow the song's clock (a fake one here),
 // with its offset, seeking and loops; beat marks tapped with B; the metronome;
 // and the silent clock's word in the status bar when nothing can sound.
-#include "EditorFixture.h"
+#include "SongFixture.h"
 #include "document/AudioCommands.h"
 #include "editor/Playback.h"
 #include "editor/PreciseWake.h"
@@ -20,51 +20,6 @@ using namespace dover::test;
 
 namespace {
 
-// A clock the test moves by hand, keeping what playback asked of it. Read in
-// µs it is `Fraction` µs past `Time`, and each such read finds it `Busy` µs
-// further on (the time playback's work takes).
-class FakeClock : public PlaybackClock {
-public:
-    mutable SongTime Time = 0;
-    mutable std::int64_t Fraction = 0;
-    std::int64_t Busy = 0;
-    bool IsRunning = false;
-    std::vector<SongTime> Seeks;
-
-    SongTime Now() const override { return Time; }
-    std::int64_t NowMicros() const override {
-        const std::int64_t now = Micros();
-        SetMicros(now + Busy);
-        return now;
-    }
-    std::int64_t Micros() const { return Time * 1000 + Fraction; }
-    void SetMicros(std::int64_t micros) const {
-        Time = micros / 1000;
-        Fraction = micros % 1000;
-    }
-    void Start() override { IsRunning = true; }
-    void Pause() override { IsRunning = false; }
-    void Seek(SongTime time) override {
-        Time = time;
-        Fraction = 0;
-        Seeks.push_back(time);
-    }
-    bool Running() const override { return IsRunning; }
-};
-
-class FakeSoundtrack : public Soundtrack {
-public:
-    FakeClock Clock;
-    int Clicks = 0;
-    QString Silence;
-
-    QString Failure;
-
-    SongReady Ready(const QString&) override { return {&Clock, Silence}; }
-    void Click() override { ++Clicks; }
-    QString Problem() const override { return Failure; }
-};
-
 // A started editor playing nothing yet, its animation of frames lasting
 // `durations` (0: the frame time, whose period is 100 ms here), a song attached
 // with `offset`, and the fake soundtrack in place of the sound module.
@@ -74,17 +29,10 @@ struct SongEditor {
 
     SongEditor(const std::vector<FrameDuration>& durations, std::int32_t offset,
                std::vector<SongTime> marks = {}) {
+        UseTimedFrames(Ed, durations, Track);
         auto parts = Inside(Ed.App);
-        parts.Document.SetFrameTime(95);
-        for (std::size_t i = 1; i < durations.size(); ++i) {
-            parts.Frames.AppendEmptyFrame();
-        }
-        for (std::size_t i = 0; i < durations.size(); ++i) {
-            parts.Frames.SetDurations(i, 1, durations[i]);
-        }
         parts.Document.SetCurrentFrame(0);
         parts.Document.SetAudio({QStringLiteral("/songs/song.ogg"), offset, std::move(marks)});
-        parts.Player.SetSoundtrack(&Track);
     }
 
     Playback& Player() { return Inside(Ed.App).Player; }

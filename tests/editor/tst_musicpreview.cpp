@@ -2,7 +2,7 @@
 // the song's clock (a fake one here), the frames' places on it and the offset,
 // says once when the song is silent, and stops the song when the preview ends;
 // without a song, the preview runs on the frames' own timing as before.
-#include "EditorFixture.h"
+#include "SongFixture.h"
 #include "editor/Playback.h"
 #include "sound/Soundtrack.h"
 #include "tests/support/ApplicationProbe.h"
@@ -14,29 +14,6 @@ using namespace dover::test;
 
 namespace {
 
-class FakeClock : public PlaybackClock {
-public:
-    SongTime Time = 0;
-    bool IsRunning = false;
-
-    SongTime Now() const override { return Time; }
-    void Start() override { IsRunning = true; }
-    void Pause() override { IsRunning = false; }
-    void Seek(SongTime time) override { Time = time; }
-    bool Running() const override { return IsRunning; }
-};
-
-class FakeSoundtrack : public Soundtrack {
-public:
-    FakeClock Clock;
-    QString Silence;
-    QString Failure;
-
-    SongReady Ready(const QString&) override { return {&Clock, Silence}; }
-    void Click() override {}
-    QString Problem() const override { return Failure; }
-};
-
 // A started editor with the 3D box set, its frames lasting `durations` (0: the
 // frame time, whose period is 100 ms here), the fake soundtrack in place of
 // the sound module, and a song with `offset` when `withSong`.
@@ -46,18 +23,11 @@ struct PreviewEditor {
 
     PreviewEditor(const std::vector<FrameDuration>& durations, bool withSong,
                   std::int32_t offset = 0) {
+        UseTimedFrames(Ed, durations, Track);
         auto parts = Inside(Ed.App);
-        parts.Document.SetFrameTime(95);
-        for (std::size_t i = 1; i < durations.size(); ++i) {
-            parts.Frames.AppendEmptyFrame();
-        }
-        for (std::size_t i = 0; i < durations.size(); ++i) {
-            parts.Frames.SetDurations(i, 1, durations[i]);
-        }
         if (withSong) {
             parts.Document.SetAudio({QStringLiteral("/songs/song.ogg"), offset, {}});
         }
-        parts.Player.SetSoundtrack(&Track);
         parts.Ui.SetChecked(PreviewCheckBox, true);
     }
 
