@@ -1,5 +1,7 @@
 #include "editor/PreciseWake.h"
 
+#include "model/BeatTiming.h"
+
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -38,8 +40,9 @@ void PreciseWake::At(std::int64_t steadyMicros) {
     if (Fd < 0) {
         return;
     }
+    Target = steadyMicros;
     // A zero time disarms the timer: the earliest moment there is instead.
-    const std::int64_t at = std::max<std::int64_t>(steadyMicros, 1);
+    const std::int64_t at = std::max<std::int64_t>(steadyMicros - PreciseWakeLead, 1);
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000);
     when.it_value.tv_nsec = static_cast<long>(at % 1'000'000 * 1000);
@@ -63,6 +66,9 @@ void PreciseWake::Fire() {
     std::uint64_t expirations = 0;
     if (::read(Fd, &expirations, sizeof expirations) != sizeof expirations) {
         return; // disarmed or set again since it became readable
+    }
+    // Woken up to PreciseWakeLead early (or late): the rest on the clock.
+    while (SilentClock::SteadyMicroseconds() < Target) {
     }
 #endif
     if (Woken) {

@@ -165,24 +165,36 @@ private slots:
         }
     }
 
-    // The precise wake-up fires once at its time, a later setting replacing
-    // the one before; cancelled, it stays still.
+    // The precise wake-up fires once at its time, never before it (its kernel
+    // timer is set early), a later setting replacing the one before; cancelled,
+    // it stays still.
     void preciseWake() {
         int woken = 0;
-        PreciseWake wake([&woken] { ++woken; });
+        std::int64_t wokenAt = 0;
+        PreciseWake wake([&] {
+            ++woken;
+            wokenAt = SilentClock::SteadyMicroseconds();
+        });
         if (!wake.Available()) {
             QSKIP("no precise timer on this system");
         }
-        const std::int64_t now = SilentClock::SteadyMicroseconds();
+        std::int64_t now = SilentClock::SteadyMicroseconds();
         wake.At(now + 3'600'000'000);
-        wake.At(now + 2000);
-        QTRY_COMPARE(woken, 1);
+        // Inside the early part, at its edge, and well past it.
+        for (const std::int64_t wait : {std::int64_t{300}, PreciseWakeLead, std::int64_t{2700}}) {
+            const std::int64_t at = SilentClock::SteadyMicroseconds() + wait;
+            const int before = woken;
+            wake.At(at);
+            QTRY_COMPARE(woken, before + 1);
+            QVERIFY2(wokenAt >= at, qPrintable(QStringLiteral("%1 µs early").arg(at - wokenAt)));
+        }
+        now = SilentClock::SteadyMicroseconds();
         wake.At(now); // passed already: at once
-        QTRY_COMPARE(woken, 2);
+        QTRY_COMPARE(woken, 4);
         wake.At(SilentClock::SteadyMicroseconds() + 1000);
         wake.Cancel();
         QTest::qWait(20);
-        QCOMPARE(woken, 2);
+        QCOMPARE(woken, 4);
     }
 
     // The pictures run `offset` behind the sound: playback from frame 2 seeks
