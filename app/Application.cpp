@@ -109,8 +109,10 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
             [this](std::size_t frame) { Display.ShowPlayedFrame(frame); }, durations);
     };
     Player.RunSongPreview = [this](std::span<const std::uint8_t> buffer, PlaybackClock& clock,
-                                   const FrameSchedule& schedule, SongTime offset) {
-        RunPreview(Engine.Table(), Questions, buffer, PreviewSong{clock, schedule, offset},
+                                   const FrameSchedule& schedule, SongTime offset,
+                                   const PreviewBeats& beats) {
+        RunPreview(Engine.Table(), Questions, buffer,
+                   PreviewSong{clock, schedule, offset, beats.marks, beats.click, beats.tap},
                    [this](std::size_t frame) { Display.ShowPlayedFrame(frame); });
     };
 }

@@ -120,7 +120,18 @@ void Playback::Preview() {
         return;
     }
     const SongReady ready = ReadySong();
-    RunSongPreview(Frames.AllBytes(), *ready.clock, SongSchedule(), Doc.Audio().offset);
+    // The preview's own copy of the marks: a mark tapped in it changes the
+    // document's, and the copy follows.
+    std::vector<SongTime> marks = Doc.Audio().marks;
+    PreviewBeats beats{marks, {}, [this, &marks](SongTime time) -> std::span<const SongTime> {
+                           MarkAt(time);
+                           marks = Doc.Audio().marks;
+                           return marks;
+                       }};
+    if (MetronomeOn) {
+        beats.click = [this] { Track->Click(); };
+    }
+    RunSongPreview(Frames.AllBytes(), *ready.clock, SongSchedule(), Doc.Audio().offset, beats);
     // However the preview ended, the song is quiet now.
     ready.clock->Pause();
     if (const QString problem = Track->Problem(); !problem.isEmpty() && problem != SaidSilence) {
@@ -193,7 +204,11 @@ bool Playback::TapMark() {
     if (!CanTapMark()) {
         return false;
     }
-    return AddAudioMark(Doc, std::max<SongTime>(Clock->Now(), 0),
+    return MarkAt(Clock->Now());
+}
+
+bool Playback::MarkAt(SongTime time) {
+    return AddAudioMark(Doc, std::max<SongTime>(time, 0),
                         QCoreApplication::translate("dover::Playback", "Отметить долю"));
 }
 
@@ -207,8 +222,7 @@ void Playback::ClockTick() {
     const std::vector<SongTime>& marks = Doc.Audio().marks;
     if (MetronomeOn) {
         // One click for the marks passed since the last look, however many.
-        const auto passed = std::upper_bound(marks.begin(), marks.end(), Heard);
-        if (passed != marks.end() && *passed <= now) {
+        if (MarkPassed(marks, Heard, now)) {
             Track->Click();
         }
     }

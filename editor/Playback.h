@@ -34,6 +34,19 @@ struct SongReady;
 // period. Frames without a duration of their own are shown this long.
 int FramePeriod(const QString& frameTimeText);
 
+// What the 3D preview of an animation timed to a song does at the song's beat
+// marks.
+struct PreviewBeats {
+    // The marks, sorted ascending; valid until `tap` is called.
+    std::span<const SongTime> marks;
+    // The metronome's click, set only when it is on.
+    std::function<void()> click;
+    // B in the preview: a mark at a time of the song's clock, one undo step
+    // as TapMark's. Returns the marks as they are then, valid until the next
+    // call or the end of the preview.
+    std::function<std::span<const SongTime>(SongTime time)> tap;
+};
+
 // Frame navigation and in-window playback: the previous, play and next buttons
 // and window timer 0. Each handler changes CurrentFrame or the editor state and
 // leaves the rest to the display, which follows both.
@@ -83,11 +96,14 @@ public:
     // Playing with a song: the wait asked for at the last wake-up, in µs of
     // the clock (the timer waits for it rounded up to whole ms).
     std::int64_t NextWaitMicros() const { return AskedWait; }
-    // Кадр → Метроном: a click on each beat mark during playback.
+    // Кадр → Метроном: a click on each beat mark during playback, in the
+    // window and in the 3D preview.
     bool Metronome() const { return MetronomeOn; }
     void SetMetronome(bool on) { MetronomeOn = on; }
     // B while playing with a song: a beat mark at the clock's time (one undo
     // step). False when not playing with a song or a mark is already there.
+    // (In the 3D preview, whose window takes the keys, the preview asks for B
+    // and hands the time to PreviewBeats::tap.)
     bool TapMark();
     bool CanTapMark() const { return IsPlaying() && Clock != nullptr; }
 
@@ -107,11 +123,12 @@ public:
     // The same for an animation timed to a song: the preview seeks and starts
     // `clock` (the song's, from the soundtrack, or a silent one) with its first
     // frame, shows the frame `schedule` puts at the clock's time with the
-    // pictures `offset` ms behind the sound, and pauses the clock when it ends.
-    // Without this hook a song's animation is previewed by RunPreview, on the
-    // frames' own timing.
+    // pictures `offset` ms behind the sound, clicks at the song's beat marks
+    // when the metronome is on and adds a mark where B is hit (`beats`), and
+    // pauses the clock when it ends. Without this hook a song's animation is
+    // previewed by RunPreview, on the frames' own timing.
     std::function<void(std::span<const std::uint8_t> buffer, PlaybackClock& clock,
-                       const FrameSchedule& schedule, SongTime offset)>
+                       const FrameSchedule& schedule, SongTime offset, const PreviewBeats& beats)>
         RunSongPreview;
 
 private:
@@ -125,6 +142,8 @@ private:
     SongReady ReadySong();
     FrameSchedule SongSchedule() const;
     void ClockTick();
+    // A beat mark at `time` of the clock (from 0), one undo step.
+    bool MarkAt(SongTime time);
     // Sets the wake-up for `wake` on the clock.
     void WakeAt(SongTime wake);
 

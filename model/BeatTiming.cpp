@@ -42,6 +42,11 @@ std::vector<FrameDuration> FitDurationsToBeats(std::span<const SongTime> marks, 
     return DurationsThrough(start, std::span(chosen).first(fitted));
 }
 
+bool MarkPassed(std::span<const SongTime> marks, SongTime heard, SongTime now) {
+    const auto next = std::upper_bound(marks.begin(), marks.end(), heard);
+    return next != marks.end() && *next <= now;
+}
+
 std::vector<FrameDuration> DurationsOnBeats(std::span<const SongTime> marks, SongTime from,
                                             SongTime to, BeatStep step) {
     const auto first = std::lower_bound(marks.begin(), marks.end(), from);

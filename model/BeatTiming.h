@@ -41,6 +41,11 @@ std::vector<FrameDuration> FitDurationsToBeats(std::span<const SongTime> marks, 
 std::vector<FrameDuration> DurationsOnBeats(std::span<const SongTime> marks, SongTime from,
                                             SongTime to, BeatStep step = BeatStep::Every);
 
+// Whether a mark of `marks` (sorted ascending) lies after `heard` and no later
+// than `now`: the metronome clicks once when playback has passed one or more
+// marks since it last looked at `heard`.
+bool MarkPassed(std::span<const SongTime> marks, SongTime heard, SongTime now);
+
 // Where each frame starts on the song's clock: frames shown one after the
 // other from time 0, each for its effective duration, again from the first
 // after the last when looping.

@@ -262,6 +262,7 @@ public:
         Wait = own != FollowsFrameTime ? PreviewDelay(own) : Pause;
         Offset = NextFrameOffset(Offset, BufferSize);
     }
+    void Keys(const EngineTable&) {}
     void Sleep() const { std::this_thread::sleep_for(Wait); }
     void End() {}
 
@@ -284,18 +285,39 @@ public:
 
     void Begin() {
         Song.clock.Seek(Song.schedule.ClockOf(0, Song.offset));
+        // A mark right where the song starts clicks in the first pass.
+        Heard = Song.clock.Now() - 1;
         Song.clock.Start();
     }
     std::size_t Frame() {
-        FrameSchedule::Shown shown = Song.schedule.At(Song.clock.Now(), Song.offset, false);
+        SongTime now = Song.clock.Now();
+        FrameSchedule::Shown shown = Song.schedule.At(now, Song.offset, false);
+        bool passed = MarkPassed(Marks, Heard, now);
         if (!shown.playing && Song.schedule.FrameCount() > 0) {
-            // Past the last frame: the song from frame 0 again, with the frames.
+            // Past the last frame: the song from frame 0 again, with the
+            // frames, and its marks from there to click again (one right
+            // where it starts in this pass).
             Song.clock.Seek(Song.schedule.ClockOf(0, Song.offset));
-            shown = Song.schedule.At(Song.clock.Now(), Song.offset, false);
+            now = Song.clock.Now();
+            passed = MarkPassed(Marks, now - 1, now) || passed;
+            shown = Song.schedule.At(now, Song.offset, false);
+        }
+        Heard = now;
+        if (passed && Song.click) {
+            Song.click();
         }
         Boundary = shown.nextBoundary;
         // A schedule longer than the buffer shows frame 0 for the frames it lacks.
         return shown.frame < FrameCount ? shown.frame : 0;
+    }
+    // B, when the song takes taps: a mark at the clock's time, which the
+    // metronome takes as heard.
+    void Keys(const EngineTable& engine) {
+        if (Song.tap && engine.bbKeyHit(TapKey) != 0) {
+            const SongTime time = Song.clock.Now();
+            Marks = Song.tap(time);
+            Heard = std::max(Heard, time);
+        }
     }
     void Shown(std::size_t frame) {
         if (FrameShown && (!AnyShown || frame != Last)) {
@@ -304,11 +326,19 @@ public:
         AnyShown = true;
         Last = frame;
     }
-    // Until the next frame begins, by the clock as it reads after the flip.
+    // Until the next frame begins, or with the metronome the next mark comes,
+    // by the clock as it reads after the flip, in µs.
     void Sleep() const {
-        const SongTime left = Boundary - Song.clock.Now();
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::clamp<SongTime>(left, 1, LongestSongPass.count())));
+        SongTime until = Boundary;
+        if (Song.click) {
+            if (const auto next = std::upper_bound(Marks.begin(), Marks.end(), Heard);
+                next != Marks.end()) {
+                until = std::min(until, *next);
+            }
+        }
+        const std::int64_t left = until * 1000 - Song.clock.NowMicros();
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::clamp<std::int64_t>(left, 0, std::chrono::microseconds(LongestSongPass).count())));
     }
     void End() { Song.clock.Pause(); }
 
@@ -317,6 +347,10 @@ private:
     const PreviewSong& Song;
     const std::function<void(std::size_t frame)>& FrameShown;
     SongTime Boundary = 0;
+    // The marks as the song last gave them, and the clock's time up to which
+    // they have been looked at.
+    std::span<const SongTime> Marks = Song.marks;
+    SongTime Heard = 0;
     std::size_t Last = 0;
     bool AnyShown = false;
 };
@@ -349,6 +383,7 @@ int RunScene(const EngineTable& engine, Dialogs& dialogs, std::span<const std::u
         const std::size_t frame = pace.Frame();
         ShowPreviewFrame(engine, scene, buffer.subspan(frame * FrameBytes).first<FrameBytes>());
         pace.Shown(frame);
+        pace.Keys(engine);
         Turn(engine, view);
         Zoom(engine, scene, view);
         engine.bbRotateEntity(scene.Pivot, static_cast<float>(view.Pitch),

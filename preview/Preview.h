@@ -34,7 +34,23 @@ struct PreviewSong {
     const FrameSchedule& schedule;
     // How far the pictures run behind the sound, in ms (negative: ahead of it).
     SongTime offset = 0;
+    // The song's beat marks, sorted ascending, on the clock (the offset moves
+    // the pictures, not the marks).
+    std::span<const SongTime> marks = {};
+    // The metronome, when it is on: called once in a pass that finds one or
+    // more marks passed since the pass before (since the song started, or
+    // went back to frame 0, for the first); the pause after a pass then ends
+    // at the next mark too.
+    std::function<void()> click = {};
+    // B hit while the song plays: called with the clock's time. It returns
+    // the marks as they are then, which the preview reads from there on
+    // (what it returns must stay valid until the next call or the end). The
+    // tapped mark does not click as it is tapped, only in the next round.
+    std::function<std::span<const SongTime>(SongTime time)> tap = {};
 };
+
+// The engine's scan code of the B key, which taps a beat mark.
+inline constexpr std::int32_t TapKey = 48;
 
 // Plays the whole animation on the 3D model of the cube until the user ends it
 // with the right mouse button or Escape, which a one-line hint in the top left
@@ -51,11 +67,14 @@ int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std:
                std::span<const FrameDuration> durations = {});
 
 // The same preview of an animation timed to `song`: each pass shows the frame
-// the schedule puts at the clock's time (with the offset), and pauses until the
-// next frame begins (at most LongestSongPass); `frameShown` learns each frame
-// as it comes on. Past the last frame the clock is sought back to frame 0, so
-// the song loops with the frames. Set-up, keys, mouse and end are as above;
-// when the preview does not start, the clock is left as it was.
+// the schedule puts at the clock's time (with the offset), clicks for the
+// marks passed and asks for B (see PreviewSong), and pauses until the next
+// frame begins or, with the metronome, the next mark comes (at most
+// LongestSongPass), to the microsecond of the clock; `frameShown` learns each
+// frame as it comes on. Past the last frame the clock is sought back to frame
+// 0, so the song loops with the frames and the marks from there click again.
+// Set-up, keys, mouse and end are as above; when the preview does not start,
+// the clock is left as it was.
 int RunPreview(const EngineTable& engine, Dialogs& dialogs, std::span<const std::uint8_t> buffer,
                const PreviewSong& song,
                const std::function<void(std::size_t frame)>& frameShown = {});

@@ -1,6 +1,7 @@
 // The 3D preview of an animation timed to a song: the editor hands the preview
 // the song's clock (a fake one here), the frames' places on it and the offset,
 // says once when the song is silent, and stops the song when the preview ends;
+// the beat marks go along, with the metronome's click and B's mark;
 // without a song, the preview runs on the frames' own timing as before.
 #include "SongFixture.h"
 #include "editor/Playback.h"
@@ -22,11 +23,11 @@ struct PreviewEditor {
     FakeSoundtrack Track;
 
     PreviewEditor(const std::vector<FrameDuration>& durations, bool withSong,
-                  std::int32_t offset = 0) {
+                  std::int32_t offset = 0, const std::vector<SongTime>& marks = {}) {
         UseTimedFrames(Ed, durations, Track);
         auto parts = Inside(Ed.App);
         if (withSong) {
-            parts.Document.SetAudio({QStringLiteral("/songs/song.ogg"), offset, {}});
+            parts.Document.SetAudio({QStringLiteral("/songs/song.ogg"), offset, marks});
         }
         parts.Ui.SetChecked(PreviewCheckBox, true);
     }
@@ -61,7 +62,7 @@ private slots:
                                       int) { QFAIL("previewed without the song"); };
         song.Player().RunSongPreview = [&](std::span<const std::uint8_t> buffer,
                                            PlaybackClock& clock, const FrameSchedule& schedule,
-                                           SongTime offset) {
+                                           SongTime offset, const PreviewBeats&) {
             ++calls;
             QCOMPARE(buffer.data(), parts.Frames.AllBytes().data());
             QCOMPARE(buffer.size(), std::size_t{24});
@@ -118,7 +119,8 @@ private slots:
         song.Player().RunSongPreview = nullptr;
         if (songHook) {
             song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
-                                               const FrameSchedule&, SongTime) { ++toTheSong; };
+                                               const FrameSchedule&, SongTime,
+                                               const PreviewBeats&) { ++toTheSong; };
         }
         song.Ed.Press(PlayButton);
         QCOMPARE(timed, toSong ? 0 : 1);
@@ -134,7 +136,7 @@ private slots:
         auto parts = Inside(song.Ed.App);
         song.Track.Silence = QStringLiteral("Музыка без звука: нет устройства вывода");
         song.Player().RunSongPreview = [](std::span<const std::uint8_t>, PlaybackClock&,
-                                          const FrameSchedule&, SongTime) {};
+                                          const FrameSchedule&, SongTime, const PreviewBeats&) {};
         song.Ed.Press(PlayButton);
         QCOMPARE(parts.Ui.Message(), song.Track.Silence);
         parts.Ui.ShowMessage(QString());
@@ -144,10 +146,70 @@ private slots:
         song.Track.Silence.clear();
         const QString failure = QStringLiteral("Музыка без звука: песня не воспроизводится (x)");
         song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
-                                           const FrameSchedule&,
-                                           SongTime) { song.Track.Failure = failure; };
+                                           const FrameSchedule&, SongTime,
+                                           const PreviewBeats&) { song.Track.Failure = failure; };
         song.Ed.Press(PlayButton);
         QCOMPARE(parts.Ui.Message(), failure);
+    }
+
+    // The preview gets the song's beat marks, and the metronome's click only
+    // when it is on: the soundtrack's click.
+    void previewClicksWithTheMetronome_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addRow("metronome on") << true;
+        QTest::addRow("metronome off") << false;
+    }
+    void previewClicksWithTheMetronome() {
+        QFETCH(bool, on);
+        PreviewEditor song({100, 100}, true, 0, {0, 150});
+        song.Player().SetMetronome(on);
+        int calls = 0;
+        song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
+                                           const FrameSchedule&, SongTime,
+                                           const PreviewBeats& beats) {
+            ++calls;
+            QCOMPARE(std::vector<SongTime>(beats.marks.begin(), beats.marks.end()),
+                     (std::vector<SongTime>{0, 150}));
+            QCOMPARE(bool(beats.click), on);
+            QVERIFY(beats.tap);
+            if (beats.click) {
+                beats.click();
+            }
+        };
+        song.Ed.Press(PlayButton);
+        QCOMPARE(calls, 1);
+        QCOMPARE(song.Track.Clicks, on ? 1 : 0);
+    }
+
+    // B in the preview puts a mark at the clock's time into the document, one
+    // undo step named as in-window playback names it; the marks handed back
+    // are the document's as they are then, while the ones handed over before
+    // may be gone. Not twice at one time; a time before the song's start
+    // marks its start. Undo takes the marks away again.
+    void previewTapsMarks() {
+        PreviewEditor song({100, 100}, true, 0, {100});
+        auto parts = Inside(song.Ed.App);
+        const int undoSteps = parts.History.count();
+        song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
+                                           const FrameSchedule&, SongTime,
+                                           const PreviewBeats& beats) {
+            std::span<const SongTime> marks = beats.marks;
+            for (const SongTime time : {57, 140, 57, -20}) {
+                marks = beats.tap(time);
+                QCOMPARE(std::vector<SongTime>(marks.begin(), marks.end()),
+                         parts.Document.Audio().marks);
+            }
+        };
+        song.Ed.Press(PlayButton);
+        QCOMPARE(parts.Document.Audio().marks, (std::vector<SongTime>{0, 57, 100, 140}));
+        QCOMPARE(parts.History.count(), undoSteps + 3);
+        QCOMPARE(parts.History.undoText(), QStringLiteral("Отметить долю"));
+        parts.History.undo();
+        QCOMPARE(parts.Document.Audio().marks, (std::vector<SongTime>{57, 100, 140}));
+        parts.History.undo();
+        parts.History.undo();
+        QCOMPARE(parts.Document.Audio().marks, std::vector<SongTime>{100});
+        QCOMPARE(parts.History.index(), undoSteps);
     }
 };
 

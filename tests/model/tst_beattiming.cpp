@@ -133,6 +133,31 @@ private slots:
         QCOMPARE(shown.nextBoundary, next);
     }
 
+    // The metronome's rule: one click when a mark lies in (heard, now].
+    void markPassed_data() {
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<qint64>("heard");
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("no marks") << "" << -1LL << 1000LL << false;
+        QTest::newRow("before the first") << "500 1000" << 0LL << 499LL << false;
+        QTest::newRow("on the mark") << "500 1000" << 0LL << 500LL << true;
+        QTest::newRow("just past it") << "500 1000" << 499LL << 501LL << true;
+        QTest::newRow("heard already") << "500 1000" << 500LL << 999LL << false;
+        QTest::newRow("several at once") << "500 1000 1500" << 0LL << 2000LL << true;
+        QTest::newRow("past the last") << "500 1000" << 1000LL << 5000LL << false;
+        QTest::newRow("a mark at the start, from just before it") << "0 500" << -1LL << 0LL << true;
+        QTest::newRow("before the song's start") << "0 500" << -80LL << -10LL << false;
+        QTest::newRow("the clock has not moved") << "500" << 500LL << 500LL << false;
+    }
+    void markPassed() {
+        QFETCH(QString, marks);
+        QFETCH(qint64, heard);
+        QFETCH(qint64, now);
+        QFETCH(bool, passed);
+        QCOMPARE(MarkPassed(Numbers<SongTime>(marks), heard, now), passed);
+    }
+
     // Playback reads the clock at irregular ticks for 5 minutes: every frame
     // shown is the one the clock says, each boundary is seen at the first tick
     // after it (never a frame late), and however many rounds pass nothing

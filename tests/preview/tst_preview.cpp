@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <deque>
@@ -34,6 +35,8 @@ struct InputScript {
     std::deque<int> XSpeeds;
     std::deque<int> LeftDown;
     std::deque<int> Wheel;
+    // The passes in which B has been hit.
+    QList<int> TapPasses;
 };
 
 // The engine's side of one preview: every call with its arguments, in order.
@@ -188,6 +191,9 @@ EngineTable RecordingEngine() {
     };
     e.bbKeyHit = [](std::int32_t k) -> std::int32_t {
         Record("bbKeyHit", k);
+        if (k == TapKey) {
+            return Engine->Input.TapPasses.contains(Engine->Pass);
+        }
         return k == 1 && Engine->Input.QuitByEscape && Engine->Pass == Engine->Input.Passes;
     };
     e.bbEndGraphics = [] {
@@ -220,12 +226,28 @@ struct PreviewRun {
             RecordingEngine(), Dialogs, frames, delay,
             [this](std::size_t frame) { Reported.append(static_cast<int>(frame)); }, durations);
     }
-    // The preview to a song on `clock`, its frames lasting `durations`.
+    // The preview to a song on `clock`, its frames lasting `durations`, its
+    // beat marks `Marks`, with the metronome when `Metronome` and taking taps
+    // when `Taps`.
     void RunToSong(const std::vector<std::uint8_t>& frames, PlaybackClock& clock,
                    const std::vector<FrameDuration>& durations, SongTime offset = 0) {
         Engine = &Log;
         const FrameSchedule schedule(durations);
-        RunPreview(RecordingEngine(), Dialogs, frames, PreviewSong{clock, schedule, offset},
+        PreviewSong song{clock, schedule, offset, Marks};
+        if (Metronome) {
+            song.click = [this] { Clicks.append(Log.Pass); };
+        }
+        if (Taps) {
+            // As the editor does: the mark added to marks of its own, which
+            // may move in memory.
+            song.tap = [this](SongTime time) -> std::span<const SongTime> {
+                Tapped.push_back(time);
+                Marks.insert(std::upper_bound(Marks.begin(), Marks.end(), time), time);
+                Marks.shrink_to_fit();
+                return Marks;
+            };
+        }
+        RunPreview(RecordingEngine(), Dialogs, frames, song,
                    [this](std::size_t frame) { Reported.append(static_cast<int>(frame)); });
     }
 
@@ -253,6 +275,11 @@ struct PreviewRun {
     Recorder Log;
     ScriptedDialogs Dialogs;
     QList<int> Reported; // the frames the preview said it showed, in order
+    std::vector<SongTime> Marks;
+    bool Metronome = false;
+    bool Taps = false;
+    QList<int> Clicks;            // the passes that clicked
+    std::vector<SongTime> Tapped; // the times B was hit at
 };
 
 QStringList Starting(const QStringList& calls, const QString& prefix) {
@@ -775,6 +802,117 @@ private slots:
         QVERIFY(flips[1] - flips[0] >= std::chrono::milliseconds(30));
         QVERIFY(run.Log.End - flips[2] >= LongestSongPass);
         QVERIFY(run.Log.End - flips[2] < std::chrono::seconds(5));
+    }
+
+    // With the metronome, a pass clicks once when it finds one or more marks
+    // passed since the pass before; the marks before the song's start never
+    // click, and going back to frame 0 makes the marks from there click again.
+    void songClicksAtMarks_data() {
+        QTest::addColumn<bool>("metronome");
+        QTest::addColumn<std::vector<FrameDuration>>("durations");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<std::vector<SongTime>>("marks");
+        QTest::addColumn<std::vector<SongTime>>("times");
+        QTest::addColumn<QList<int>>("clicks");
+        const std::vector<FrameDuration> even = {100, 100, 100};
+        QTest::addRow("metronome off") << false << even << 0 << std::vector<SongTime>{0, 100, 200}
+                                       << std::vector<SongTime>{0, 100, 200} << QList<int>{};
+        QTest::addRow("one a mark passed")
+            << true << even << 0 << std::vector<SongTime>{100, 200}
+            << std::vector<SongTime>{0, 99, 100, 150, 230} << QList<int>{3, 5};
+        QTest::addRow("several marks in one pass: one click")
+            << true << even << 0 << std::vector<SongTime>{50, 60, 70, 250}
+            << std::vector<SongTime>{0, 80, 90, 260} << QList<int>{2, 4};
+        QTest::addRow("a mark where the song starts")
+            << true << even << 0 << std::vector<SongTime>{0, 100} << std::vector<SongTime>{0, 50}
+            << QList<int>{1};
+        QTest::addRow("marks before the start")
+            << true << even << 50 << std::vector<SongTime>{10, 49, 120}
+            << std::vector<SongTime>{50, 100, 130} << QList<int>{3};
+        QTest::addRow("back at frame 0, the marks click again")
+            << true << std::vector<FrameDuration>{100, 100} << 0 << std::vector<SongTime>{0, 150}
+            << std::vector<SongTime>{0, 160, 210, 160} << QList<int>{1, 2, 3, 4};
+        QTest::addRow("a mark just before the end, then none at the start")
+            << true << std::vector<FrameDuration>{100, 100} << 0 << std::vector<SongTime>{190}
+            << std::vector<SongTime>{0, 150, 205, 100, 195} << QList<int>{3, 5};
+        QTest::addRow("pictures ahead: the marks are the sound's")
+            << true << even << -30 << std::vector<SongTime>{0, 100}
+            << std::vector<SongTime>{0, 99, 101} << QList<int>{1, 3};
+    }
+    void songClicksAtMarks() {
+        QFETCH(bool, metronome);
+        QFETCH(std::vector<FrameDuration>, durations);
+        QFETCH(int, offset);
+        QFETCH(std::vector<SongTime>, marks);
+        QFETCH(std::vector<SongTime>, times);
+        QFETCH(QList<int>, clicks);
+        ScriptedClock clock;
+        clock.PassTimes = times;
+        PreviewRun run(static_cast<int>(times.size()));
+        run.Marks = marks;
+        run.Metronome = metronome;
+        run.RunToSong(FramesOfLeds(static_cast<int>(durations.size())), clock, durations, offset);
+
+        QCOMPARE(run.PassCount(), static_cast<int>(times.size()));
+        QCOMPARE(run.Clicks, clicks);
+        // Without a tap hook B is not asked for.
+        QCOMPARE(run.Log.Calls.count(QStringLiteral("bbKeyHit(48)")), 0);
+    }
+
+    // With the metronome the pause after a pass ends at the next mark too, so
+    // that the click is on time; without it only at the next frame (here
+    // later than LongestSongPass).
+    void songPassesWaitForTheNextMark_data() {
+        QTest::addColumn<bool>("metronome");
+        QTest::addRow("metronome on") << true;
+        QTest::addRow("metronome off") << false;
+    }
+    void songPassesWaitForTheNextMark() {
+        QFETCH(bool, metronome);
+        constexpr std::chrono::milliseconds mark{20};
+        ScriptedClock clock;
+        clock.PassTimes = {0, mark.count()};
+        PreviewRun run(2);
+        run.Marks = {mark.count(), 5000};
+        run.Metronome = metronome;
+        run.RunToSong(FramesOfLeds(2), clock, {30000, 30000});
+        const std::vector<Clock::time_point>& flips = run.Log.Flips;
+        QCOMPARE(flips.size(), std::size_t{2});
+        const auto pause = flips[1] - flips[0];
+        if (metronome) {
+            QCOMPARE(run.Clicks, QList<int>{2});
+            QVERIFY(pause >= mark);
+            QVERIFY(pause < LongestSongPass);
+        } else {
+            QVERIFY(pause >= LongestSongPass);
+        }
+    }
+
+    // B, asked for every pass when the song takes taps, hands on the clock's
+    // time; the marks it gives back are the ones the metronome follows from
+    // then on, but a tapped mark does not click as it is tapped, only when
+    // the song comes round to it again.
+    void songTapsMarks() {
+        ScriptedClock clock;
+        clock.PassTimes = {0, 130, 180, 260, 310, 140, 270};
+        PreviewRun run(static_cast<int>(clock.PassTimes.size()));
+        run.Log.Input.TapPasses = {2, 4};
+        run.Marks = {200};
+        run.Metronome = true;
+        run.Taps = true;
+        run.RunToSong(FramesOfLeds(3), clock, {100, 100, 100});
+
+        QCOMPARE(run.Tapped, (std::vector<SongTime>{130, 260}));
+        QCOMPARE(run.Marks, (std::vector<SongTime>{130, 200, 260}));
+        // 200 in pass 4, not 260 after it; back at frame 0 (pass 5), 130 in
+        // pass 6, 200 and 260 in pass 7.
+        QCOMPARE(run.Clicks, (QList<int>{4, 6, 7}));
+        QCOMPARE(clock.Seeks, (std::vector<SongTime>{0, 0}));
+        for (int pass = 1; pass <= run.PassCount(); ++pass) {
+            QCOMPARE(run.PassCalls(pass).count(QStringLiteral("bbKeyHit(48)")), 1);
+        }
+        // The frames follow the clock as ever.
+        QCOMPARE(run.Reported, (QList<int>{0, 1, 2, 0, 1, 2}));
     }
 };
 
