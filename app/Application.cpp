@@ -110,9 +110,8 @@ Application::Application(Dialogs& dialogs, QSettings* settings, QString recovery
     };
     Player.RunSongPreview = [this](std::span<const std::uint8_t> buffer, PlaybackClock& clock,
                                    const FrameSchedule& schedule, SongTime offset,
-                                   const PreviewBeats& beats) {
-        RunPreview(Engine.Table(), Questions, buffer,
-                   PreviewSong{clock, schedule, offset, beats.marks, beats.click, beats.tap},
+                                   const BeatHooks& beats) {
+        RunPreview(Engine.Table(), Questions, buffer, PreviewSong{clock, schedule, offset, beats},
                    [this](std::size_t frame) { Display.ShowPlayedFrame(frame); });
     };
 }

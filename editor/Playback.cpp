@@ -123,11 +123,11 @@ void Playback::Preview() {
     // The preview's own copy of the marks: a mark tapped in it changes the
     // document's, and the copy follows.
     std::vector<SongTime> marks = Doc.Audio().marks;
-    PreviewBeats beats{marks, {}, [this, &marks](SongTime time) -> std::span<const SongTime> {
-                           MarkAt(time);
-                           marks = Doc.Audio().marks;
-                           return marks;
-                       }};
+    BeatHooks beats{marks, {}, [this, &marks](SongTime time) -> std::span<const SongTime> {
+                        MarkAt(time);
+                        marks = Doc.Audio().marks;
+                        return marks;
+                    }};
     if (MetronomeOn) {
         beats.click = [this] { Track->Click(); };
     }
@@ -246,10 +246,7 @@ void Playback::ClockTick() {
     }
     SongTime wake = shown.playing ? shown.nextBoundary : now + 1;
     if (MetronomeOn) {
-        if (const auto next = std::upper_bound(marks.begin(), marks.end(), now);
-            next != marks.end()) {
-            wake = std::min(wake, *next);
-        }
+        wake = std::min(wake, NextMarkAfter(marks, now, wake));
     }
     WakeAt(wake);
 }

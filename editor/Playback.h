@@ -34,19 +34,6 @@ struct SongReady;
 // period. Frames without a duration of their own are shown this long.
 int FramePeriod(const QString& frameTimeText);
 
-// What the 3D preview of an animation timed to a song does at the song's beat
-// marks.
-struct PreviewBeats {
-    // The marks, sorted ascending; valid until `tap` is called.
-    std::span<const SongTime> marks;
-    // The metronome's click, set only when it is on.
-    std::function<void()> click;
-    // B in the preview: a mark at a time of the song's clock, one undo step
-    // as TapMark's. Returns the marks as they are then, valid until the next
-    // call or the end of the preview.
-    std::function<std::span<const SongTime>(SongTime time)> tap;
-};
-
 // Frame navigation and in-window playback: the previous, play and next buttons
 // and window timer 0. Each handler changes CurrentFrame or the editor state and
 // leaves the rest to the display, which follows both.
@@ -103,7 +90,7 @@ public:
     // B while playing with a song: a beat mark at the clock's time (one undo
     // step). False when not playing with a song or a mark is already there.
     // (In the 3D preview, whose window takes the keys, the preview asks for B
-    // and hands the time to PreviewBeats::tap.)
+    // and hands the time to BeatHooks::tap.)
     bool TapMark();
     bool CanTapMark() const { return IsPlaying() && Clock != nullptr; }
 
@@ -128,7 +115,7 @@ public:
     // pauses the clock when it ends. Without this hook a song's animation is
     // previewed by RunPreview, on the frames' own timing.
     std::function<void(std::span<const std::uint8_t> buffer, PlaybackClock& clock,
-                       const FrameSchedule& schedule, SongTime offset, const PreviewBeats& beats)>
+                       const FrameSchedule& schedule, SongTime offset, const BeatHooks& beats)>
         RunSongPreview;
 
 private:

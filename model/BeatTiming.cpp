@@ -43,8 +43,12 @@ std::vector<FrameDuration> FitDurationsToBeats(std::span<const SongTime> marks, 
 }
 
 bool MarkPassed(std::span<const SongTime> marks, SongTime heard, SongTime now) {
-    const auto next = std::upper_bound(marks.begin(), marks.end(), heard);
-    return next != marks.end() && *next <= now;
+    return NextMarkAfter(marks, heard, now + 1) <= now;
+}
+
+SongTime NextMarkAfter(std::span<const SongTime> marks, SongTime time, SongTime none) {
+    const auto next = std::upper_bound(marks.begin(), marks.end(), time);
+    return next != marks.end() ? *next : none;
 }
 
 std::vector<FrameDuration> DurationsOnBeats(std::span<const SongTime> marks, SongTime from,

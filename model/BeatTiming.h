@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,26 @@ std::vector<FrameDuration> DurationsOnBeats(std::span<const SongTime> marks, Son
 // than `now`: the metronome clicks once when playback has passed one or more
 // marks since it last looked at `heard`.
 bool MarkPassed(std::span<const SongTime> marks, SongTime heard, SongTime now);
+
+// The first mark of `marks` (sorted ascending) after `time`, else `none`.
+SongTime NextMarkAfter(std::span<const SongTime> marks, SongTime time, SongTime none);
+
+// What a player of the song does at its beat marks besides showing frames:
+// the metronome and B. The editor fills them; the full-window preview uses them.
+struct BeatHooks {
+    // The marks, sorted ascending, on the song's clock; valid until `tap` is
+    // called.
+    std::span<const SongTime> marks;
+    // The metronome's click, set only when it is on: called once for one or
+    // more marks passed; the wait for the next frame then ends at the next
+    // mark too.
+    std::function<void()> click;
+    // B hit while the song plays: a mark at this time of the clock, one undo
+    // step. Returns the marks as they are then, valid until the next call or
+    // the end of the playing. The tapped mark does not click as it is tapped,
+    // only when the song comes round to it again.
+    std::function<std::span<const SongTime>(SongTime time)> tap;
+};
 
 // Where each frame starts on the song's clock: frames shown one after the
 // other from time 0, each for its effective duration, again from the first

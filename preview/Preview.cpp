@@ -303,8 +303,8 @@ public:
             shown = Song.schedule.At(now, Song.offset, false);
         }
         Heard = now;
-        if (passed && Song.click) {
-            Song.click();
+        if (passed && Song.beats.click) {
+            Song.beats.click();
         }
         Boundary = shown.nextBoundary;
         // A schedule longer than the buffer shows frame 0 for the frames it lacks.
@@ -313,9 +313,9 @@ public:
     // B, when the song takes taps: a mark at the clock's time, which the
     // metronome takes as heard.
     void Keys(const EngineTable& engine) {
-        if (Song.tap && engine.bbKeyHit(TapKey) != 0) {
+        if (Song.beats.tap && engine.bbKeyHit(TapKey) != 0) {
             const SongTime time = Song.clock.Now();
-            Marks = Song.tap(time);
+            Marks = Song.beats.tap(time);
             Heard = std::max(Heard, time);
         }
     }
@@ -329,13 +329,8 @@ public:
     // Until the next frame begins, or with the metronome the next mark comes,
     // by the clock as it reads after the flip, in µs.
     void Sleep() const {
-        SongTime until = Boundary;
-        if (Song.click) {
-            if (const auto next = std::upper_bound(Marks.begin(), Marks.end(), Heard);
-                next != Marks.end()) {
-                until = std::min(until, *next);
-            }
-        }
+        const SongTime until =
+            Song.beats.click ? std::min(Boundary, NextMarkAfter(Marks, Heard, Boundary)) : Boundary;
         const std::int64_t left = until * 1000 - Song.clock.NowMicros();
         std::this_thread::sleep_for(std::chrono::microseconds(
             std::clamp<std::int64_t>(left, 0, std::chrono::microseconds(LongestSongPass).count())));
@@ -349,7 +344,7 @@ private:
     SongTime Boundary = 0;
     // The marks as the song last gave them, and the clock's time up to which
     // they have been looked at.
-    std::span<const SongTime> Marks = Song.marks;
+    std::span<const SongTime> Marks = Song.beats.marks;
     SongTime Heard = 0;
     std::size_t Last = 0;
     bool AnyShown = false;

@@ -34,19 +34,11 @@ struct PreviewSong {
     const FrameSchedule& schedule;
     // How far the pictures run behind the sound, in ms (negative: ahead of it).
     SongTime offset = 0;
-    // The song's beat marks, sorted ascending, on the clock (the offset moves
-    // the pictures, not the marks).
-    std::span<const SongTime> marks = {};
-    // The metronome, when it is on: called once in a pass that finds one or
-    // more marks passed since the pass before (since the song started, or
-    // went back to frame 0, for the first); the pause after a pass then ends
-    // at the next mark too.
-    std::function<void()> click = {};
-    // B hit while the song plays: called with the clock's time. It returns
-    // the marks as they are then, which the preview reads from there on
-    // (what it returns must stay valid until the next call or the end). The
-    // tapped mark does not click as it is tapped, only in the next round.
-    std::function<std::span<const SongTime>(SongTime time)> tap = {};
+    // The song's beat marks (the offset moves the pictures, not the marks),
+    // the metronome and B. A pass clicks once for the marks passed since the
+    // pass before (since the song started, or went back to frame 0, for the
+    // first); the marks B's `tap` returns are the ones read from then on.
+    BeatHooks beats = {};
 };
 
 // The engine's scan code of the B key, which taps a beat mark.

@@ -62,7 +62,7 @@ private slots:
                                       int) { QFAIL("previewed without the song"); };
         song.Player().RunSongPreview = [&](std::span<const std::uint8_t> buffer,
                                            PlaybackClock& clock, const FrameSchedule& schedule,
-                                           SongTime offset, const PreviewBeats&) {
+                                           SongTime offset, const BeatHooks&) {
             ++calls;
             QCOMPARE(buffer.data(), parts.Frames.AllBytes().data());
             QCOMPARE(buffer.size(), std::size_t{24});
@@ -120,7 +120,7 @@ private slots:
         if (songHook) {
             song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
                                                const FrameSchedule&, SongTime,
-                                               const PreviewBeats&) { ++toTheSong; };
+                                               const BeatHooks&) { ++toTheSong; };
         }
         song.Ed.Press(PlayButton);
         QCOMPARE(timed, toSong ? 0 : 1);
@@ -136,7 +136,7 @@ private slots:
         auto parts = Inside(song.Ed.App);
         song.Track.Silence = QStringLiteral("Музыка без звука: нет устройства вывода");
         song.Player().RunSongPreview = [](std::span<const std::uint8_t>, PlaybackClock&,
-                                          const FrameSchedule&, SongTime, const PreviewBeats&) {};
+                                          const FrameSchedule&, SongTime, const BeatHooks&) {};
         song.Ed.Press(PlayButton);
         QCOMPARE(parts.Ui.Message(), song.Track.Silence);
         parts.Ui.ShowMessage(QString());
@@ -147,7 +147,7 @@ private slots:
         const QString failure = QStringLiteral("Музыка без звука: песня не воспроизводится (x)");
         song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
                                            const FrameSchedule&, SongTime,
-                                           const PreviewBeats&) { song.Track.Failure = failure; };
+                                           const BeatHooks&) { song.Track.Failure = failure; };
         song.Ed.Press(PlayButton);
         QCOMPARE(parts.Ui.Message(), failure);
     }
@@ -165,8 +165,7 @@ private slots:
         song.Player().SetMetronome(on);
         int calls = 0;
         song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
-                                           const FrameSchedule&, SongTime,
-                                           const PreviewBeats& beats) {
+                                           const FrameSchedule&, SongTime, const BeatHooks& beats) {
             ++calls;
             QCOMPARE(std::vector<SongTime>(beats.marks.begin(), beats.marks.end()),
                      (std::vector<SongTime>{0, 150}));
@@ -191,8 +190,7 @@ private slots:
         auto parts = Inside(song.Ed.App);
         const int undoSteps = parts.History.count();
         song.Player().RunSongPreview = [&](std::span<const std::uint8_t>, PlaybackClock&,
-                                           const FrameSchedule&, SongTime,
-                                           const PreviewBeats& beats) {
+                                           const FrameSchedule&, SongTime, const BeatHooks& beats) {
             std::span<const SongTime> marks = beats.marks;
             for (const SongTime time : {57, 140, 57, -20}) {
                 marks = beats.tap(time);

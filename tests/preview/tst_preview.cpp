@@ -233,14 +233,14 @@ struct PreviewRun {
                    const std::vector<FrameDuration>& durations, SongTime offset = 0) {
         Engine = &Log;
         const FrameSchedule schedule(durations);
-        PreviewSong song{clock, schedule, offset, Marks};
+        PreviewSong song{clock, schedule, offset, {Marks, {}, {}}};
         if (Metronome) {
-            song.click = [this] { Clicks.append(Log.Pass); };
+            song.beats.click = [this] { Clicks.append(Log.Pass); };
         }
         if (Taps) {
             // As the editor does: the mark added to marks of its own, which
             // may move in memory.
-            song.tap = [this](SongTime time) -> std::span<const SongTime> {
+            song.beats.tap = [this](SongTime time) -> std::span<const SongTime> {
                 Tapped.push_back(time);
                 Marks.insert(std::upper_bound(Marks.begin(), Marks.end(), time), time);
                 Marks.shrink_to_fit();
